@@ -1,0 +1,33 @@
+#pragma once
+// Program-wide settings and flags, with their initial values at start-up.
+// The configuration record (SystemConfig) lives with the databases, the
+// engine objects (SerialCom, INETCom, SMSSender, SMSReceiver) with the engine.
+#include <string>
+
+extern std::string ApplicationDir;  // with a trailing '/'
+extern bool DebugMode;
+extern bool CommandLineMode;
+extern bool SecondInstance;
+extern int CommandLineResult;
+extern bool DirectLinkMode;
+extern bool AppTerminating;
+extern bool SendDelayPending;
+extern int GatewayCredits;
+extern std::string HelpTopic;
+
+// Folder keys and shipped sample files.
+namespace folders {
+inline const std::string kInbox = "Inbox";
+inline const std::string kOutbox = "Outbox";
+inline const std::string kSent = "Sent";
+inline const std::string kFailed = "Failed";
+inline const std::string kFolders = "Folders";
+}  // namespace folders
+inline const std::string kSamplePicture = "SamplePicture.gif";
+inline const std::string kSampleLogo = "SampleLogo.gif";
+inline const std::string kAppTitle = "Velmira!";
+
+// Chooses ApplicationDir: $VELMIRA_HOME when set; else the executable's
+// folder when writable; else $XDG_DATA_HOME/velmira (filled with the shipped
+// data files on first start). Returns it with a trailing '/'.
+std::string ResolveApplicationDir(const std::string& executableDir);

@@ -1,0 +1,13 @@
+#pragma once
+// Settings beyond the record "SYSTEM": the profile file "velmira.ini" in
+// ApplicationDir, section [Settings]. A missing file or entry means the
+// documented default. Every setting has one name and one default, declared
+// where it is used through these accessors.
+#include <string>
+
+std::string SettingText(const std::string& name, const std::string& defaultValue);
+int SettingInt(const std::string& name, int defaultValue);
+bool SettingBool(const std::string& name, bool defaultValue);
+// Writes a setting (tests and the configuration window).
+bool WriteSetting(const std::string& name, const std::string& value);
+std::string SettingsPath();  // ApplicationDir + "velmira.ini"

@@ -1,0 +1,40 @@
+#pragma once
+// Time and waiting. Everything runs on the GUI thread: every wait of the
+// engine pumps pending events and raises the program-wide wait depth, so the
+// idle poll (which runs only at depth 0) never starts a send inside a wait.
+#include <cstdint>
+
+namespace platform {
+
+// Milliseconds of a monotonic clock, as 32 bits (wraps like the Windows tick count).
+uint32_t GetTickCount();
+// Milliseconds of a monotonic clock that never wraps.
+int64_t MonotonicMs();
+
+// Processes the events waiting for the application (no-op without one).
+void ProcessPendingEvents();
+
+// How many waits are running now (nested).
+int WaitDepth();
+class WaitScope {
+ public:
+  WaitScope();
+  ~WaitScope();
+  WaitScope(const WaitScope&) = delete;
+  WaitScope& operator=(const WaitScope&) = delete;
+};
+
+// Sleeps one step of at most ms milliseconds (pumping events before it returns).
+void SleepStep(int ms);
+
+// Test hook: fixed pauses (WaitMs and the engine's prescribed pauses) are
+// multiplied by this factor; 1 in the product, 0 in benchmarks that measure
+// the engine's own cost.
+void SetPauseScale(double scale);
+double PauseScale();
+
+}  // namespace platform
+
+// Waits ms milliseconds in 50 ms steps while processing events; at least one
+// step; measured with a monotonic clock, so no early end at a tick wrap.
+void WaitMs(uint32_t ms);

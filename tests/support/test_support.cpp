@@ -1,0 +1,81 @@
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "common/globals.h"
+
+namespace testsupport {
+
+std::string SourceDir() {
+  if (const char* s = std::getenv("VELMIRA_SOURCE_DIR")) return s;
+  return VELMIRA_SOURCE_DIR_DEFAULT;
+}
+
+std::string BuildDir() {
+  if (const char* s = std::getenv("VELMIRA_BUILD_DIR")) return s;
+  return VELMIRA_BUILD_DIR_DEFAULT;
+}
+
+TempDir::TempDir(bool asAppDir) : asAppDir_(asAppDir) {
+  QTemporaryDir dir(QDir::tempPath() + "/velmira-test-XXXXXX");
+  if (!dir.isValid()) throw std::runtime_error("cannot make a temporary folder");
+  dir.setAutoRemove(false);
+  path_ = dir.path().toStdString() + "/";
+  if (asAppDir_) {
+    oldAppDir_ = ApplicationDir;
+    ApplicationDir = path_;
+    setenv("VELMIRA_HOME", path_.c_str(), 1);
+  }
+}
+
+TempDir::~TempDir() {
+  if (asAppDir_) {
+    ApplicationDir = oldAppDir_;
+    unsetenv("VELMIRA_HOME");
+  }
+  QDir(QString::fromStdString(path_)).removeRecursively();
+}
+
+void TempDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::ifstream in(File(name), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int RunProgram(const std::vector<std::string>& argv, const std::string& stdinText,
+               std::string* stdoutText, int timeoutMs) {
+  if (argv.empty()) return -1;
+  QProcess p;
+  QStringList args;
+  for (size_t i = 1; i < argv.size(); ++i) args << QString::fromStdString(argv[i]);
+  p.start(QString::fromStdString(argv[0]), args);
+  if (!p.waitForStarted(10000)) return -1;
+  if (!stdinText.empty()) p.write(stdinText.data(), static_cast<qint64>(stdinText.size()));
+  p.closeWriteChannel();
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished();
+    return -1;
+  }
+  if (stdoutText) {
+    QByteArray out = p.readAllStandardOutput();
+    stdoutText->assign(out.constData(), static_cast<size_t>(out.size()));
+  }
+  if (p.exitStatus() != QProcess::NormalExit) return -1;
+  return p.exitCode();
+}
+
+}  // namespace testsupport

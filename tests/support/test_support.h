@@ -1,0 +1,41 @@
+#pragma once
+// Shared test support: a fresh temporary ApplicationDir per test, and the
+// paths of the source tree, the build tree and Debian's python3.
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The repository root and the build folder (from the environment CTest sets,
+// with fall-backs for a binary started by hand).
+std::string SourceDir();
+std::string BuildDir();
+// Debian's python3 (sees python3-gammu and python3-pyftpdlib).
+inline const std::string kSystemPython = "/usr/bin/python3";
+
+// Makes a new empty folder under the system temp dir and removes it (with its
+// contents) on destruction. When asAppDir is true, it becomes ApplicationDir
+// (with a trailing '/') and $VELMIRA_HOME for child processes while it lives.
+class TempDir {
+ public:
+  explicit TempDir(bool asAppDir = true);
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }  // with a trailing '/'
+  std::string File(const std::string& name) const { return path_ + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::string path_;
+  bool asAppDir_;
+  std::string oldAppDir_;
+};
+
+// Runs a program with an argument vector (no shell), feeding stdin; returns
+// the exit code (-1 when it could not run) and collects stdout.
+int RunProgram(const std::vector<std::string>& argv, const std::string& stdinText,
+               std::string* stdoutText, int timeoutMs = 60000);
+
+}  // namespace testsupport
