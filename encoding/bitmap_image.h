@@ -1,0 +1,13 @@
+#pragma once
+// The image side of the bitmap encoder: Qt images and GIF files as pixel grids.
+#include <QImage>
+#include <string>
+
+#include "encoding/smart_messaging.h"
+
+// Colour values of an image; a fully transparent pixel reads as white.
+PixelGrid PixelGridFromImage(const QImage& image);
+// Reads a GIF (or any format Qt reads) into a grid; false with a reason when
+// the file cannot be read as a picture.
+bool LoadPixelGrid(const std::string& path, PixelGrid& grid, std::string& error);
+std::string BitmapToHex(const QImage& image, int rows);

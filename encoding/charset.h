@@ -1,0 +1,44 @@
+#pragma once
+// Conversion between PC text (bytes in the ANSI code page) and the phone's
+// character sets: GSM default-alphabet codes (one byte each) or UCS2 (two
+// bytes each, high byte first). Pure functions over counted byte strings.
+#include <string>
+
+// The phone character set of the configuration; the value is stored.
+enum TCharacterSet {
+  csGSM = 0,
+  csISO8859_1 = 1,
+  csIRA = 2,
+  csPCCP437 = 3,
+  csPCDN = 4,
+  csBaltic = 5,
+  csCyrillic = 6,
+  csArabic = 7,
+  csGreek = 8,
+  csHebrew = 9,
+  csTurkish = 10,
+};
+inline constexpr int kCharacterSetCount = 11;
+
+// Value of a text of hex digits, the last one weighing 1. Only "0"-"9" and
+// upper-case "A"-"F" count; every other character counts 0 at its place.
+double HexToDec(const std::string& hex);
+
+// True for the two-byte (UCS2) sets 5 to 10.
+bool IsUCS2CharSet(int characterSet);
+
+// toPhone: PC text to GSM codes or UCS2 bytes; count = characters converted.
+// !toPhone: phone codes to PC text; count = 0. Unmapped characters are
+// dropped; a set outside 0..10 converts nothing.
+std::string ConvertCharSet(const std::string& text, bool toPhone, int characterSet,
+                           int& count);
+
+// GSM codes of a PC text as upper-case hex, two digits a character; characters
+// the default alphabet lacks are dropped.
+std::string GSMAlphabetHex(const std::string& pcText);
+
+// The configuration window's list text of a set ("" outside 0..10).
+std::string CharacterSetListText(int characterSet);
+// The name a phone selects with AT+CSCS ("GSM", "8859-1", "IRA", "PCCP437",
+// "PCDN", "UCS2"; "" outside 0..10).
+std::string CharacterSetPhoneName(int characterSet);

@@ -1,0 +1,28 @@
+#pragma once
+// Smart Messaging payloads as upper-case hex: the ringing-tone bit stream of
+// an RTTTL text, OTA bitmap rows of a one-bit picture, and a file's bytes.
+// The user data headers around them are the callers' business.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// "title:defaults:notes" (RTTTL) to the ringing-tone programming command.
+std::string EncodeRingTone(const std::string& ringTone);
+
+// A picture as colour values (0x00RRGGBB; 0 is black), row after row.
+struct PixelGrid {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> colours;  // width * height entries
+  // Colour at (x, y); outside the grid white.
+  std::uint32_t At(int x, int y) const;
+};
+inline constexpr int kBitmapWidth = 72;
+inline constexpr int kPictureRows = 28;  // picture message 72 x 28
+inline constexpr int kLogoRows = 14;     // operator and group logo 72 x 14
+
+// 18 hex digits a row (72 pixels, 1 for exactly black), `rows` rows from the top.
+std::string BitmapToHex(const PixelGrid& bitmap, int rows);
+
+// Two hex digits per byte of the file; "" when it cannot be opened.
+std::string FileToHex(const std::string& path);
