@@ -1,0 +1,66 @@
+#pragma once
+// The internet link: one blocking HTTP GET that returns the reply's body, and
+// an FTP session that uploads files, both on libcurl. Each call runs on the
+// GUI thread and pumps pending events while it waits (a wait scope is held,
+// so the idle poll starts no send meanwhile). Requests have a connect and a
+// transfer time-out (settings); TLS is verified, redirects are not followed,
+// the proxy comes from the environment. Secrets handed in are masked in every
+// log line.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TINETCom {
+ public:
+  explicit TINETCom(int logChannel);
+  ~TINETCom();  // ends an FTP session still open
+  TINETCom(const TINETCom&) = delete;
+  TINETCom& operator=(const TINETCom&) = delete;
+
+  // One GET of sURL (without a scheme, "http://" is put in front; line breaks
+  // are removed). Returns the body of a reply with status below 400; the
+  // empty text on any failure. sSecret (a password or the account key that
+  // the URL carries) never reaches the log in the clear.
+  std::string GetURL(const std::string& sURL, const std::string& sSecret = std::string());
+
+  // FTP session: OpenFTP (connect and log in), any number of UploadFile (into
+  // the folder the login lands in), then CloseFTP, whatever the outcome.
+  bool OpenFTP(const std::string& sHost, const std::string& sPort, const std::string& sUsername,
+               const std::string& sPassword);
+  bool UploadFile(const std::string& sLocalFile, const std::string& sRemoteFile);
+  bool CloseFTP();
+
+  bool FtpConnected() const { return bFtpConnected; }
+  int FtpError() const { return iFtpError; }
+  // HTTP status of the last GetURL (0 when no reply arrived).
+  long LastHttpStatus() const { return lastHttpStatus_; }
+  int Channel() const { return LogChannel; }
+
+  // Test seam for every instance: libcurl's CURLOPT_CONNECT_TO entries
+  // ("host:port:connect-host:connect-port"), so that fixed hosts reach a
+  // local peer. Empty list: connect as named.
+  static void SetConnectTo(const std::vector<std::string>& entries);
+  static std::vector<std::string> ConnectTo();
+
+ private:
+  struct FtpSession;
+  FtpSession* ftp_ = nullptr;
+  int LogChannel = 0;
+  bool bFtpConnected = false;
+  int iFtpError = 0;
+  long lastHttpStatus_ = 0;
+};
+
+// The program's one internet link (made at start-up, deleted at shut-down);
+// defined with the link. Null until then.
+extern TINETCom* INETCom;
+
+// Setting names and defaults of the link (velmira.ini, [Settings]).
+namespace inet_settings {
+inline const char* const kConnectTimeoutMs = "InetConnectTimeoutMs";
+inline constexpr int kConnectTimeoutMsDefault = 30000;
+inline const char* const kTransferTimeoutMs = "InetTransferTimeoutMs";
+inline constexpr int kTransferTimeoutMsDefault = 120000;
+inline const char* const kFtpRequireTls = "FtpRequireTls";
+inline constexpr bool kFtpRequireTlsDefault = false;
+}  // namespace inet_settings
