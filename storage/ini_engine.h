@@ -1,0 +1,64 @@
+#pragma once
+// The engine of the record database: a handle with the declared fields and
+// the record operations on a file's contents. Each function returns 0 or a
+// negative error code (db_errors.h). The record operations work on the
+// parsed contents that the caller re-read under the file's lock and saves in
+// one atomic replace afterwards, so one operation is one replace.
+//
+// File layout: section "Index" with one "key=#" per record in the order they
+// were added; section "Defaults" with "_Entries=<count>" and optional field
+// defaults; then one section per record, named by its key, with one entry per
+// non-key field (integers in decimal; an empty string has no entry).
+#include <string>
+#include <vector>
+
+#include "platform/profile_file.h"
+#include "storage/field_list.h"
+
+inline const std::string kIndexSection = "Index";
+inline const std::string kDefaultsSection = "Defaults";
+inline const std::string kEntriesName = "_Entries";
+
+struct TIniField {
+  std::string name;
+  int size = 0;  // bytes: capacity + 1 for a string, 4 for an integer
+  bool isString = true;
+  bool isKey = false;
+  int Capacity() const { return isString ? size - 1 : 0; }
+};
+
+struct TIniDatabase {
+  std::string fileName;
+  std::vector<TIniField> fields;
+  int numRecords = 0;   // as last seen in the file
+  int recordSize = 0;   // total of the field sizes
+  TDBRecord defaults;   // each non-key field's default from "Defaults"
+  bool prepared = false;
+  const TIniField* KeyField() const;
+};
+
+int iInitIniDatabase(TIniDatabase& db, const std::string& fileName);
+int iDoneIniDatabase(TIniDatabase& db);
+int iAddIniDBStringField(TIniDatabase& db, const std::string& name, int capacity, bool isKey);
+int iAddIniDBIntField(TIniDatabase& db, const std::string& name);
+// Reads the count and the defaults; creates the file (empty "Index",
+// "_Entries=0") when it does not exist.
+int iPrepareIniDatabase(TIniDatabase& db);
+
+// The check every key passes before it reaches a file (0 or ecBadKey).
+int iCheckKey(const std::string& key);
+// Makes the contents of a new file ("Index" empty, "_Entries=0") when the
+// data holds no "Index" section yet; returns whether it changed anything.
+bool iEnsureLayout(platform::ProfileData& data);
+// Records named in "Index" (every one, whatever "_Entries" says).
+int iCountIndexEntries(const platform::ProfileData& data);
+
+bool iKeyExists(const TIniDatabase& db, const platform::ProfileData& data, const std::string& key);
+int iAddIniRecord(TIniDatabase& db, platform::ProfileData& data, const TDBRecord& record);
+int iUpdIniRecord(TIniDatabase& db, platform::ProfileData& data, const std::string& key,
+                  const TDBRecord& record);
+int iDelIniRecord(TIniDatabase& db, platform::ProfileData& data, const std::string& key);
+int iGetIniRecord(const TIniDatabase& db, const platform::ProfileData& data,
+                  const std::string& key, TDBRecord& record);
+int iLoadIniIndex(const platform::ProfileData& data, std::vector<std::string>& keys);
+int iNumIniRecs(const TIniDatabase& db);

@@ -1,0 +1,52 @@
+#pragma once
+// Record-level operations shared by the engine and the windows: messages
+// with their IDs and lines, contact lists with their members, the name lists,
+// and reading a database file as text for the list views.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "storage/databases.h"
+#include "storage/records.h"
+
+// Stores one message in the message store and returns its ID: the 14-digit
+// time prefix (yyyymmddhhnnss) and the first free 3-digit counter 000..998,
+// allocated under the file's lock so processes queueing in the same second
+// get different IDs. Folder "Inbox" stores msReceived, "Sent" msSent, any
+// other folder msQueued in "Outbox". Returns "" when nothing was stored
+// (*outcome tells why: Full, Error, KeyTaken when all 999 counters are used).
+std::string AddMessageToDB(const std::string& timePrefix, const std::string& recipient,
+                           const std::vector<std::string>& lines, int32_t type,
+                           const std::string& folder, DBResult* outcome = nullptr);
+
+// The first count lines of a message (at most 100); empty lines for a
+// missing record or lines beyond those stored.
+std::vector<std::string> GetMessageLines(const std::string& id, int count);
+
+// The non-empty members of a contact list in order; empty for "" or an
+// unknown list.
+std::vector<std::string> GetContactListMembers(const std::string& listName);
+// Writes a contact list under newName; when oldName has a record it is
+// replaced (a new name moves it). Members beyond 999 are not stored.
+DBResult SaveContactList(const std::string& newName, const std::string& oldName,
+                         const std::vector<std::string>& members);
+
+std::vector<std::string> GetContactListNames();   // sorted
+std::vector<std::string> GetAddressBookNames();   // file order
+
+// A database file as the list views read it: its lines from the first line
+// holding "[" after the line holding "_Entries=" (empty when the file is
+// missing or has no such line). Line ends removed.
+std::vector<std::string> DBRecordLines(const std::string& path);
+
+using TParsedRecord = std::variant<TAddressBook, TPagerService, TMessageType, TContactListInit>;
+
+// The record of the section starting at position (kinds "AddressDB",
+// "PagerDB", "MessagesDB", "ContactListDB"); position moves to the next
+// section header or the end. nullopt at the end or for an unknown kind.
+// Raises EConvertError for an integer entry that holds no number (except
+// NbrMembers, which reads as 0).
+std::optional<TParsedRecord> ParseDBRecord(const std::vector<std::string>& lines,
+                                           size_t& position, const std::string& kind);

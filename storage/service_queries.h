@@ -1,0 +1,15 @@
+#pragma once
+// Questions about a service record of Services.DB, read afresh each time; an
+// unknown service answers false.
+#include <string>
+
+#include "storage/records.h"
+
+// The service's Capability has "1" at the 1-based position (beyond its end: "0").
+bool ServiceSupports(const std::string& serviceName, int position);
+// The service is not a TAP centre, and an internet one's name has no "(free".
+bool IsMultiLineService(const std::string& serviceName);
+// The configured link is the internet and the service's protocol is spInternet.
+bool IsInternetGateway(const std::string& serviceName);
+// The keyword occurs in the service's Parameter4 (exact case; "" never does).
+bool ServiceParamHas(const std::string& serviceName, const std::string& keyword);
