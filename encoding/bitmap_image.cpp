@@ -1,0 +1,36 @@
+// Qt images as pixel grids for the bitmap encoder (GIF through Qt's reader).
+#include "encoding/bitmap_image.h"
+
+#include <QImageReader>
+#include <QString>
+
+PixelGrid PixelGridFromImage(const QImage& image) {
+  PixelGrid grid;
+  if (image.isNull()) return grid;
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  grid.width = argb.width();
+  grid.height = argb.height();
+  grid.colours.resize(static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height));
+  for (int y = 0; y < grid.height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < grid.width; ++x) {
+      // A transparent pixel shows the (white) background, not its palette colour.
+      const QRgb pixel = line[x];
+      grid.colours[static_cast<std::size_t>(y) * grid.width + x] = qAlpha(pixel) == 0 ? 0xFFFFFFu : (pixel & 0xFFFFFFu);
+    }
+  }
+  return grid;
+}
+
+bool LoadPixelGrid(const std::string& path, PixelGrid& grid, std::string& error) {
+  QImageReader reader(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+  QImage image = reader.read();
+  if (image.isNull()) {
+    error = reader.errorString().toStdString();
+    return false;
+  }
+  grid = PixelGridFromImage(image);
+  return true;
+}
+
+std::string BitmapToHex(const QImage& image, int rows) { return BitmapToHex(PixelGridFromImage(image), rows); }

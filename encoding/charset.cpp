@@ -1,0 +1,197 @@
+#include "encoding/charset.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "encoding/charset_internal.h"
+#include "encoding/charset_tables.h"
+#include "encoding/hex_digits.h"
+
+namespace {
+
+// Lookup index of the decoder's own Windows-1252 table, after the real sets.
+constexpr int kWesternTable = kCharacterSetCount;
+constexpr int kTableCount = kCharacterSetCount + 1;
+
+bool IsTwoByteTable(int table) { return IsUCS2CharSet(table) || table == kWesternTable; }
+
+// Table order: low hex digit of the code first, then its high digit. Only the
+// lookups from the phone depend on it, where several PC bytes share a code.
+int OrderKey(unsigned code) { return static_cast<int>((code & 0x0F) << 4 | (code & 0xF0) >> 4); }
+
+std::vector<CharSetEntry> EntriesOf(int set) {
+  std::vector<CharSetEntry> entries;
+  auto add = [&](const CharSetEntry* list, int count) { entries.insert(entries.end(), list, list + count); };
+  const char16_t* unicode = nullptr;
+  switch (set) {
+    case csGSM:
+      for (unsigned gsm = 0; gsm < 128; ++gsm) entries.push_back({kGsmToPc[gsm], static_cast<char16_t>(gsm)});
+      std::stable_sort(entries.begin(), entries.end(), [](const CharSetEntry& a, const CharSetEntry& b) {
+        return OrderKey(a.phone) < OrderKey(b.phone);
+      });
+      return entries;
+    case csIRA: add(kIraEntries, kIraEntryCount); break;
+    case csISO8859_1: add(kIraEntries, kIraEntryCount); add(kLatin1Extras, kLatin1ExtraCount); break;
+    case csPCCP437:
+    case csPCDN:
+      add(kIraEntries, kIraEntryCount);
+      add(kCp437Extras, kCp437ExtraCount);
+      if (set == csPCDN) {
+        // Code page 865 has ø at 9B and Ø at 9D (where 437 has ¢ and ¥).
+        for (auto& e : entries)
+          if (e.pc == 0x9D) e.phone = 0x0B;
+        entries.push_back({0x9B, 0x0C});
+      }
+      break;
+    case csBaltic: unicode = kBalticToUnicode; break;
+    case csCyrillic: unicode = kCyrillicToUnicode; break;
+    case csArabic: unicode = kArabicToUnicode; break;
+    case csGreek: unicode = kGreekToUnicode; break;
+    case csHebrew: unicode = kHebrewToUnicode; break;
+    case csTurkish: unicode = kTurkishToUnicode; break;
+    case kWesternTable: unicode = kWesternToUnicode; break;
+    default: return entries;
+  }
+  if (unicode)
+    for (unsigned pc = 0; pc < 256; ++pc)
+      if (unicode[pc] != 0) entries.push_back({static_cast<unsigned char>(pc), unicode[pc]});
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const CharSetEntry& a, const CharSetEntry& b) { return OrderKey(a.pc) < OrderKey(b.pc); });
+  return entries;
+}
+
+// Both directions resolved once per set by the tie rules: among the entries
+// that match, the first whose other code has the same low byte wins, else the
+// last one examined.
+struct Lookup {
+  bool twoByte = false;
+  std::array<std::int32_t, 256> toPhone;  // -1: no mapping
+  std::vector<std::int16_t> fromPhone;    // indexed by unit; -1: no mapping
+};
+
+std::unique_ptr<Lookup> BuildLookup(int set) {
+  auto lookup = std::make_unique<Lookup>();
+  lookup->twoByte = IsTwoByteTable(set);
+  lookup->toPhone.fill(-1);
+  lookup->fromPhone.assign(lookup->twoByte ? 65536 : 256, -1);
+  std::array<bool, 256> toDone{};
+  std::vector<bool> fromDone(lookup->fromPhone.size(), false);
+  for (const CharSetEntry& e : EntriesOf(set)) {
+    if (!toDone[e.pc]) {
+      lookup->toPhone[e.pc] = e.phone;
+      toDone[e.pc] = (e.phone & 0xFF) == e.pc;
+    }
+    if (e.phone < lookup->fromPhone.size() && !fromDone[e.phone]) {
+      lookup->fromPhone[e.phone] = e.pc;
+      fromDone[e.phone] = e.pc == (e.phone & 0xFF);
+    }
+  }
+  return lookup;
+}
+
+const Lookup* LookupFor(int set) {
+  if (set < 0 || set >= kTableCount) return nullptr;
+  static std::array<std::unique_ptr<Lookup>, kTableCount> lookups;
+  static std::array<std::once_flag, kTableCount> built;
+  std::call_once(built[set], [set] { lookups[set] = BuildLookup(set); });
+  return lookups[set].get();
+}
+
+std::string Convert(const std::string& text, bool toPhone, int table, int& count) {
+  count = 0;
+  std::string result;
+  const Lookup* lookup = LookupFor(table);
+  if (!lookup) return result;
+  if (toPhone) {
+    result.reserve(text.size() * (lookup->twoByte ? 2 : 1));
+    for (unsigned char p : text) {
+      std::int32_t code = lookup->toPhone[p];
+      if (code < 0) continue;
+      if (lookup->twoByte) result.push_back(static_cast<char>(code >> 8));
+      result.push_back(static_cast<char>(code & 0xFF));
+      ++count;
+    }
+    return result;
+  }
+  result.reserve(text.size());
+  const std::size_t step = lookup->twoByte ? 2 : 1;
+  for (std::size_t i = 0; i < text.size(); i += step) {
+    unsigned unit = static_cast<unsigned char>(text[i]);
+    if (lookup->twoByte)  // a lone last byte reads as the low byte under 00
+      unit = i + 1 < text.size() ? unit << 8 | static_cast<unsigned char>(text[i + 1]) : unit;
+    if (unit >= lookup->fromPhone.size()) continue;
+    std::int16_t pc = lookup->fromPhone[unit];
+    if (pc >= 0) result.push_back(static_cast<char>(pc));
+  }
+  return result;
+}
+
+}  // namespace
+
+double HexToDec(const std::string& hex) {
+  double value = 0;
+  for (char c : hex) value = value * 16 + hexdigits::Value(c);
+  return value;
+}
+
+bool IsUCS2CharSet(int characterSet) { return characterSet >= csBaltic && characterSet <= csTurkish; }
+
+std::string ConvertCharSet(const std::string& text, bool toPhone, int characterSet, int& count) {
+  if (characterSet < 0 || characterSet >= kCharacterSetCount) {
+    count = 0;
+    return "";
+  }
+  return Convert(text, toPhone, characterSet, count);
+}
+
+std::string UCS2ToWesternText(const std::string& ucs2) {
+  int count = 0;
+  return Convert(ucs2, false, kWesternTable, count);
+}
+
+std::string GSMAlphabetHex(const std::string& pcText) {
+  // The default alphabet without look-alikes: the Greek capitals have no PC
+  // character here, and the escape code pairs with PC byte 0E.
+  static const std::array<std::int16_t, 256> pcToGsm = [] {
+    std::array<std::int16_t, 256> table;
+    table.fill(-1);
+    for (int gsm = 127; gsm >= 0; --gsm) {
+      if (gsm == 0x10 || (gsm >= 0x12 && gsm <= 0x1A)) continue;
+      table[gsm == 0x1B ? 0x0E : kGsmToPc[gsm]] = static_cast<std::int16_t>(gsm);
+    }
+    return table;
+  }();
+  std::string hex;
+  hex.reserve(pcText.size() * 2);
+  for (unsigned char c : pcText)
+    if (pcToGsm[c] >= 0) hexdigits::AppendByte(hex, static_cast<unsigned char>(pcToGsm[c]));
+  return hex;
+}
+
+std::string CharacterSetListText(int characterSet) {
+  static const char* const texts[kCharacterSetCount] = {
+      "GSM (GSM default alphabet)",
+      "ISO (ISO 8859-1 Latin)",
+      "IRA (international reference alphabet)",
+      "PCCP437 (PC character set code page 437)",
+      "PCDN (PC Danish/Norwegian character set)",
+      "ISO (ISO 8859-4 Baltic) using UCP2",
+      "ISO (ISO 8859-5 Cyrillic) using UCP2",
+      "ISO (ISO 8859-6 Arabic) using UCP2",
+      "ISO (ISO 8859-7 Greek) using UCP2",
+      "ISO (ISO 8859-8 Hebrew) using UCP2",
+      "ISO (ISO 8859-9 Turkish) using UCP2",
+  };
+  if (characterSet < 0 || characterSet >= kCharacterSetCount) return "";
+  return texts[characterSet];
+}
+
+std::string CharacterSetPhoneName(int characterSet) {
+  static const char* const names[] = {"GSM", "8859-1", "IRA", "PCCP437", "PCDN"};
+  if (characterSet < 0 || characterSet >= kCharacterSetCount) return "";
+  return IsUCS2CharSet(characterSet) ? "UCS2" : names[characterSet];
+}

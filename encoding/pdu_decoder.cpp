@@ -1,0 +1,185 @@
+// Takes apart the SMS-DELIVER and SMS-SUBMIT PDUs that a phone lists. Every
+// read goes through a cursor that yields empty text past the end, so a
+// truncated or malformed PDU gives empty or partial fields.
+#include <ctime>
+
+#include "encoding/charset.h"
+#include "encoding/charset_internal.h"
+#include "encoding/hex_digits.h"
+#include "encoding/pdu.h"
+
+namespace {
+
+class HexCursor {
+ public:
+  explicit HexCursor(const std::string& hex) : hex_(hex) {}
+  // The next `digits` characters (fewer, or none, at the end).
+  std::string Take(std::size_t digits) {
+    std::string part = pos_ < hex_.size() ? hex_.substr(pos_, digits) : std::string();
+    Skip(digits);
+    return part;
+  }
+  int TakeOctet() { return static_cast<int>(HexToDec(Take(2))); }
+  void Skip(std::size_t digits) { pos_ = digits > hex_.size() - pos_ ? hex_.size() : pos_ + digits; }
+  std::string Rest() const { return hex_.substr(pos_); }
+
+ private:
+  const std::string& hex_;
+  std::size_t pos_ = 0;
+};
+
+enum class Alphabet { kSevenBit, kEightBit, kUcs2, kUnknown };
+
+// GSM 03.38 data coding groups; the message-waiting groups C and D carry
+// default-alphabet text and E UCS2, whatever their low digit says.
+Alphabet AlphabetOf(const std::string& dcs) {
+  const char group = dcs.empty() ? '0' : dcs[0];
+  if (group == 'C' || group == 'D') return Alphabet::kSevenBit;
+  if (group == 'E') return Alphabet::kUcs2;
+  const int low = dcs.size() < 2 ? 0 : hexdigits::Value(dcs[1]);
+  if (low <= 3) return Alphabet::kSevenBit;
+  if (low <= 7) return Alphabet::kEightBit;
+  if (low <= 11) return Alphabet::kUcs2;
+  return Alphabet::kUnknown;
+}
+
+std::string SwapSemiOctets(const std::string& field) {
+  std::string digits;
+  digits.reserve(field.size());
+  for (std::size_t i = 0; i + 1 < field.size(); i += 2) {
+    digits.push_back(field[i + 1]);
+    digits.push_back(field[i]);
+  }
+  if (field.size() % 2) digits.push_back(field.back());
+  return digits;
+}
+
+std::string TrimLowBytes(const std::string& text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= 0x20) ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20) --last;
+  return text.substr(first, last - first);
+}
+
+std::string LocalTimeNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[16];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
+  return stamp;
+}
+
+// Looks through the user data header for a concatenation element, with an
+// 8-bit (00) or a 16-bit (08) reference; the first one found counts.
+bool ReadConcatenation(const std::string& header, DecodedPdu& pdu) {
+  std::size_t at = 0;
+  while (at + 2 <= header.size()) {
+    const auto id = static_cast<unsigned char>(header[at]);
+    const std::size_t length = static_cast<unsigned char>(header[at + 1]);
+    at += 2;
+    if (length > header.size() - at) return false;
+    if ((id == 0x00 && length == 3) || (id == 0x08 && length == 4)) {
+      pdu.partTotal = static_cast<unsigned char>(header[at + length - 2]);
+      pdu.partSequence = static_cast<unsigned char>(header[at + length - 1]);
+      return true;
+    }
+    at += length;
+  }
+  return false;
+}
+
+}  // namespace
+
+DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int characterSet) {
+  DecodedPdu pdu;
+  HexCursor cursor(pduHex);
+  const bool submit = folder == "Sent";
+
+  cursor.Skip(2 * static_cast<std::size_t>(cursor.TakeOctet()));  // service centre
+
+  const int firstOctet = cursor.TakeOctet();
+  pdu.hasHeader = (firstOctet & 0x40) != 0;
+  std::size_t validityOctets = 0;
+  if (submit) {
+    static const std::size_t kValidityLength[4] = {0, 7, 1, 7};  // TP-VPF 00, 01, 10, 11
+    validityOctets = kValidityLength[(firstOctet >> 3) & 3];
+    cursor.Skip(2);  // TP-MR
+  }
+
+  std::size_t addressDigits = static_cast<std::size_t>(cursor.TakeOctet());
+  if (addressDigits % 2) ++addressDigits;
+  const std::string addressType = cursor.Take(2);
+  const std::string address = cursor.Take(addressDigits);
+  const char typeDigit = addressType.empty() ? '0' : addressType[0];
+  if (typeDigit == 'D') {
+    pdu.number = TrimLowBytes(Unpack7Bit(address, static_cast<int>(addressDigits)));
+  } else {
+    pdu.number = SwapSemiOctets(address);
+    if (!pdu.number.empty() && pdu.number.back() == 'F') pdu.number.pop_back();
+    if (typeDigit == '9') pdu.number.insert(0, "+");
+  }
+
+  cursor.Skip(2);  // TP-PID
+  pdu.dataCoding = cursor.Take(2);
+
+  if (submit) {
+    pdu.timeStamp = LocalTimeNow();
+    cursor.Skip(2 * validityOctets);
+  } else {
+    pdu.timeStamp = "20" + SwapSemiOctets(cursor.Take(12));
+    cursor.Skip(2);  // time zone
+  }
+
+  const int userDataLength = cursor.TakeOctet();
+  const std::string userData = cursor.Rest();
+
+  const Alphabet alphabet = AlphabetOf(pdu.dataCoding);
+  std::string data;
+  switch (alphabet) {
+    case Alphabet::kSevenBit: data = Unpack7Bit(userData, userDataLength); break;
+    case Alphabet::kEightBit:
+    case Alphabet::kUcs2: data = HexToBytes(userData, userDataLength); break;
+    case Alphabet::kUnknown: break;
+  }
+
+  std::string prefix;
+  if (pdu.hasHeader) {
+    // The whole header goes, whatever it holds; for 7-bit data with the fill
+    // bits up to the next septet.
+    const std::size_t headerOctets = static_cast<std::size_t>(HexToDec(userData.substr(0, 2))) + 1;
+    if (ReadConcatenation(HexToBytes(userData.size() > 2 ? userData.substr(2) : std::string(),
+                                     static_cast<int>(headerOctets - 1)), pdu))
+      prefix = "(" + std::to_string(pdu.partSequence) + "/" + std::to_string(pdu.partTotal) + ")";
+    const std::size_t headerUnits = alphabet == Alphabet::kSevenBit ? (headerOctets * 8 + 6) / 7 : headerOctets;
+    data.erase(0, headerUnits);
+  }
+
+  switch (alphabet) {
+    case Alphabet::kSevenBit: {
+      int count = 0;
+      data = ConvertCharSet(data, false, IsUCS2CharSet(characterSet) ? csGSM : characterSet, count);
+      break;
+    }
+    case Alphabet::kUcs2:
+      if (IsUCS2CharSet(characterSet)) {
+        int count = 0;
+        data = ConvertCharSet(data, false, characterSet, count);
+      } else {
+        data = UCS2ToWesternText(data);
+      }
+      break;
+    case Alphabet::kEightBit:
+    case Alphabet::kUnknown: break;
+  }
+  pdu.text = prefix + data;
+  return pdu;
+}
+
+std::string DecodePDU(const std::string& pduHex, const std::string& folder, int characterSet,
+                      std::string& number, std::string& timeStamp) {
+  DecodedPdu pdu = DecodePDU(pduHex, folder, characterSet);
+  number = pdu.number;
+  timeStamp = pdu.timeStamp;
+  return pdu.text;
+}
