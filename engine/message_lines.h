@@ -1,0 +1,49 @@
+#pragma once
+// The lines that queued message records hold, by message type and link.
+// One builder serves the command line and the send dialog; it reads no
+// widget and no global: the configuration comes in as a MessageLineLayout.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// What the line layout depends on, taken from the configuration in force.
+struct MessageLineLayout {
+  int linkType = 0;              // LinkType of the configuration
+  bool directLinkMode = false;   // a phone on a serial port
+  bool ucs2CharSet = false;      // the configured character set is UCS2
+  std::string smsCentral;        // the configured service's name
+  bool internetGateway = false;  // the service is an internet gateway on the internet link
+  bool hexImage = false;         // the service carries the keyword "HEXIMG"
+
+  // Characters per text record.
+  int PartSize() const;
+  // Images go as the GIF file's bytes (a gateway that takes the file itself)
+  // rather than as the bitmap of the picture.
+  bool FileForm() const { return internetGateway && !hexImage; }
+};
+
+// One record's lines; a message is one to three records.
+using MessageRecordLines = std::vector<std::string>;
+
+// Raised when the lines cannot be built (an image that is no GIF picture, an
+// operator entry without a network code). Nothing has been stored then.
+class MessageLinesError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The records of one recipient. imageFile is a path in the system's encoding.
+std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layout, int msgType,
+                                                  const std::string& text,
+                                                  const std::string& imageFile,
+                                                  const std::string& operatorEntry,
+                                                  const std::string& pictureText);
+
+// Pieces of the layout, exposed for the send dialog and tests.
+// Splits at CR LF, lone CR and lone LF; a final line end adds no empty line;
+// an empty text gives no lines.
+std::vector<std::string> SplitAtLineEnds(const std::string& text);
+// Pieces of `width` characters; an empty text gives one empty line.
+std::vector<std::string> CutIntoLines(const std::string& text, size_t width);
+// The semi-octet network code of an operator entry "name:MCCMNC" ("23415" -> "32F451").
+std::string OperatorNetworkCode(const std::string& operatorEntry);

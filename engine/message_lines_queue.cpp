@@ -1,0 +1,76 @@
+#include "engine/message_lines_queue.h"
+
+#include <QDateTime>
+
+#include "common/globals.h"
+#include "common/session_log.h"
+#include "encoding/charset.h"
+#include "storage/message_store.h"
+#include "storage/service_queries.h"
+
+namespace {
+
+const size_t kListNameSize = 99;
+
+void Refuse(QueueOutcome& outcome, const std::string& text) {
+  SessionLog(0, text);
+  outcome.errors.push_back(text);
+}
+
+}  // namespace
+
+MessageLineLayout CurrentMessageLineLayout() {
+  MessageLineLayout layout;
+  layout.linkType = SystemConfig.LinkType;
+  layout.directLinkMode = DirectLinkMode;
+  layout.ucs2CharSet = IsUCS2CharSet(SystemConfig.CharacterSet);
+  layout.smsCentral = SystemConfig.SMSCentral;
+  layout.internetGateway = IsInternetGateway(SystemConfig.SMSCentral);
+  layout.hexImage = ServiceParamHas(SystemConfig.SMSCentral, "HEXIMG");
+  return layout;
+}
+
+QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest& request) {
+  QueueOutcome outcome;
+  const std::string prefix =
+      QDateTime::currentDateTime().toString("yyyyMMddHHmmss").toStdString();
+  std::vector<std::string> recipients;
+  if (!request.recipient.empty() && request.recipient[0] == '>') {
+    const std::string listName = request.recipient.substr(1, kListNameSize);
+    recipients = GetContactListMembers(listName);
+    if (recipients.empty()) {
+      Refuse(outcome, "The contact list \"" + listName + "\" does not exist or has no members");
+      return outcome;
+    }
+  } else {
+    recipients.push_back(request.recipient);
+  }
+  for (const auto& recipient : recipients) {
+    std::string reason;
+    if (!RecipientAcceptable(recipient, reason)) {
+      Refuse(outcome, reason);
+      continue;
+    }
+    std::vector<MessageRecordLines> records;
+    try {
+      records = BuildMessageLines(layout, request.msgType, request.text, request.imageFile,
+                                  request.operatorEntry, "");
+    } catch (const MessageLinesError& e) {
+      // The same message for every member: the next one would fail alike.
+      Refuse(outcome, e.what());
+      return outcome;
+    }
+    for (const auto& lines : records) {
+      DBResult result = DBResult::Done;
+      const std::string id =
+          AddMessageToDB(prefix, recipient, lines, request.msgType, folders::kOutbox, &result);
+      if (id.empty()) {
+        Refuse(outcome, std::string("The message for ") + recipient +
+                            " was not stored: " + DBResultText(result));
+        return outcome;
+      }
+      outcome.ids.push_back(id);
+    }
+  }
+  return outcome;
+}

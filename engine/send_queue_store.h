@@ -1,0 +1,57 @@
+#pragma once
+// What the Outbox pass needs of the message store, the address book, the
+// service table and the configuration, in one narrow place.
+#include <string>
+#include <vector>
+
+// A message record as the pass reads it.
+struct OutboxRecord {
+  std::string id;
+  std::string recipient;
+  int type = 0;
+  int state = 0;
+  std::string folder;
+  std::string receipt;
+  std::vector<std::string> lines;
+};
+
+// A service record as the dispatch reads it.
+struct OutboxService {
+  std::string name, accessId, apiId, accessPassword;
+  std::string parameter1, parameter2, parameter3;
+  int protocol = -1;
+};
+
+namespace outbox_store {
+
+// The message store's keys, oldest first, read afresh.
+std::vector<std::string> KeySnapshot();
+// False when the record no longer exists.
+bool ReadRecord(const std::string& id, OutboxRecord& record);
+// Compare-and-set of the record's state; false when another pass took it or it is gone.
+bool ClaimRecord(const std::string& id, int fromState, int toState);
+// Stores the record's state, folder and result text in one write.
+void FileRecord(const std::string& id, int state, const std::string& folder,
+                const std::string& receipt);
+// True when any record is waiting to be sent.
+bool AnyQueued();
+// The number stored for an address-book name; false when the name is unknown.
+bool AddressNumber(const std::string& name, std::string& number);
+bool ReadService(const std::string& name, OutboxService& service);
+bool IsInternetGateway(const std::string& service);
+bool IsMultiLineService(const std::string& service);
+bool ServiceSupports(const std::string& service, int position);
+// The message store's path (its signature tells the idle poll of a change).
+std::string MessagesPath();
+
+}  // namespace outbox_store
+
+// The fields of the configuration in force that the pass reads.
+struct OutboxConfig {
+  int linkType = 0;
+  std::string smsCentral, mobilePort, mobilePhoneSpeed, commPort, dialPrefix, senderId;
+  int multipleMsgsDelay = 0;
+};
+namespace outbox_store {
+OutboxConfig CurrentConfig();
+}  // namespace outbox_store
