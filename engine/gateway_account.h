@@ -22,6 +22,7 @@ std::string GetGatewayAccountKey();
 // Sets GatewayCredits from the gateway's credit count (0 when the reply is no
 // whole number). Uses INETCom, or a link of its own when there is none.
 void GetGatewayCredits();
+void GetGatewayCredits(TINETCom& link);
 // The gateway's delivery-report page; empty on failure.
 std::string GetDeliveryReports();
 

@@ -1,0 +1,49 @@
+#pragma once
+// How an internet gateway service describes its HTTP request: Parameter2
+// holds seven "|"-separated query fragments, Parameter3 four paths and then
+// the nine key names with a tail ("user=&api=&...&from=&tail"). Pure
+// functions: the request is built here, sent by the sender.
+#include <array>
+#include <string>
+
+struct GatewayTemplate {
+  std::array<std::string, 7> fragments;  // [0] is fragment 1
+  std::array<std::string, 4> paths;
+  std::array<std::string, 9> keys;  // key 1 "name=", keys 2..9 "&name="
+  std::string tail;                 // appended to flash messages only
+};
+
+GatewayTemplate ParseGatewayTemplate(const std::string& param2, const std::string& param3);
+
+// The message text's encoding: the reserved characters, blanks, CR, LF, tab
+// and the byte 0xE7 become "%XX"; every other byte passes unchanged.
+std::string URLEncodeMsg(const std::string& text);
+// A value that must stay one value (account, password, number, codes):
+// every byte but letters, digits and "-._~" becomes "%XX".
+std::string EncodeQueryValue(const std::string& value);
+
+// What the request of one message needs besides the template.
+struct GatewayMessage {
+  std::string userId, apiId, password;
+  std::string number;  // as prepared (see PrepareGatewayNumber)
+  std::string message;
+  std::string senderId;  // raw; encoded here
+  std::string pictureText;
+  int type = 0;  // MsgType
+  bool sendSenderId = false;
+  // Service keywords.
+  bool noPicMsg = false, clearLogo = false, noOperator = false, reqFeat32 = false;
+};
+
+// Drops a leading "+" and then a leading "00" when delPlus; always removes
+// blanks and round brackets.
+std::string PrepareGatewayNumber(const std::string& number, bool delPlus);
+
+// Host: sHost1 before its first ":"; the path and query by message type; the
+// maker's gateway (host containing KZQNET) gets the ANSI code page.
+std::string BuildGatewayURL(const std::string& host1, const GatewayTemplate& tpl,
+                            const GatewayMessage& msg, int ansiCodePage);
+
+// "KZQNET" / "INFOBIP" in the upper-cased host.
+bool IsKzqnetHost(const std::string& host1);
+bool IsInfobipHost(const std::string& host1);

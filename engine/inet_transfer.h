@@ -1,0 +1,41 @@
+#pragma once
+// libcurl plumbing of the internet link: the options every request shares,
+// the event-pumping transfer loop, and the proxy text for the log.
+#include <curl/curl.h>
+
+#include <string>
+
+namespace inet {
+
+// curl_global_init once per process.
+void EnsureCurlReady();
+
+// Owns a curl_slist.
+class CurlList {
+ public:
+  CurlList() = default;
+  ~CurlList() { curl_slist_free_all(list_); }
+  CurlList(const CurlList&) = delete;
+  CurlList& operator=(const CurlList&) = delete;
+  void Append(const std::string& item) { list_ = curl_slist_append(list_, item.c_str()); }
+  curl_slist* Get() const { return list_; }
+
+ private:
+  curl_slist* list_ = nullptr;
+};
+
+// Time-outs from the settings, redirects off, TLS verified, only the given
+// protocols ("http,https"), the test seam's connect-to list, no signals.
+void ApplyCommonOptions(CURL* easy, const char* protocols, const CurlList& connectTo);
+
+// Runs one transfer of easy on multi to its end while pumping pending
+// events between steps (inside a wait scope). Returns libcurl's result.
+CURLcode RunTransfer(CURLM* multi, CURL* easy);
+
+// The proxy libcurl takes from the environment for scheme ("http", "https",
+// "ftp"), with any user name and password replaced by "****"; empty when none.
+std::string EnvironmentProxyFor(const std::string& scheme);
+// "scheme://user:pass@host:port" -> "scheme://****@host:port".
+std::string MaskProxyCredentials(const std::string& proxy);
+
+}  // namespace inet

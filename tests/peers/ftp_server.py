@@ -1,0 +1,67 @@
+#!/usr/bin/python3
+"""A local FTP server for the tests (Debian's python3-pyftpdlib).
+
+Listens on 127.0.0.1 at a free port, prints "PORT <n>" on its first line and
+serves until its standard input closes (so it never outlives the test).
+
+  ftp_server.py --user NAME:PASSWORD:HOME[:PERM] [--user ...] [--events FILE]
+
+PERM is pyftpdlib's permission string ("elradfmw" to write, "elr" to read
+only). Each login and each stored file is appended to the events file as
+"login NAME" and "stored NAME PATH".
+"""
+import argparse
+import logging
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--user", action="append", default=[])
+    parser.add_argument("--events", default="")
+    args = parser.parse_args()
+
+    logging.basicConfig(level=logging.WARNING)
+    authorizer = DummyAuthorizer()
+    for spec in args.user:
+        name, password, home, *rest = spec.split(":")
+        authorizer.add_user(name, password, home, perm=rest[0] if rest else "elradfmw")
+
+    events_path = args.events
+
+    def note(line):
+        if events_path:
+            with open(events_path, "a", encoding="utf-8") as events:
+                events.write(line + "\n")
+
+    class Handler(FTPHandler):
+        def on_login(self, username):
+            note("login " + username)
+
+        def on_file_received(self, file):
+            note("stored " + self.username + " " + file)
+
+    Handler.authorizer = authorizer
+    Handler.auth_failed_timeout = 0  # a refused login answers at once
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    print("PORT %d" % server.socket.getsockname()[1], flush=True)
+
+    stopped = threading.Event()
+
+    def watch_stdin():
+        sys.stdin.read()
+        stopped.set()
+
+    threading.Thread(target=watch_stdin, daemon=True).start()
+    while not stopped.is_set():
+        server.serve_forever(timeout=0.1, blocking=False)
+    server.close_all()
+
+
+if __name__ == "__main__":
+    main()
