@@ -1,8 +1,10 @@
 #pragma once
 // The session log "SESSION.LOG" in ApplicationDir: one stamped line per call,
 // "[yyyy/mm/dd hh:nn:ss.zzz]  text" with CR LF. Several processes append:
-// each line is one write(2) with O_APPEND; the restart at 32768 bytes runs
-// under the log's lock. Registered secrets are written as "****".
+// each line is one write(2) with O_APPEND; the size test, the restart (when the
+// file is above 32767 bytes) and the append run under the log's lock. Registered
+// secrets are written as "****". The file is created with mode 0600.
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <string>
@@ -17,6 +19,7 @@ void ReportException(const std::string& className, const std::string& message);
 
 // The stamped line as written (without line end), for tests and echo targets.
 std::string FormatLogLine(const std::string& text);
+std::string FormatLogLineAt(const std::string& text, std::chrono::system_clock::time_point when);
 // Masks every registered secret in text.
 std::string MaskSecrets(const std::string& text);
 // Secrets registered here never reach the log (nor anything passed through
@@ -24,8 +27,11 @@ std::string MaskSecrets(const std::string& text);
 void RegisterSecret(const std::string& secret);
 void ClearSecrets();
 
-// Echo targets that the user interface sets: the tray hint of a command-line
-// run gets the bare text, the terminal memo the stamped line.
+// Echo targets that the user interface sets (until then lines go to the file
+// only): in a command-line run the tray hint gets the bare text, otherwise
+// the terminal memo gets the stamped line. The UI clears a target (sets an
+// empty function) when its window or icon is gone or hidden. SessionLog
+// echoes; SessionLogFileOnly does not. A failing echo is ignored.
 void SetTrayHintEcho(std::function<void(const std::string& text)> echo);
 void SetTerminalEcho(std::function<void(const std::string& line)> echo);
 

@@ -19,6 +19,10 @@ struct FileSignature {
 FileSignature GetFileSignature(const std::string& path);
 bool FileExists(const std::string& path);           // false for ""
 int64_t FileSizeOf(const std::string& path);        // 0 when absent
+// Last-write time in local time as a packed DOS date and time (two-second
+// steps), -1 for a missing file. For display and old callers only: change
+// detection uses the signature.
+int FileAge(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes a temporary file in the same folder, fsyncs it and renames it over
 // path, keeping the old file's mode (new files get 0600).
@@ -26,6 +30,9 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 // One write(2) on a file opened with O_APPEND (created 0600), so lines of
 // several processes never tear.
 bool AppendToFile(const std::string& path, const std::string& bytes);
+// Empties the file in place (created 0600 when missing) and writes bytes with
+// one write(2) in append mode.
+bool TruncateAndWrite(const std::string& path, const std::string& bytes);
 bool CopyFileOverwrite(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 // Folder of a path, with a trailing '/'.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/file_util.h"
@@ -32,22 +33,42 @@ class ProfileData {
   // (capacity 0 means no cut).
   std::string GetString(const std::string& section, const std::string& entry,
                         const std::string& defaultValue, size_t capacity = 0) const;
+  // Names as written in the file, each once (the first spelling wins).
   std::vector<std::string> SectionNames() const;
   std::vector<std::string> EntryNames(const std::string& section) const;
 
-  // Edits; each returns whether the contents changed.
+  // Edits; each returns whether the contents changed. A name or value that
+  // would break the line structure (a line break; "]" in a section name, "="
+  // in an entry name, an empty name) is refused: nothing changes.
   bool Set(const std::string& section, const std::string& entry, const std::string& value);
   bool DeleteEntry(const std::string& section, const std::string& entry);
   bool DeleteSection(const std::string& section);
+  // Whether Set would accept these names and value.
+  static bool ValidNames(const std::string& section, const std::string& entry, const std::string& value);
 
+  // Counts the changes made since parsing (Edit uses it to skip a needless write).
+  unsigned long ChangeCount() const { return changes_; }
+
+  // name holds the raw line when isEntry is false; value is as written after '='.
   struct Entry { std::string name, value; bool isEntry = true; };
   struct Section { std::string name; std::vector<Entry> lines; };
 
  private:
+  using Index = std::unordered_map<std::string, size_t>;
   std::vector<Entry> preamble_;  // lines before the first section
   std::vector<Section> sections_;
-  Section* Find(const std::string& name);
-  const Section* Find(const std::string& name) const;
+  // Upper-cased names to their first position, so lookups in large files stay
+  // cheap; built for the code page in force at indexPage_ (a lookup under
+  // another page searches linearly).
+  Index sectionIndex_;
+  std::vector<Index> entryIndex_;
+  int indexPage_ = 0;
+  unsigned long changes_ = 0;
+
+  int FindSection(const std::string& name) const;
+  int FindEntry(int section, const std::string& name) const;
+  void IndexSection(size_t section);
+  void RebuildIndex();
 };
 
 // One profile file on disk. Reads are served from a parsed copy that is
@@ -65,7 +86,8 @@ class ProfileFile {
   std::string GetString(const std::string& section, const std::string& entry,
                         const std::string& defaultValue, size_t capacity = 0) const;
   // Private-profile write: a null value deletes the entry, a null entry the
-  // section. False when the file could not be written.
+  // section. An empty section with both null only drops the cached copy.
+  // False when the file could not be written or the names were refused.
   bool WriteString(const std::string& section, const std::optional<std::string>& entry,
                    const std::optional<std::string>& value);
 
@@ -75,6 +97,9 @@ class ProfileFile {
   // written (edit's own verdict is the caller's business).
   bool Edit(const std::function<bool(ProfileData&)>& edit);
 
+  // Drops the cached copy of this file: the next read parses it again.
+  void Flush() const;
+
   FileSignature Signature() const { return GetFileSignature(path_); }
 
  private:
@@ -83,5 +108,7 @@ class ProfileFile {
 
 // Number of times any file was parsed in this process (for the cache benchmark and tests).
 size_t ProfileParseCount();
+// Drops every cached copy.
+void FlushProfileCache();
 
 }  // namespace platform

@@ -32,11 +32,16 @@ class UiServices {
   virtual bool OpenUrl(const std::string& url) = 0;
 };
 
-// The services in force (a silent fake until the application installs the real one).
+// The services in force. Until the application installs the real one, a
+// silent default shows nothing: boxes answer their default button, dialogs
+// answer cancelled.
 UiServices& Ui();
 void SetUiServices(UiServices* services);  // not owned; null restores the silent default
 
-// Records every call and answers from a queue (tests).
+// Records every call and answers from a queue (tests). kind is "box"
+// (caption, text, flags), "open" (caption = filter, text = default path),
+// "save" (caption = title, text = "filter|default path|default extension"),
+// "beep" or "url" (text = the URL).
 class RecordingUiServices : public UiServices {
  public:
   struct Call { std::string kind, caption, text; unsigned flags = 0; };

@@ -3,6 +3,7 @@
 // engine pumps pending events and raises the program-wide wait depth, so the
 // idle poll (which runs only at depth 0) never starts a send inside a wait.
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -32,6 +33,11 @@ void SleepStep(int ms);
 // the engine's own cost.
 void SetPauseScale(double scale);
 double PauseScale();
+
+// Test hook: replaces the monotonic clock and the sleep of one step (empty
+// functions restore the real ones), so step counts and a tick-count wrap can
+// be shown without real time passing.
+void SetClockHooks(std::function<int64_t()> now, std::function<void(int ms)> sleep);
 
 }  // namespace platform
 

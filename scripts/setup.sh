@@ -21,4 +21,4 @@ fi
 
 build_dir=${VELMIRA_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VELMIRA_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build_dir" -j"$(nproc)" "$@"
+cmake --build "$build_dir" -j"${VELMIRA_JOBS:-$(nproc)}" "$@"

@@ -1,0 +1,141 @@
+#include "common/session_log.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <typeinfo>
+#include <vector>
+
+#include "common/globals.h"
+#include "platform/file_lock.h"
+#include "platform/file_util.h"
+#include "platform/ui_services.h"
+
+namespace {
+
+// The file restarts when it has grown above this many bytes.
+constexpr int64_t kLogRestartSize = 32767;
+
+std::mutex gSecretsMutex;
+std::vector<std::string> gSecrets;  // longest first, so a longer secret is masked whole
+
+std::function<void(const std::string&)> gTrayHintEcho;
+std::function<void(const std::string&)> gTerminalEcho;
+
+void WriteLine(const std::string& line) {
+  const std::string path = SessionLogPath();
+  const std::string bytes = line + "\r\n";
+  // The size test and the restart run under the log's lock, and so does the
+  // append, so that no line lands in a file another process is restarting.
+  platform::FileLock lock(path);
+  if (platform::FileSizeOf(path) > kLogRestartSize) {
+    // Emptied in place rather than replaced, so a writer that does not take
+    // our lock (the mail-client add-in) still appends to the live file.
+    platform::TruncateAndWrite(path, bytes);
+    return;
+  }
+  platform::AppendToFile(path, bytes);
+}
+
+}  // namespace
+
+std::string FormatLogLineAt(const std::string& text, std::chrono::system_clock::time_point when) {
+  using namespace std::chrono;
+  time_t seconds = system_clock::to_time_t(when);
+  auto ms = duration_cast<milliseconds>(when.time_since_epoch()).count() % 1000;
+  if (ms < 0) ms += 1000;
+  struct tm t{};
+  localtime_r(&seconds, &t);
+  char stamp[48];
+  std::snprintf(stamp, sizeof stamp, "[%04d/%02d/%02d %02d:%02d:%02d.%03d]  ", t.tm_year + 1900, t.tm_mon + 1,
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>(ms));
+  return stamp + text;
+}
+
+std::string FormatLogLine(const std::string& text) {
+  return FormatLogLineAt(text, std::chrono::system_clock::now());
+}
+
+std::string MaskSecrets(const std::string& text) {
+  std::lock_guard<std::mutex> guard(gSecretsMutex);
+  std::string out = text;
+  for (const std::string& secret : gSecrets) {
+    size_t at = out.find(secret);
+    while (at != std::string::npos) {
+      out.replace(at, secret.size(), "****");
+      at = out.find(secret, at + 4);
+    }
+  }
+  return out;
+}
+
+void RegisterSecret(const std::string& secret) {
+  if (secret.empty()) return;
+  std::lock_guard<std::mutex> guard(gSecretsMutex);
+  if (std::find(gSecrets.begin(), gSecrets.end(), secret) != gSecrets.end()) return;
+  gSecrets.push_back(secret);
+  std::stable_sort(gSecrets.begin(), gSecrets.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+}
+
+void ClearSecrets() {
+  std::lock_guard<std::mutex> guard(gSecretsMutex);
+  gSecrets.clear();
+}
+
+void SetTrayHintEcho(std::function<void(const std::string& text)> echo) { gTrayHintEcho = std::move(echo); }
+void SetTerminalEcho(std::function<void(const std::string& line)> echo) { gTerminalEcho = std::move(echo); }
+
+std::string SessionLogPath() { return ApplicationDir + "SESSION.LOG"; }
+
+void SessionLogFileOnly(int /*channel*/, const std::string& text) {
+  WriteLine(FormatLogLine(MaskSecrets(text)));
+}
+
+void SessionLog(int /*channel*/, const std::string& text) {
+  const std::string masked = MaskSecrets(text);
+  const std::string line = FormatLogLine(masked);
+  try {
+    if (CommandLineMode) {
+      if (gTrayHintEcho) gTrayHintEcho(masked);
+    } else if (gTerminalEcho) {
+      gTerminalEcho(line);
+    }
+  } catch (...) {
+    // A failing echo never stops the line from reaching the file.
+  }
+  WriteLine(line);
+}
+
+void SessionLogEx(int channel, const std::string& text, int /*level*/) { SessionLog(channel, text); }
+
+void ReportException(const std::string& className, const std::string& message) {
+  try {
+    SessionLog(0, "Exception : " + className + " => " + message);
+    if (!CommandLineMode) {
+      platform::Ui().MessageBox(nullptr, kAppTitle,
+                                "There has been an unexpected error.\n Please contact KZQ Support.",
+                                platform::kBoxOk, 0);
+    }
+  } catch (...) {
+  }
+}
+
+void ReportException(const std::exception& e) {
+  std::string className;
+  try {
+    const char* mangled = typeid(e).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                      std::free);
+    className = (status == 0 && demangled) ? demangled.get() : mangled;
+  } catch (...) {
+    className = "std::exception";
+  }
+  ReportException(className, e.what() ? e.what() : "");
+}

@@ -1,0 +1,65 @@
+#include "platform/wait.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace platform {
+namespace {
+
+std::atomic<int> gWaitDepth{0};
+std::atomic<double> gPauseScale{1.0};
+std::function<int64_t()> gNowHook;
+std::function<void(int)> gSleepHook;
+
+}  // namespace
+
+uint32_t GetTickCount() { return static_cast<uint32_t>(MonotonicMs()); }
+
+int64_t MonotonicMs() {
+  if (gNowHook) return gNowHook();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void ProcessPendingEvents() {
+  // Only the GUI thread may pump the application's events.
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app && QThread::currentThread() == app->thread()) QCoreApplication::processEvents();
+}
+
+int WaitDepth() { return gWaitDepth.load(); }
+WaitScope::WaitScope() { ++gWaitDepth; }
+WaitScope::~WaitScope() { --gWaitDepth; }
+
+void SleepStep(int ms) {
+  if (gSleepHook)
+    gSleepHook(ms);
+  else if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  ProcessPendingEvents();
+}
+
+void SetPauseScale(double scale) { gPauseScale.store(scale < 0 ? 0 : scale); }
+double PauseScale() { return gPauseScale.load(); }
+
+void SetClockHooks(std::function<int64_t()> now, std::function<void(int ms)> sleep) {
+  gNowHook = std::move(now);
+  gSleepHook = std::move(sleep);
+}
+
+}  // namespace platform
+
+void WaitMs(uint32_t ms) {
+  platform::WaitScope scope;
+  const double scale = platform::PauseScale();
+  const int step = static_cast<int>(50 * scale + 0.5);
+  const int64_t wanted = static_cast<int64_t>(static_cast<double>(ms) * scale + 0.5);
+  const int64_t start = platform::MonotonicMs();
+  // At least one step; elapsed time from a clock that never wraps.
+  do {
+    platform::SleepStep(step);
+  } while (platform::MonotonicMs() - start < wanted);
+  platform::ProcessPendingEvents();
+}
