@@ -1,15 +1,112 @@
-// Velmira's entry point. Start-up, the command line and shut-down come with
-// the send queue; for now it prepares ApplicationDir and reports it.
-#include <QCoreApplication>
-#include <cstdio>
+// Velmira's entry point. Three or more parameters make a command-line run (a
+// send request; see README); fewer an interactive run.
+#include <QApplication>
+#include <QTimer>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
 
+#include "app/command_line_run.h"
+#include "app/program_objects.h"
+#include "app/test_hooks.h"
 #include "common/globals.h"
 #include "common/session_log.h"
+#include "common/system_helpers.h"
+#include "common/text_helpers.h"
+#include "engine/message_lines_request.h"
+#include "engine/send_queue.h"
+#include "engine/sms_sender.h"
+#include "platform/ansi_codec.h"
+#include "storage/records.h"
+
+namespace {
+
+// An exception that reaches the event loop is reported, not fatal.
+class VelmiraApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      ReportException(e);
+    } catch (...) {
+      ReportException("Exception", "unknown exception");
+    }
+    return false;
+  }
+};
+
+// Without a display Qt cannot start its default platform: switch to the
+// offscreen one before the application object exists.
+void ChooseDisplayPlatform() {
+  if (std::getenv("QT_QPA_PLATFORM")) return;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+volatile std::sig_atomic_t quitRequested = 0;
+void RequestQuit(int) { quitRequested = 1; }
+
+// Until the main window exists, an interactive run sends what is queued from
+// its idle poll until it is told to quit (SIGINT or SIGTERM).
+int RunInteractive(QApplication& app) {
+  SessionLog(0, "Application started");
+  QApplication::setApplicationName(QString::fromStdString(kAppTitle));
+  {
+    ProgramObjects objects;
+    try {
+      if (DebugMode) SessionLog(0, "Create MainForm");
+      objects.MakeDatabasesAndLanguage();
+      objects.MakeEngine();
+      SessionLog(0, "Running on " + GetWindowsVersion() + GetAdminSuffix());
+      HelpTopic = "idh_velmira";
+      DirectLinkMode = SystemConfig.LinkType == ltDirectLink;
+      SMSSenderOutbox sender(*SMSSender);
+      SendQueue queue(sender);
+      OutboxIdlePoll poll(queue);
+      poll.Start();
+      std::signal(SIGINT, RequestQuit);
+      std::signal(SIGTERM, RequestQuit);
+      QTimer quitCheck;
+      QObject::connect(&quitCheck, &QTimer::timeout, [&] {
+        if (quitRequested) app.quit();
+      });
+      quitCheck.start(100);
+      app.exec();
+      AppTerminating = true;
+      poll.Stop();
+    } catch (const std::exception& e) {
+      ReportException(e);
+    }
+    objects.DeleteObjects();
+  }
+  SessionLog(0, "Application terminated");
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  ChooseDisplayPlatform();
+  VelmiraApplication app(argc, argv);
   ApplicationDir = ResolveApplicationDir(QCoreApplication::applicationDirPath().toStdString() + "/");
-  SessionLog(0, "Velmira started");
-  std::printf("Velmira: ApplicationDir is %s\n", ApplicationDir.c_str());
-  return 0;
+  testhooks::ApplyFromEnvironment();
+
+  // Parameters arrive in the locale's encoding (UTF-8); texts are converted
+  // to the code page where they enter the request, paths stay as given.
+  const QStringList arguments = QCoreApplication::arguments();
+  std::vector<std::string> parameters;
+  for (int i = 1; i < arguments.size(); ++i) parameters.push_back(arguments[i].toStdString());
+  DebugMode = !parameters.empty() && UpperText(parameters[0]).find("/DEBUG") != std::string::npos;
+
+  const CommandLineWords words = ParseCommandLine(parameters);
+  if (words.commandLineRun) {
+    std::string commandLine;
+    for (int i = 0; i < arguments.size(); ++i)
+      commandLine += (i ? " " : "") + platform::QStringToAnsi(arguments[i]);
+    return RunCommandLine(words, commandLine);
+  }
+  return RunInteractive(app);
 }

@@ -1,0 +1,129 @@
+#include "app/command_line_run.h"
+
+#include <QCoreApplication>
+#include <QLockFile>
+
+#include "app/program_objects.h"
+#include "app/test_hooks.h"
+#include "app/tray_status.h"
+#include "common/globals.h"
+#include "common/session_log.h"
+#include "common/system_helpers.h"
+#include "engine/message_lines_queue.h"
+#include "engine/send_queue.h"
+#include "engine/sms_sender.h"
+#include "platform/wait.h"
+#include "storage/databases.h"
+
+namespace {
+
+const int kBusyPassRetryMs = 200;
+
+// Passes until one handles nothing (or the program terminates). True when
+// any pass handled a record.
+bool RunPasses(SendQueue& queue) {
+  bool any = false;
+  while (!AppTerminating) {
+    const OutboxPassResult r = queue.SendOutbox();
+    if (r.lockBusy) {
+      // Another process's pass runs; it releases the pass lock at its end.
+      WaitMs(kBusyPassRetryMs);
+      continue;
+    }
+    if (r.handled == 0) break;
+    any = true;
+  }
+  return any;
+}
+
+// The outcome of this run's own records: 255 when one failed, else 0 (sent,
+// or still queued for the run that sends now).
+int OwnRecordsOutcome(const std::vector<std::string>& ids) {
+  for (const auto& id : ids) {
+    TMessageType record;
+    if (DBGetRecord(fDB->DBMessages, id, record) == DBResult::Done && record.Sent == msFailed)
+      return kExitFailed;
+  }
+  return kExitSent;
+}
+
+std::vector<std::string> QueueCommandLine(const CommandLineWords& words) {
+  SendRequest request;
+  std::string error;
+  if (!GatherCommandLineRequest(words, request, error)) {
+    SessionLog(0, "Nothing queued: " + error);
+    return {};
+  }
+  QueueOutcome outcome = QueueSendRequest(CurrentMessageLineLayout(), request);
+  if (outcome.ids.empty()) SessionLog(0, "Nothing queued");
+  return outcome.ids;
+}
+
+// The sending role: the tray icon, then passes while this run holds the lock.
+void SendOutboxWhileHolding(QLockFile& lock) {
+  TrayStatus tray;
+  if (!tray.Show()) SessionLog(0, "Triggered from service");
+  SMSSenderOutbox sender(*SMSSender);
+  SendQueue queue(sender);
+  int fruitlessRounds = 0;
+  for (;;) {
+    const bool handled = RunPasses(queue);
+    testhooks::HoldBeforeRelease();
+    lock.unlock();
+    // A later run may have queued after our last pass looked: it queued
+    // before it tried the lock, so its records are in the store now.
+    if (AppTerminating || !outbox_store::AnyQueued()) break;
+    // Records that no pass can take (the store refuses the claim) end the run.
+    fruitlessRounds = handled ? 0 : fruitlessRounds + 1;
+    if (fruitlessRounds >= 2) break;
+    if (!lock.tryLock(0)) break;  // the run that holds it now sends them
+  }
+  AppTerminating = true;
+  if (tray.Visible() && !tray.Hide()) SessionLog(0, "Service call terminated");
+}
+
+}  // namespace
+
+int RunCommandLine(const CommandLineWords& words, const std::string& commandLine) {
+  CommandLineMode = true;
+  QCoreApplication::setApplicationName("Sending ...");
+
+  QLockFile lock(QString::fromStdString(ApplicationDir + "Velmira.lock"));
+  lock.setStaleLockTime(0);  // only a lock whose process is gone counts as stale
+  bool sending = lock.tryLock(0);
+  SecondInstance = !sending;
+  SessionLog(0, std::string(sending ? "Application started with command line parameters =>"
+                                    : "New instance started with command line parameters =>") +
+                    commandLine);
+  int exitCode = kExitNothing;
+  {
+    ProgramObjects objects;
+    try {
+      if (sending && DebugMode) SessionLog(0, "Create MainForm");
+      objects.MakeDatabasesAndLanguage();
+      DirectLinkMode = SystemConfig.LinkType == ltDirectLink;
+      if (sending) {
+        objects.MakeEngine();
+        SessionLog(0, "Running on " + GetWindowsVersion() + GetAdminSuffix());
+      }
+      const std::vector<std::string> ids = QueueCommandLine(words);
+      // Queued first, then the lock: the sending run cannot miss these records.
+      if (!sending && !ids.empty() && lock.tryLock(0)) {
+        sending = true;
+        SecondInstance = false;
+        SessionLog(0, "No other run sends: this run sends the Outbox");
+        objects.MakeEngine();
+      }
+      if (sending) SendOutboxWhileHolding(lock);
+      AppTerminating = true;
+      exitCode = ids.empty() ? kExitNothing : OwnRecordsOutcome(ids);
+    } catch (const std::exception& e) {
+      ReportException(e);
+      AppTerminating = true;
+    }
+    SessionLog(0, "CMD application terminated");
+    objects.DeleteObjects();
+  }
+  if (lock.isLocked()) lock.unlock();
+  return exitCode;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// A command-line run: queue the request, then send the Outbox while this run
+// holds the sending role ("Velmira.lock").
+//
+// No message is stranded: every run queues before it tries the lock; the
+// sending run repeats passes until one handles nothing, then releases the
+// lock and looks for queued records once more, taking the lock again when it
+// finds some. A lock left by a run that died is taken over.
+#include <string>
+
+#include "engine/message_lines_request.h"
+
+// Exit codes of a command-line run.
+inline constexpr int kExitSent = 0;       // sent, or queued for the running sender
+inline constexpr int kExitFailed = 255;   // one of this run's records failed
+inline constexpr int kExitNothing = 2;    // nothing was queued
+
+// commandLine is the whole command line for the start-up log line (ANSI).
+int RunCommandLine(const CommandLineWords& words, const std::string& commandLine);

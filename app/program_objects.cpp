@@ -1,0 +1,47 @@
+#include "app/program_objects.h"
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "engine/inet_com.h"
+#include "engine/serial_com.h"
+#include "engine/sms_sender.h"
+#include "storage/databases.h"
+
+ProgramObjects::~ProgramObjects() {
+  DeleteObjects();
+  delete fDB;
+  fDB = nullptr;
+}
+
+void ProgramObjects::MakeDatabasesAndLanguage() {
+  if (!fDB) fDB = new TfDB();
+  if (!Language) {
+    Language = new TLanguage();
+    Language->LoadLanguageFile(ApplicationDir + "language.csv");
+  }
+  OpenDatabases();
+  TSystemConfig config;
+  DBGetRecord(fDB->DBConfiguration, kSystemConfigKey, config);
+  SystemConfig = config;
+  // The record keeps the 0-based index of the language; columns count from 1.
+  Language->SetLanguage(SystemConfig.Language + 1);
+}
+
+void ProgramObjects::MakeEngine() {
+  if (!SerialCom) SerialCom = new TSerialCom(0);
+  if (!INETCom) INETCom = new TINETCom(0);
+  if (!SMSSender) SMSSender = new TSMSSender(SerialCom, INETCom, 0);
+}
+
+bool ProgramObjects::EngineMade() const { return SMSSender != nullptr; }
+
+void ProgramObjects::DeleteObjects() {
+  delete SerialCom;
+  SerialCom = nullptr;
+  delete INETCom;
+  INETCom = nullptr;
+  delete SMSSender;
+  SMSSender = nullptr;
+  delete Language;
+  Language = nullptr;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The program-wide objects, made and deleted in a fixed order: the
+// databases, the translator, then the serial link, the internet link and the
+// sender. Deleting goes serial link, internet link, sender, translator; the
+// databases go last.
+#include <memory>
+
+class ProgramObjects {
+ public:
+  ProgramObjects() = default;
+  ~ProgramObjects();  // DeleteEngine, DeleteLanguage, then the databases
+  ProgramObjects(const ProgramObjects&) = delete;
+  ProgramObjects& operator=(const ProgramObjects&) = delete;
+
+  // The databases and the translator with its file; opens the databases,
+  // loads the configuration record and selects its language.
+  void MakeDatabasesAndLanguage();
+  // The links and the sender (a run that sends).
+  void MakeEngine();
+  bool EngineMade() const;
+  // Serial link, internet link, sender, then the translator.
+  void DeleteObjects();
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Seams for the end-to-end tests of the executable, read from the
+// environment once at start-up. None is set in normal use.
+//   VELMIRA_PAUSE_SCALE            factor for the engine's fixed pauses (0 skips them)
+//   VELMIRA_CONNECT_TO             "host:port:connect-host:connect-port" entries, comma-separated,
+//                                  so that fixed gateway hosts reach a local test server
+//   VELMIRA_HOLD_BEFORE_RELEASE_MS a pause between the sending run's last pass and the
+//                                  release of its lock
+namespace testhooks {
+
+void ApplyFromEnvironment();
+void HoldBeforeRelease();
+
+}  // namespace testhooks
