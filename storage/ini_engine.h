@@ -44,6 +44,10 @@ int iAddIniDBIntField(TIniDatabase& db, const std::string& name);
 // Reads the count and the defaults; creates the file (empty "Index",
 // "_Entries=0") when it does not exist.
 int iPrepareIniDatabase(TIniDatabase& db);
+// Declares a field list (the key field named by indexedField, any case) and
+// prepares the handle from contents already read, without touching the file.
+int iDeclareFields(TIniDatabase& db, const TDBFieldList& fields, const std::string& indexedField);
+void iReadDefaults(TIniDatabase& db, const platform::ProfileData& data);
 
 // The check every key passes before it reaches a file (0 or ecBadKey).
 int iCheckKey(const std::string& key);

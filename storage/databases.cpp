@@ -1,0 +1,336 @@
+#include "storage/databases.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "common/globals.h"
+#include "common/session_log.h"
+#include "common/text_helpers.h"
+#include "platform/ansi_codec.h"
+#include "platform/file_lock.h"
+#include "platform/file_util.h"
+#include "storage/databases_internal.h"
+
+TfDB* fDB = nullptr;
+
+TfDB::TfDB() {
+  DBAddressBook.SetFieldList(TAddressBook::FieldList());
+  ContactListDB.SetFieldList(TContactListInit::FieldList());
+  ContactListDB.SetSortedIndex(true);
+  DBPagerService.SetFieldList(TPagerService::FieldList());
+  DBPagerService.SetSortedIndex(true);
+  DBMessages.SetFieldList(TMessageType::FieldList());
+  DBMessages.SetSortedIndex(true);
+  DBConfiguration.SetFieldList(TSystemConfig::FieldList());
+  DBConfiguration.SetSortedIndex(true);
+  DBSkins.SetFieldList(TSkinRecord::FieldList());
+  DBSkins.SetSortedIndex(true);
+}
+
+const char* DBResultText(DBResult result) {
+  switch (result) {
+    case DBResult::Done: return "done";
+    case DBResult::KeyTaken: return "key already has a record";
+    case DBResult::NotFound: return "record not found";
+    case DBResult::Full: return "database full";
+    case DBResult::BadKey: return "invalid record key";
+    case DBResult::StateDiffers: return "record state changed";
+    case DBResult::Error: return "database error";
+  }
+  return "";
+}
+
+namespace {
+
+const char* const kPurgeLine = "MAX NUMBER OF RECORDS (999) REACHED, DELETE 100 OLD MESSAGES FROM SENT FOLDER";
+const char* const kFullLine = "FATAL UNABLE TO DELETE ANY MESSAGES";
+constexpr int kPurgeBatch = 100;
+
+std::string CutKey(const std::string& key) { return LeftText(key, kMaxKeyLength); }
+
+DBResult ResultOf(int code) {
+  switch (code) {
+    case 0: return DBResult::Done;
+    case ecRecordExists: return DBResult::KeyTaken;
+    case ecRecordNotFound: return DBResult::NotFound;
+    case ecDatabaseFull: return DBResult::Full;
+    case ecBadKey: return DBResult::BadKey;
+    default: return DBResult::Error;
+  }
+}
+
+}  // namespace
+
+namespace storage_detail {
+
+bool IsMessageStore(const TApdIniDBase& db) { return fDB && &db == &fDB->DBMessages; }
+
+int PurgeSentIn(TIniDatabase& engine, platform::ProfileData& data) {
+  std::vector<std::string> keys;
+  iLoadIniIndex(data, keys);
+  // IDs begin with their time: the sorted list runs from the oldest.
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const std::string& a, const std::string& b) { return platform::AnsiCompareText(a, b) < 0; });
+  int deleted = 0;
+  for (const std::string& key : keys) {
+    if (deleted >= kPurgeBatch) break;
+    auto sent = data.Get(key, "Sent");
+    int state = sent ? TextToInt(*sent) : engine.defaults.Int("Sent");
+    if (state == msSent && iDelIniRecord(engine, data, key) == 0) ++deleted;
+  }
+  return deleted;
+}
+
+DBResult AddWithRoom(bool messageStore, TIniDatabase& engine, platform::ProfileData& data,
+                     const TDBRecord& record, int& code) {
+  code = 0;
+  if (iCountIndexEntries(data) >= kMaxRecords) {
+    bool room = false;
+    if (messageStore) {
+      SessionLog(0, kPurgeLine);
+      room = PurgeSentIn(engine, data) > 0;
+    }
+    if (!room) {
+      SessionLog(0, kFullLine);
+      return DBResult::Full;
+    }
+  }
+  int rc = iAddIniRecord(engine, data, record);
+  DBResult result = ResultOf(rc);
+  if (result == DBResult::Error) code = rc;
+  return result;
+}
+
+}  // namespace storage_detail
+
+using namespace storage_detail;
+
+int32_t GetFileAge(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  struct tm t{};
+  time_t seconds = st.st_mtime;
+  localtime_r(&seconds, &t);
+  const int year = std::max(0, t.tm_year + 1900 - 1980);
+  const uint32_t date = (static_cast<uint32_t>(year) << 9) | (static_cast<uint32_t>(t.tm_mon + 1) << 5) |
+                        static_cast<uint32_t>(t.tm_mday);
+  const uint32_t time = (static_cast<uint32_t>(t.tm_hour) << 11) | (static_cast<uint32_t>(t.tm_min) << 5) |
+                        static_cast<uint32_t>(t.tm_sec / 2);
+  return static_cast<int32_t>((date << 16) | time);
+}
+
+void DBCheckChanged(TApdIniDBase& db) {
+  platform::FileSignature now = platform::GetFileSignature(db.FileName());
+  if (now == db.Tag) return;
+  db.SetOpen(false);
+  db.Tag = now;
+}
+
+void DBFlush(TApdIniDBase& db) { db.Tag = platform::FileSignature{}; }
+
+bool DBTryOpen(TApdIniDBase& db) {
+  try {
+    db.SetOpen(true);
+    return true;
+  } catch (const EAPDException&) {
+    return false;
+  }
+}
+
+bool DBKeyExists(TApdIniDBase& db, const std::string& key) {
+  DBCheckChanged(db);
+  return db.KeyExists(CutKey(key));
+}
+
+DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record) {
+  try {
+    DBCheckChanged(db);
+    TDBRecord read;
+    db.GetRecord(CutKey(key), read);
+    record = std::move(read);
+    return DBResult::Done;
+  } catch (const ERecordNotFound&) {
+    return DBResult::NotFound;
+  } catch (const EAPDException&) {
+    return DBResult::Error;
+  }
+}
+
+DBResult DBUpdateRecord(TApdIniDBase& db, const std::string& key, const TDBRecord& record) {
+  try {
+    DBCheckChanged(db);
+    db.UpdRecord(CutKey(key), record);
+    DBFlush(db);
+    return DBResult::Done;
+  } catch (const EAPDException& e) {
+    return ResultOf(e.ErrorCode());
+  }
+}
+
+bool DBTryUpdate(TApdIniDBase& db, const std::string& key, const TDBRecord& record) {
+  DBResult result = DBUpdateRecord(db, key, record);
+  return result == DBResult::Done || result == DBResult::NotFound;
+}
+
+DBResult DBDeleteRecord(TApdIniDBase& db, const std::string& key) {
+  DBCheckChanged(db);
+  try {
+    db.DelRecord(CutKey(key));
+  } catch (const ERecordNotFound&) {
+    return DBResult::NotFound;
+  }
+  DBFlush(db);
+  return DBResult::Done;
+}
+
+DBResult DBAddRecord(TApdIniDBase& db, const TDBRecord& record) {
+  DBCheckChanged(db);
+  const bool messageStore = IsMessageStore(db);
+  DBResult result = DBResult::Error;
+  db.Transact([&](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
+    int code = 0;
+    result = AddWithRoom(messageStore, engine, data, record, code);
+    save = result == DBResult::Done;
+    return code;
+  });
+  if (result == DBResult::Done) DBFlush(db);
+  return result;
+}
+
+DBResult DBAddUniqueRecord(TApdIniDBase& db, const std::string& key, const TDBRecord& record) {
+  TDBRecord keyed = record;
+  keyed.SetString(db.IndexedField(), CutKey(key));
+  try {
+    return DBAddRecord(db, keyed);
+  } catch (const EAPDException&) {
+    return DBResult::Error;
+  }
+}
+
+bool DBPurgeSentMessages(TApdIniDBase& db) {
+  SessionLog(0, kPurgeLine);
+  int deleted = 0;
+  db.Transact([&](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
+    deleted = PurgeSentIn(engine, data);
+    save = deleted > 0;
+    return 0;
+  });
+  DBFlush(db);
+  return deleted > 0;
+}
+
+namespace {
+
+std::string TrimBlanks(const std::string& text) {
+  size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+  return text.substr(b, e - b);
+}
+
+}  // namespace
+
+bool DBRepairIndex(const std::string& path) {
+  platform::FileLock lock(path);
+  if (!platform::FileExists(path)) return true;
+  std::string bytes;
+  if (!lock.Held() || !platform::ReadWholeFile(path, bytes)) {
+    SessionLog(0, "Cannot read " + path);
+    return false;
+  }
+  // Lines are looked at by section, so a key that merely contains
+  // "_Entries" is never taken for the count line.
+  std::string section;
+  int count = 0;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find('\n', pos);
+    size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    size_t lineEnd = end == std::string::npos ? bytes.size() : end;
+    if (lineEnd > pos && bytes[lineEnd - 1] == '\r') --lineEnd;
+    const std::string line = bytes.substr(pos, lineEnd - pos);
+    const std::string trimmed = TrimBlanks(line);
+    if (!trimmed.empty() && trimmed.front() == '[') {
+      section = TrimBlanks(TextBetween(trimmed, "[", "]"));
+    } else if (SameText(section, kIndexSection)) {
+      if (line.find("=#") != std::string::npos) ++count;
+    } else if (SameText(section, kDefaultsSection) && line.find('=') != std::string::npos &&
+               SameText(TrimBlanks(TextBefore(line, "=")), kEntriesName)) {
+      const std::string stored = TrimBlanks(TextAfter(line, "="));
+      if (TextToInt(stored) == count) return true;
+      const std::string repaired =
+          bytes.substr(0, pos) + kEntriesName + "=" + std::to_string(count) + bytes.substr(lineEnd);
+      // The previous file is kept byte for byte beside the repaired one.
+      if (!platform::ReplaceFileAtomically(path + ".ERR", bytes) ||
+          !platform::ReplaceFileAtomically(path, repaired)) {
+        SessionLog(0, "Cannot repair the record count of " + path);
+        return false;
+      }
+      SessionLog(0, "Record count of " + path + " repaired: " + stored + " => " + std::to_string(count));
+      return true;
+    }
+    pos = next;
+  }
+  return true;  // no count line: nothing to correct
+}
+
+void OpenDatabases() {
+  struct Entry {
+    TApdIniDBase* db;
+    const std::string* file;
+  };
+  const Entry entries[] = {{&fDB->DBAddressBook, &kAddressFile}, {&fDB->ContactListDB, &kContactListFile},
+                           {&fDB->DBPagerService, &kServicesFile}, {&fDB->DBMessages, &kMessagesFile},
+                           {&fDB->DBConfiguration, &kSystemFile},  {&fDB->DBSkins, &kSkinsFile}};
+  for (const Entry& e : entries) {
+    const std::string path = ApplicationDir + *e.file;
+    if (!SecondInstance) DBRepairIndex(path);
+    e.db->SetFileName(path);
+  }
+}
+
+DBResult DBClaimMessage(const std::string& id, int32_t expected, int32_t newState, TMessageType* claimed) {
+  TApdIniDBase& db = fDB->DBMessages;
+  const std::string key = CutKey(id);
+  DBResult result = DBResult::Error;
+  try {
+    DBCheckChanged(db);
+    db.Transact([&](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
+      TDBRecord current;
+      int rc = iGetIniRecord(engine, data, key, current);
+      if (rc != 0) {
+        result = ResultOf(rc);
+        return result == DBResult::Error ? rc : 0;
+      }
+      if (current.Int("Sent") != expected) {
+        result = DBResult::StateDiffers;
+        return 0;
+      }
+      // Only the state changes; the record's other entries stay as stored.
+      data.Set(key, "Sent", std::to_string(newState));
+      save = true;
+      result = DBResult::Done;
+      if (claimed) {
+        TIniDatabase whole;
+        iInitIniDatabase(whole, engine.fileName);
+        int lines = std::clamp(current.Int("NbrMsgLines"), 0, TMessageType::kMaxLines);
+        if (iDeclareFields(whole, TMessageType::FieldList(lines), "ID") == 0) {
+          iReadDefaults(whole, data);
+          whole.prepared = true;
+          TDBRecord full;
+          if (iGetIniRecord(whole, data, key, full) == 0) {
+            *claimed = TMessageType{};
+            claimed->FromRecord(full);
+          }
+        }
+      }
+      return 0;
+    });
+    if (result == DBResult::Done) DBFlush(db);
+  } catch (const EAPDException&) {
+    result = DBResult::Error;
+  }
+  return result;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Steps shared by the record access functions and the message store; they
+// work on a database file's contents re-read under its lock.
+#include "platform/profile_file.h"
+#include "storage/databases.h"
+
+namespace storage_detail {
+
+bool IsMessageStore(const TApdIniDBase& db);
+// Deletes up to 100 of the oldest msSent records in data; returns how many.
+int PurgeSentIn(TIniDatabase& engine, platform::ProfileData& data);
+// Makes room at 999 records (the message store purges, logged), then adds.
+// Returns Done (save the data), KeyTaken, Full or BadKey; other engine
+// errors go to code.
+DBResult AddWithRoom(bool messageStore, TIniDatabase& engine, platform::ProfileData& data,
+                     const TDBRecord& record, int& code);
+
+}  // namespace storage_detail

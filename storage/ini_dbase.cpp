@@ -1,0 +1,175 @@
+#include "storage/ini_dbase.h"
+
+#include <algorithm>
+
+#include "platform/ansi_codec.h"
+
+namespace {
+
+std::string CutKey(const std::string& key) {
+  return key.size() > static_cast<size_t>(kMaxKeyLength) ? key.substr(0, kMaxKeyLength) : key;
+}
+
+bool HasKeyCandidate(const TDBFieldList& fields) {
+  return std::any_of(fields.begin(), fields.end(),
+                     [](const TDBFieldInfo& f) { return f.isString && f.size <= kMaxKeyLength; });
+}
+
+}  // namespace
+
+TApdCustomIniDBase::TApdCustomIniDBase() { fields_.push_back(TDBFieldInfo("Default", 20)); }
+
+TApdCustomIniDBase::~TApdCustomIniDBase() { SetOpen(false); }
+
+void TApdCustomIniDBase::SetFileName(const std::string& path) {
+  std::string trimmed = path;
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+  if (trimmed.empty()) return;
+  fileName_ = trimmed;
+  if (open_) Reopen();
+}
+
+void TApdCustomIniDBase::SetFieldList(const TDBFieldList& fields) {
+  if (!HasKeyCandidate(fields)) RaiseDBError(ecBadFieldList);
+  const bool wasOpen = open_;
+  SetOpen(false);
+  fields_ = fields;
+  // The first string field becomes the key field.
+  for (const TDBFieldInfo& f : fields_) {
+    if (f.isString) {
+      SetIndexedField(f.name);
+      break;
+    }
+  }
+  if (wasOpen) SetOpen(true);
+}
+
+void TApdCustomIniDBase::ClearFieldList() {
+  SetOpen(false);
+  fields_.clear();
+}
+
+void TApdCustomIniDBase::SetIndexedField(const std::string& name) {
+  auto it = std::find_if(fields_.begin(), fields_.end(), [&](const TDBFieldInfo& f) {
+    return f.isString && platform::AnsiSameText(f.name, name);
+  });
+  if (it == fields_.end() || it->size > kMaxKeyLength) RaiseDBError(ecBadFieldForIndex);
+  indexedField_ = name.substr(0, kMaxFieldNameLength);
+  if (open_) Reopen();
+}
+
+void TApdCustomIniDBase::SetSortedIndex(bool sorted) {
+  if (sorted == sortedIndex_) return;
+  sortedIndex_ = sorted;
+  keysStale_ = true;
+}
+
+void TApdCustomIniDBase::SetOpen(bool open) {
+  if (open) {
+    Reopen();
+    return;
+  }
+  engine_.reset();
+  open_ = false;
+}
+
+void TApdCustomIniDBase::AssureOpen() {
+  if (!open_) Reopen();
+}
+
+void TApdCustomIniDBase::Reopen() {
+  engine_.reset();
+  open_ = false;
+  Prepare();
+}
+
+void TApdCustomIniDBase::Prepare() {
+  auto engine = std::make_unique<TIniDatabase>();
+  iInitIniDatabase(*engine, fileName_);
+  RaiseDBError(iDeclareFields(*engine, fields_, indexedField_));
+  RaiseDBError(iPrepareIniDatabase(*engine));
+  engine_ = std::move(engine);
+  keysStale_ = true;
+  open_ = true;
+}
+
+bool TApdCustomIniDBase::KeyExists(const std::string& key) {
+  AssureOpen();
+  return iKeyExists(*engine_, *platform::ProfileFile(fileName_).Read(), CutKey(key));
+}
+
+void TApdCustomIniDBase::GetRecord(const std::string& key, TDBRecord& record) {
+  AssureOpen();
+  RaiseDBError(iGetIniRecord(*engine_, *platform::ProfileFile(fileName_).Read(), CutKey(key), record));
+}
+
+void TApdCustomIniDBase::AddRecord(const TDBRecord& record) {
+  Transact([&](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
+    save = true;
+    return iAddIniRecord(engine, data, record);
+  });
+}
+
+void TApdCustomIniDBase::UpdRecord(const std::string& key, const TDBRecord& record) {
+  Transact([&](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
+    save = true;
+    return iUpdIniRecord(engine, data, CutKey(key), record);
+  });
+}
+
+void TApdCustomIniDBase::DelRecord(const std::string& key) {
+  Transact([&](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
+    save = true;
+    return iDelIniRecord(engine, data, CutKey(key));
+  });
+}
+
+const std::vector<std::string>& TApdCustomIniDBase::GetRecordList() {
+  AssureOpen();
+  if (keysStale_) {
+    iLoadIniIndex(*platform::ProfileFile(fileName_).Read(), keys_);
+    if (sortedIndex_) {
+      std::stable_sort(keys_.begin(), keys_.end(), [](const std::string& a, const std::string& b) {
+        return platform::AnsiCompareText(a, b) < 0;
+      });
+    }
+    keysStale_ = false;
+  }
+  return keys_;
+}
+
+int TApdCustomIniDBase::GetNumRecs() {
+  AssureOpen();
+  return iNumIniRecs(*engine_);
+}
+
+void TApdCustomIniDBase::Transact(
+    const std::function<int(TIniDatabase&, platform::ProfileData&, bool&)>& change) {
+  AssureOpen();
+  int code = 0;
+  // The engine's count changes only with a saved change.
+  TIniDatabase working = *engine_;
+  bool written = platform::ProfileFile(fileName_).Edit([&](platform::ProfileData& data) {
+    bool save = false;
+    code = change(working, data, save);
+    return code == 0 && save;
+  });
+  keysStale_ = true;
+  RaiseDBError(code);
+  if (!written) RaiseDBError(ecIniWrite);
+  *engine_ = std::move(working);
+}
+
+TFieldListScope::TFieldListScope(TApdCustomIniDBase& db, const TDBFieldList& fields)
+    : db_(db), saved_(db.FieldList()), savedIndex_(db.IndexedField()) {
+  db_.SetFieldList(fields);
+}
+
+TFieldListScope::~TFieldListScope() {
+  try {
+    db_.SetFieldList(saved_);
+    db_.SetIndexedField(savedIndex_);
+  } catch (...) {
+    // The saved layout was valid when it was taken; nothing to report here.
+  }
+}

@@ -1,0 +1,247 @@
+#include "storage/message_store.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/session_log.h"
+#include "common/text_helpers.h"
+#include "platform/file_util.h"
+#include "storage/databases_internal.h"
+
+using namespace storage_detail;
+
+namespace {
+
+constexpr int kMaxCounter = 998;
+
+std::string Counter(int n) {
+  std::string digits = std::to_string(n);
+  return std::string(3 - digits.size(), '0') + digits;
+}
+
+}  // namespace
+
+std::string AddMessageToDB(const std::string& timePrefix, const std::string& recipient,
+                           const std::vector<std::string>& lines, int32_t type,
+                           const std::string& folder, DBResult* outcome) {
+  const int n = std::min(static_cast<int>(lines.size()), TMessageType::kMaxLines);
+  TMessageType message;
+  message.Recipient = LeftText(recipient, TMessageType::kRecipientSize);
+  message.Type = type;
+  message.NbrMsgLines = n;
+  for (int i = 0; i < n; ++i)
+    message.Message[static_cast<size_t>(i)] = LeftText(lines[static_cast<size_t>(i)], TMessageType::kLineSize);
+  if (folder == folders::kInbox) {
+    message.Sent = msReceived;
+    message.Folder = folders::kInbox;
+    message.Receipt = folders::kInbox + " => " + SystemConfig.MobilePort;
+  } else if (folder == folders::kSent) {
+    message.Sent = msSent;
+    message.Folder = folders::kSent;
+    message.Receipt = GetMsgText("msgMsgSent") + " => " + SystemConfig.MobilePort;
+  } else {
+    message.Sent = msQueued;
+    message.Folder = folders::kOutbox;
+  }
+  message.Receipt = LeftText(message.Receipt, TMessageType::kReceiptSize);
+
+  TApdIniDBase& db = fDB->DBMessages;
+  DBResult result = DBResult::Error;
+  std::string id;
+  try {
+    TFieldListScope layout(db, TMessageType::FieldList(n));
+    DBCheckChanged(db);
+    // The free counter is found and taken under the same lock, so another
+    // process queueing in the same second gets the next one.
+    db.Transact([&](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
+      iEnsureLayout(data);
+      for (int c = 0; c <= kMaxCounter; ++c) {
+        std::string candidate = LeftText(timePrefix + Counter(c), TMessageType::kIDSize);
+        if (iKeyExists(engine, data, candidate)) continue;
+        message.ID = candidate;
+        TDBRecord record;
+        message.ToRecord(record);
+        int code = 0;
+        result = AddWithRoom(true, engine, data, record, code);
+        if (result == DBResult::Done) {
+          id = candidate;
+          save = true;
+        }
+        return code;
+      }
+      result = DBResult::KeyTaken;  // every counter of this second is in use
+      return 0;
+    });
+    if (result == DBResult::Done) DBFlush(db);
+  } catch (const EAPDException& e) {
+    SessionLog(0, std::string("Cannot store message: ") + e.what());
+    result = DBResult::Error;
+    id.clear();
+  }
+  if (outcome) *outcome = result;
+  return id;
+}
+
+std::vector<std::string> GetMessageLines(const std::string& id, int count) {
+  count = std::clamp(count, 0, TMessageType::kMaxLines);
+  TMessageType message;
+  {
+    TFieldListScope layout(fDB->DBMessages, TMessageType::FieldList(count));
+    DBGetRecord(fDB->DBMessages, id, message);
+  }
+  return std::vector<std::string>(message.Message.begin(), message.Message.begin() + count);
+}
+
+std::vector<std::string> GetContactListMembers(const std::string& listName) {
+  std::vector<std::string> members;
+  if (listName.empty()) return members;
+  try {
+    // Objects of their own: the shared database keeps its layout.
+    TApdIniDBase heads;
+    heads.SetFieldList(TContactListInit::FieldList());
+    heads.SetFileName(fDB->ContactListDB.FileName());
+    if (!heads.KeyExists(listName)) return members;
+    TDBRecord head;
+    heads.GetRecord(listName, head);
+    const int n = std::clamp(head.Int("NbrMembers"), 0, TContactListInit::kMaxMembers);
+
+    TApdIniDBase lists;
+    lists.SetFieldList(TContactListInit::FieldList(n));
+    lists.SetFileName(fDB->ContactListDB.FileName());
+    TDBRecord list;
+    lists.GetRecord(listName, list);
+    for (int i = 0; i < n; ++i) {
+      std::string member = list.String(IndexedFieldName("Member", i));
+      if (!member.empty()) members.push_back(member);
+    }
+  } catch (const EAPDException&) {
+    // A list that vanished in between reads as empty.
+  }
+  return members;
+}
+
+DBResult SaveContactList(const std::string& newName, const std::string& oldName,
+                         const std::vector<std::string>& members) {
+  const int n = std::min(static_cast<int>(members.size()), TContactListInit::kMaxMembers);
+  TContactListInit list;
+  list.ListName = LeftText(newName, TContactListInit::kNameSize);
+  list.NbrMembers = n;
+  for (int i = 0; i < n; ++i)
+    list.Member[static_cast<size_t>(i)] = LeftText(members[static_cast<size_t>(i)], TContactListInit::kMemberSize);
+  TApdIniDBase& db = fDB->ContactListDB;
+  try {
+    TFieldListScope layout(db, TContactListInit::FieldList(n));
+    if (!oldName.empty() && DBKeyExists(db, oldName)) return DBUpdateRecord(db, oldName, list);
+    return DBAddRecord(db, list);
+  } catch (const EAPDException& e) {
+    return e.ErrorCode() == ecBadKey ? DBResult::BadKey : DBResult::Error;
+  }
+}
+
+std::vector<std::string> GetContactListNames() { return fDB->ContactListDB.GetRecordList(); }
+std::vector<std::string> GetAddressBookNames() { return fDB->DBAddressBook.GetRecordList(); }
+
+std::vector<std::string> DBRecordLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, bytes)) return lines;
+  bool afterCount = false, inRecords = false;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find('\n', pos);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!afterCount) {
+      afterCount = line.find("_Entries=") != std::string::npos;
+      continue;
+    }
+    if (!inRecords) inRecords = line.find('[') != std::string::npos;
+    if (inRecords) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+namespace {
+
+struct ParseLayout {
+  TDBFieldInfo key;
+  TDBFieldList fields;
+};
+
+bool LayoutOf(const std::string& kind, ParseLayout& layout) {
+  if (kind == "AddressDB") {
+    layout = {TDBFieldInfo("Name", TAddressBook::kNameSize), {TDBFieldInfo("Number", TAddressBook::kNumberSize)}};
+  } else if (kind == "PagerDB") {
+    layout = {TDBFieldInfo("Service Name", TPagerService::kNameSize),
+              {TDBFieldInfo("Access ID", TPagerService::kAccessSize),
+               TDBFieldInfo("Access Password", TPagerService::kAccessSize),
+               TDBFieldInfo("Parameter1", TPagerService::kParameterSize),
+               TDBFieldInfo("Parameter2", TPagerService::kParameterSize),
+               TDBFieldInfo("Parameter3", TPagerService::kParameterSize), TDBFieldInfo("Protocol"),
+               TDBFieldInfo("Comment", TPagerService::kCommentSize)}};
+  } else if (kind == "MessagesDB") {
+    TDBFieldList fields = TMessageType::FieldList(1);
+    fields.erase(fields.begin());
+    layout = {TDBFieldInfo("ID", TMessageType::kIDSize), fields};
+  } else if (kind == "ContactListDB") {
+    layout = {TDBFieldInfo("ListName", TContactListInit::kNameSize), {TDBFieldInfo("NbrMembers")}};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int32_t StrictInt(const std::string& text) {
+  int32_t value = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  while (first < last && *first == ' ') ++first;
+  if (first < last && *first == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last || first == last)
+    throw EConvertError("'" + text + "' is not a valid integer value");
+  return value;
+}
+
+}  // namespace
+
+std::optional<TParsedRecord> ParseDBRecord(const std::vector<std::string>& lines, size_t& position,
+                                           const std::string& kind) {
+  ParseLayout layout{TDBFieldInfo("", 0), {}};
+  if (position >= lines.size() || !LayoutOf(kind, layout)) return std::nullopt;
+  TDBRecord raw;
+  raw.SetString(layout.key.name, LeftText(TextBetween(lines[position], "[", "]"), layout.key.size));
+  ++position;
+  for (; position < lines.size() && (lines[position].empty() || lines[position][0] != '['); ++position) {
+    const std::string& line = lines[position];
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string name = line.substr(0, eq);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.erase(0, 1);
+    const std::string value = line.substr(eq + 1);
+    for (const TDBFieldInfo& f : layout.fields) {
+      if (f.name != name) continue;
+      if (f.isString) {
+        raw.SetString(f.name, LeftText(value, f.size));
+      } else if (f.name == "NbrMembers") {
+        raw.SetInt(f.name, TextToInt(value));
+      } else {
+        raw.SetInt(f.name, StrictInt(value));
+      }
+      break;
+    }
+  }
+  auto typed = [&raw](auto record) -> TParsedRecord {
+    record.FromRecord(raw);
+    return record;
+  };
+  if (kind == "AddressDB") return typed(TAddressBook{});
+  if (kind == "PagerDB") return typed(TPagerService{});
+  if (kind == "MessagesDB") return typed(TMessageType{});
+  return typed(TContactListInit{});
+}

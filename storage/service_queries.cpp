@@ -1,0 +1,38 @@
+#include "storage/service_queries.h"
+
+#include "storage/databases.h"
+
+namespace {
+
+// The service record read afresh; false when there is none.
+bool ReadService(const std::string& name, TPagerService& service) {
+  TApdIniDBase& db = fDB->DBPagerService;
+  return DBKeyExists(db, name) && DBGetRecord(db, name, service) == DBResult::Done;
+}
+
+}  // namespace
+
+bool ServiceSupports(const std::string& serviceName, int position) {
+  TPagerService s;
+  if (!ReadService(serviceName, s)) return false;
+  return position >= 1 && position <= static_cast<int>(s.Capability.size()) &&
+         s.Capability[static_cast<size_t>(position - 1)] == '1';
+}
+
+bool IsMultiLineService(const std::string& serviceName) {
+  TPagerService s;
+  if (!ReadService(serviceName, s) || s.Protocol == spXIO) return false;
+  return s.Protocol != spInternet || s.ServiceName.find("(free") == std::string::npos;
+}
+
+bool IsInternetGateway(const std::string& serviceName) {
+  if (SystemConfig.LinkType != ltInternet) return false;
+  TPagerService s;
+  return ReadService(serviceName, s) && s.Protocol == spInternet;
+}
+
+bool ServiceParamHas(const std::string& serviceName, const std::string& keyword) {
+  if (keyword.empty()) return false;
+  TPagerService s;
+  return ReadService(serviceName, s) && s.Parameter4.find(keyword) != std::string::npos;
+}
