@@ -25,6 +25,19 @@ constexpr int kLoggerPollMs = 500;
 constexpr int kFlushPauseMs = 200;
 const char kCR = '\r';
 
+// Marks the link busy while one of its operations waits: events handled in
+// the wait may start another operation, which must not close the port.
+class BusyScope {
+ public:
+  explicit BusyScope(int& depth) : depth_(depth) { ++depth_; }
+  ~BusyScope() { --depth_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  int& depth_;
+};
+
 }  // namespace
 
 TSerialCom::TSerialCom(int logChannel)
@@ -102,6 +115,10 @@ bool TSerialCom::OpenSerialPort(const std::string& sDevice, int32_t lBaud,
 
 void TSerialCom::CloseSerialPort() {
   Trace("void TSerialCom::CloseSerialPort()");
+  if (busy_ > 0) {
+    SessionLog(LogChannel, "Serial port in use by another operation: not closed");
+    return;
+  }
   if (transport_->IsOpen()) {
     FlushBuffers();
     transport_->Close();
@@ -119,6 +136,7 @@ void TSerialCom::PublicCancelTapiCall() {
 void TSerialCom::FlushBuffers() {
   Trace("void TSerialCom::FlushBuffers()");
   if (!transport_->IsOpen()) return;
+  BusyScope busy(busy_);
   Pump();  // what already arrived still reaches the log
   transport_->Discard();
   WaitMs(kFlushPauseMs);
@@ -172,6 +190,7 @@ bool TSerialCom::ExchangeString(const std::string& StrToSend, const std::string&
                                 int iTimeOut, const std::string& sPredictedError) {
   Trace("bool TSerialCom::ExchangeString(String StrToSend, String StrToRec1, String StrToRec2, "
         "String StrToRec3, int iTimeOut, String sPredictedError)");
+  BusyScope busy(busy_);
   FlushBuffers();
   Pump();  // input from before arming never fires a trigger
   const int rec1 = triggers_->Add(StrToRec1);
@@ -215,6 +234,7 @@ bool TSerialCom::SendATCommand(const std::string& command, uint8_t tries) {
 
 int TSerialCom::SerialDial(const std::string& PhoneNumber, int TimeOut) {
   Trace("int TSerialCom::SerialDial(String PhoneNumber, int TimeOut)");
+  BusyScope busy(busy_);
   Pump();
   const int failures[] = {triggers_->Add("ERROR"), triggers_->Add("BUSY"),
                           triggers_->Add("NO ANSWER"), triggers_->Add("NO DIAL"),
@@ -247,6 +267,7 @@ std::string TSerialCom::GetDataThroughDataLogger(const std::string& sCommand,
                                                  const std::string& sEndString, int iTimeOut) {
   Trace("String TSerialCom::GetDataThroughDataLogger(String sCommand, String sStartString,"
         "String sEndString, int iTimeOut)");
+  BusyScope busy(busy_);
   DataLoggerResult.clear();
   Pump();  // the capture starts with the first byte after the command
   capture_->Start(sEndString);

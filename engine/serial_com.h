@@ -36,7 +36,9 @@ class TSerialCom {
   // the port is already open (a second operation never takes over a port).
   bool OpenSerialPort(const std::string& sDevice, int32_t lBaud, const std::string& cParity,
                       uint8_t DB, uint8_t SB);
-  // Harmless when the port is not open. Forgets the texts to mask.
+  // Harmless when the port is not open. Forgets the texts to mask. Refused
+  // while an operation of the link waits: events handled in that wait may
+  // start another operation, which must not close the first one's port.
   void CloseSerialPort();
   bool IsOpen() const;
   // Kept for the callers of the dial-up path; a Hayes call ends by closing.
@@ -107,6 +109,7 @@ class TSerialCom {
   bool tracing_ = false;
   std::string traceBuffer_;
   std::string DataLoggerResult;
+  int busy_ = 0;  // > 0 while an operation of the link waits
   int LogChannel = 0;
 };
 
