@@ -11,3 +11,52 @@ extern TLanguage* Language;
 
 // The text of message key K (section "msg"); empty without a translator.
 std::string GetMsgText(const std::string& key);
+
+// File format: ANSI lines ended by CR LF (CR, LF or CR LF when read); line 1
+// is "<ignored>;<language 1>;<language 2>..."; every other line is
+// "<section>-><key>;<text 1>;<text 2>...". No quoting: a text cannot hold ";".
+// The two characters "\n" in a text stand for a line break (returned as CR LF).
+// Lookups compare keys ignoring case; the first of equal keys counts.
+//
+// The window walkers (TranslateForm and friends) live with the widgets in
+// common/widgets/form_translator.h, so this class stays free of Qt Widgets.
+class TLanguage {
+ public:
+  TLanguage();
+  ~TLanguage();  // clears the global Language when it points here
+  TLanguage(const TLanguage&) = delete;
+  TLanguage& operator=(const TLanguage&) = delete;
+
+  // Reads the file when it exists; a missing file starts with no lines.
+  void LoadLanguageFile(const std::string& fileName);
+  void SetLanguage(int column);  // 1 selects the first text column
+  int GetLanguage() const { return LanguageColumn; }
+
+  // The text of section->key in the current language. A key the file lacks is
+  // added with defaultText as its only text: kept in memory for the run and
+  // appended to the file under its lock (other lines stay byte for byte). A
+  // file that cannot be written costs one log line, never the lookup.
+  std::string Translate(const std::string& section, const std::string& key,
+                        const std::string& defaultText);
+
+  // Language names of line 1, 0-based: true while more names follow.
+  bool GetLanguageName(int index, std::string& name) const;
+  // Every language name in column order; no names when the file has no lines.
+  std::vector<std::string> GetLanguageList() const;
+
+  const std::string& GetFileName() const { return FileName; }
+  // Lines in file order, plus the lines added for missing keys.
+  const std::vector<std::string>& GetLines() const { return Lines; }
+
+ private:
+  int FindKey(const std::string& fullKey) const;
+  bool WritePendingLines();
+
+  std::string FileName;
+  std::vector<std::string> Lines;
+  std::vector<std::string> Keys;  // parallel to Lines: text before the first ";"
+  int LanguageColumn = 1;
+  // Lines added for misses that have not reached the file yet.
+  std::vector<std::string> PendingLines;
+  bool LastWriteFailed = false;
+};

@@ -1,0 +1,186 @@
+#include "common/language.h"
+
+#include <sys/stat.h>
+
+#include "common/session_log.h"
+#include "common/text_helpers.h"
+#include "platform/ansi_codec.h"
+#include "platform/file_lock.h"
+#include "platform/file_util.h"
+
+TLanguage* Language = nullptr;
+
+namespace {
+
+// Lines of a file's bytes; a line may end with CR LF, LF or CR. A final
+// terminator does not start another line.
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string KeyOf(const std::string& line) {
+  size_t semicolon = line.find(';');
+  return semicolon == std::string::npos ? line : line.substr(0, semicolon);
+}
+
+// A default text goes into a one-line record: its line breaks are written as
+// the format's "\n", so the text reads back as it was.
+std::string EncodeLineBreaks(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      out += "\\n";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Drops everything up to and including the first ";" (nothing without one).
+void DropColumn(std::string& text) {
+  size_t semicolon = text.find(';');
+  if (semicolon != std::string::npos) text.erase(0, semicolon + 1);
+}
+
+// A file without any write permission is read-only by the user's choice; an
+// atomic rename would replace it all the same, so it is refused here.
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+}  // namespace
+
+std::string GetMsgText(const std::string& key) {
+  if (!Language) return "";
+  return Language->Translate("msg", key, "");
+}
+
+TLanguage::TLanguage() = default;
+
+TLanguage::~TLanguage() {
+  if (Language == this) Language = nullptr;
+}
+
+void TLanguage::LoadLanguageFile(const std::string& fileName) {
+  FileName = fileName;
+  Lines.clear();
+  Keys.clear();
+  PendingLines.clear();
+  LastWriteFailed = false;
+  std::string bytes;
+  if (platform::FileExists(fileName) && platform::ReadWholeFile(fileName, bytes)) {
+    Lines = SplitLines(bytes);
+  }
+  for (const std::string& line : Lines) Keys.push_back(KeyOf(line));
+}
+
+void TLanguage::SetLanguage(int column) { LanguageColumn = column; }
+
+int TLanguage::FindKey(const std::string& fullKey) const {
+  for (size_t i = 0; i < Keys.size(); ++i) {
+    if (platform::AnsiSameText(Keys[i], fullKey)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string TLanguage::Translate(const std::string& section, const std::string& key,
+                                 const std::string& defaultText) {
+  const std::string fullKey = section + "->" + key;
+  int index = FindKey(fullKey);
+  if (index < 0) {
+    std::string line = fullKey + ";" + EncodeLineBreaks(defaultText);
+    Lines.push_back(line);
+    Keys.push_back(fullKey);
+    PendingLines.push_back(line);
+    if (!FileName.empty()) {
+      bool written = WritePendingLines();
+      if (!written && !LastWriteFailed) {
+        SessionLog(0, "The language file could not be written: " + FileName);
+      }
+      LastWriteFailed = !written;
+    }
+    return defaultText;
+  }
+  std::string text = Lines[static_cast<size_t>(index)];
+  DropColumn(text);  // the key
+  for (int i = 1; i < LanguageColumn; ++i) DropColumn(text);
+  size_t semicolon = text.find(';');
+  if (semicolon != std::string::npos) text.erase(semicolon);
+  return ReplaceAll(text, "\\n", "\r\n");
+}
+
+// Appends the lines of missed keys that the file still lacks, under the file's
+// lock and from a fresh read, so that misses of other processes are kept and
+// every other line keeps its bytes.
+bool TLanguage::WritePendingLines() {
+  platform::FileLock lock(FileName);
+  if (!lock.Held() || IsReadOnlyFile(FileName)) return false;
+  std::string bytes;
+  if (platform::FileExists(FileName) && !platform::ReadWholeFile(FileName, bytes)) return false;
+  std::vector<std::string> fileKeys;
+  for (const std::string& line : SplitLines(bytes)) fileKeys.push_back(KeyOf(line));
+  std::string added;
+  for (const std::string& line : PendingLines) {
+    const std::string key = KeyOf(line);
+    bool present = false;
+    for (const std::string& k : fileKeys) {
+      if (platform::AnsiSameText(k, key)) {
+        present = true;
+        break;
+      }
+    }
+    if (present) continue;
+    added += line + "\r\n";
+    fileKeys.push_back(key);
+  }
+  if (!added.empty()) {
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
+    if (!platform::ReplaceFileAtomically(FileName, bytes + added)) return false;
+  }
+  PendingLines.clear();
+  return true;
+}
+
+bool TLanguage::GetLanguageName(int index, std::string& name) const {
+  name.clear();
+  if (Lines.empty() || Lines.front().find(';') == std::string::npos) return false;
+  std::string rest = Lines.front();
+  DropColumn(rest);
+  for (int i = 0; i < index; ++i) DropColumn(rest);
+  size_t semicolon = rest.find(';');
+  if (semicolon == std::string::npos) {
+    name = rest;
+    return false;
+  }
+  name = rest.substr(0, semicolon);
+  return true;
+}
+
+std::vector<std::string> TLanguage::GetLanguageList() const {
+  std::vector<std::string> names;
+  if (Lines.empty() || Lines.front().find(';') == std::string::npos) return names;
+  std::string name;
+  for (int i = 0;; ++i) {
+    bool more = GetLanguageName(i, name);
+    names.push_back(name);
+    if (!more) break;
+  }
+  return names;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The entry fields of the dialogs and windows: yellow while they have the
+// keyboard focus, the system's window colour once it leaves. The edit box and
+// the memo can restrict typed characters (LimitToChars); the combo box's
+// SetText selects the matching item. A window that installs an event filter
+// for key presses on one of them replaces the built-in character filter.
+#include <QComboBox>
+#include <QColor>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <string>
+
+class QKeyEvent;
+
+// The colour while focused: yellow (red and green full).
+inline const QColor kFocusColour(255, 255, 0);
+
+class TKZQComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit TKZQComboBox(QWidget* parent = nullptr);
+  // Selects the item equal to value (ignoring case), else the first item of a
+  // non-empty list; then an editable box shows value as written.
+  void SetText(const QString& value);
+  QString Text() const { return currentText(); }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+class TKZQEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TKZQEdit(QWidget* parent = nullptr);
+  // ANSI characters that may be typed; empty lets every character pass.
+  void SetLimitToChars(const std::string& chars) { limitToChars_ = chars; }
+  const std::string& LimitToChars() const { return limitToChars_; }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  std::string limitToChars_;
+};
+
+class TKZQMemo : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit TKZQMemo(QWidget* parent = nullptr);
+  void SetLimitToChars(const std::string& chars) { limitToChars_ = chars; }
+  const std::string& LimitToChars() const { return limitToChars_; }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  std::string limitToChars_;
+};
+
+// The character filter of TKZQEdit and TKZQMemo: whether a key press may
+// pass; a refused key sounds the beep. Control characters (codes below 32),
+// shortcuts and keys without text always pass.
+bool PassesLimitToChars(const QKeyEvent& key, const std::string& limitToChars);
