@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "encoding/charset.h"
+#include "hex_test_util.h"
+#include "platform/ansi_codec.h"
+
+namespace {
+
+struct ConversionCase {
+  int set;
+  bool toPhone;
+  std::string input;     // spaced hex
+  std::string expected;  // spaced hex
+  int count;
+};
+
+class ConvertCharSetTable : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConvertCharSetTable, ConvertsAndCounts) {
+  const ConversionCase& c = GetParam();
+  int count = -1;
+  EXPECT_EQ(ToHex(ConvertCharSet(Bytes(c.input), c.toPhone, c.set, count)), Hex(c.expected));
+  EXPECT_EQ(count, c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConvertCharSetTable,
+    ::testing::Values(
+        // Hello; @ $ _; a euro b (the euro sign has no GSM code)
+        ConversionCase{csISO8859_1, true, "48 65 6C 6C 6F", "48 65 6C 6C 6F", 5},
+        ConversionCase{csISO8859_1, true, "40 24 5F", "00 02 11", 3},
+        ConversionCase{csISO8859_1, true, "61 80 62", "61 62", 2},
+        // Greek look-alikes do not win over the plain character; á and [ drop.
+        ConversionCase{csGSM, true, "40 3F 46 E1 5B", "00 3F 46", 3},
+        ConversionCase{csGSM, true, "10", "1B", 1},
+        ConversionCase{csCyrillic, true, "41 C0", "00 41 04 10", 2},
+        ConversionCase{csCyrillic, false, "04 10 04 11", "C0 C1", 0},
+        ConversionCase{csCyrillic, false, "00 41 41", "41 41", 0},  // lone last byte is 00 41
+        // Several PC bytes share a phone code: the last in table order wins
+        // unless one equals the code.
+        ConversionCase{csISO8859_1, false, "09 41 45 79", "E7 41 45 79", 0},
+        ConversionCase{csPCCP437, false, "09 0E", "87 8F", 0},
+        ConversionCase{csPCDN, false, "0C 0B 03", "9B 9D", 0},
+        ConversionCase{csPCDN, true, "9B 9D 9C", "0C 0B 01", 3},
+        ConversionCase{csGSM, false, "10 12 1B 09", "3F 46 10 C7", 0},
+        ConversionCase{csGreek, true, "A0 C1", "03 91", 1},
+        ConversionCase{csGreek, false, "00 A0 03 91", "C1", 0},
+        ConversionCase{csTurkish, true, "A0", "", 0},
+        ConversionCase{csCyrillic, true, "A0", "00 A0", 1},
+        ConversionCase{csHebrew, true, "CA E0", "05 D0", 1},  // CA is undefined in 1255
+        // CR passes every table, tab none.
+        ConversionCase{csIRA, true, "0D 09", "0D", 1},
+        ConversionCase{csPCCP437, true, "0D 09 15", "0D 5F", 2},
+        ConversionCase{csArabic, true, "0D 09", "00 0D", 1},
+        ConversionCase{csIRA, true, "5B 5C 5D 5E 60 7B 7C 7D 7E", "", 0},
+        ConversionCase{11, true, "41 42", "", 0},
+        ConversionCase{-1, false, "41 42", "", 0}));
+
+TEST(ConvertCharSet, KeepsZeroBytesInsideCountedText) {
+  int count = 0;
+  EXPECT_EQ(ConvertCharSet(Bytes("00 41 00 40"), false, csCyrillic, count), "A@");
+  EXPECT_EQ(ConvertCharSet(std::string("a@b", 3), true, csGSM, count), std::string("a\0b", 3));
+  EXPECT_EQ(count, 3);
+}
+
+// Each two-byte set holds its Windows code page as the code page's own table
+// has it, apart from the control bytes (and the no-break space in Greek and
+// Turkish), and converts back to the same byte.
+TEST(ConvertCharSet, TwoByteSetsFollowTheirWindowsCodePages) {
+  const int pages[] = {1257, 1251, 1256, 1253, 1255, 1254};
+  for (int set = csBaltic; set <= csTurkish; ++set) {
+    const int page = pages[set - csBaltic];
+    for (int b = 0; b < 256; ++b) {
+      SCOPED_TRACE("code page " + std::to_string(page) + " byte " + std::to_string(b));
+      const std::string pc(1, static_cast<char>(b));
+      int count = 0;
+      const std::string phone = ConvertCharSet(pc, true, set, count);
+      const bool control = (b < 0x20 && b != 0x0A && b != 0x0D) || b == 0x7F;
+      const bool noBreakDropped = b == 0xA0 && (set == csGreek || set == csTurkish);
+      const char32_t unicode = platform::AnsiToUnicode(static_cast<unsigned char>(b), page);
+      if (control || noBreakDropped || unicode == 0xFFFD) {
+        EXPECT_EQ(phone, "");
+        EXPECT_EQ(count, 0);
+        continue;
+      }
+      ASSERT_EQ(phone.size(), 2u);
+      EXPECT_EQ(static_cast<char32_t>(static_cast<unsigned char>(phone[0]) << 8 | static_cast<unsigned char>(phone[1])),
+                unicode);
+      EXPECT_EQ(ConvertCharSet(phone, false, set, count), pc);
+    }
+  }
+}
+
+// In the one-byte sets every converted byte comes back as a byte that maps to
+// the same GSM code (the folding of accents is one way).
+TEST(ConvertCharSet, OneByteSetsComeBackToTheSameCode) {
+  for (int set = csGSM; set <= csPCDN; ++set) {
+    for (int b = 0; b < 256; ++b) {
+      int count = 0;
+      const std::string code = ConvertCharSet(std::string(1, static_cast<char>(b)), true, set, count);
+      if (code.empty()) continue;
+      ASSERT_LT(static_cast<unsigned char>(code[0]), 0x80);
+      const std::string back = ConvertCharSet(code, false, set, count);
+      ASSERT_EQ(back.size(), 1u) << "set " << set << " byte " << b;
+      EXPECT_EQ(ConvertCharSet(back, true, set, count), code) << "set " << set << " byte " << b;
+    }
+  }
+}
+
+TEST(HexToDec, WeighsUpperCaseHexDigitsOnly) {
+  EXPECT_EQ(HexToDec("FF"), 255);
+  EXPECT_EQ(HexToDec("1f"), 16);
+  EXPECT_EQ(HexToDec(""), 0);
+  EXPECT_EQ(HexToDec("1G"), 16);
+  EXPECT_EQ(HexToDec("0100"), 256);
+}
+
+TEST(GSMAlphabetHex, WritesDefaultAlphabetCodesWithoutLookAlikes) {
+  EXPECT_EQ(GSMAlphabetHex(Bytes("41 40 E9")), "410005");
+  EXPECT_EQ(GSMAlphabetHex("_"), "11");
+  EXPECT_EQ(GSMAlphabetHex("`"), "");
+  EXPECT_EQ(GSMAlphabetHex("\r\n"), "0D0A");
+  EXPECT_EQ(GSMAlphabetHex(Bytes("C7 0E 3F 46 10 80 E1 5B")), "091B3F46");
+}
+
+TEST(CharacterSetNames, GiveListTextAndPhoneName) {
+  EXPECT_EQ(CharacterSetListText(csPCDN), "PCDN (PC Danish/Norwegian character set)");
+  EXPECT_EQ(CharacterSetListText(csHebrew), "ISO (ISO 8859-8 Hebrew) using UCP2");
+  EXPECT_EQ(CharacterSetPhoneName(csISO8859_1), "8859-1");
+  EXPECT_EQ(CharacterSetPhoneName(csTurkish), "UCS2");
+  EXPECT_EQ(CharacterSetPhoneName(11), "");
+  EXPECT_FALSE(IsUCS2CharSet(csPCDN));
+  EXPECT_TRUE(IsUCS2CharSet(csBaltic));
+  EXPECT_FALSE(IsUCS2CharSet(11));
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <random>
+
+#include "encoding/charset.h"
+#include "encoding/pdu.h"
+#include "hex_test_util.h"
+
+namespace {
+
+const std::string kHelloDeliver = Hex("00 04 0B 91 5155100099F9 00 00 42214131515440 0A E8329BFD4697D9EC37");
+
+// An SMS-DELIVER from +15550100999 stamped 2024-12-14 13:15:45.
+std::string Deliver(const std::string& firstOctet, const std::string& dcs, const std::string& udl,
+                    const std::string& userData) {
+  return Hex("00" + firstOctet + "0B915155100099F900" + dcs + "42214131515440" + udl + userData);
+}
+
+std::string LocalStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[16];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
+  return stamp;
+}
+
+TEST(DecodePDU, ReadsNumberStampAndTextOfADeliver) {
+  for (int set = csGSM; set <= csTurkish; ++set) {  // 7-bit data reads alike under every set
+    std::string number, stamp;
+    EXPECT_EQ(DecodePDU(kHelloDeliver, "Inbox", set, number, stamp), "hellohello") << "set " << set;
+    EXPECT_EQ(number, "+15550100999");
+    EXPECT_EQ(stamp, "20241214131545");
+  }
+  DecodedPdu pdu = DecodePDU(Hex("07 91 4421436587F9") + kHelloDeliver.substr(2), "Inbox", csGSM);
+  EXPECT_EQ(pdu.text, "hellohello");  // the service centre is skipped
+  EXPECT_EQ(pdu.dataCoding, "00");
+  EXPECT_FALSE(pdu.hasHeader);
+  EXPECT_EQ(pdu.partTotal, 0);
+}
+
+TEST(DecodePDU, ReadsTheYearAlwaysAs20yy) {
+  std::string pdu = kHelloDeliver;
+  pdu.replace(pdu.find("42214131515440"), 14, "99309251619580");
+  EXPECT_EQ(DecodePDU(pdu, "Inbox", csGSM).timeStamp, "20990329151659");
+}
+
+TEST(DecodePDU, ReadsASubmitWithEachValidityPeriodFormat) {
+  struct Case {
+    std::string firstOctet, validity;
+  };
+  for (const Case& c : {Case{"01", ""}, Case{"11", "AA"}, Case{"09", "01020304050607"}, Case{"19", "42214131515440"}}) {
+    const std::string before = LocalStamp();
+    DecodedPdu pdu = DecodePDU(Hex("00" + c.firstOctet + "00 0B 91 5155100099F9 00 08" + c.validity + "04 0048 0069"),
+                               "Sent", csCyrillic);
+    const std::string after = LocalStamp();
+    EXPECT_EQ(pdu.text, "Hi") << c.firstOctet;
+    EXPECT_EQ(pdu.number, "+15550100999");
+    EXPECT_GE(pdu.timeStamp, before);  // the reading time: a submit carries none
+    EXPECT_LE(pdu.timeStamp, after);
+  }
+}
+
+TEST(DecodePDU, ReadsNumbersOfEveryKind) {
+  struct Case {
+    std::string address, number;
+  };
+  const Case cases[] = {
+      {"05 81 2143F5", "12345"},                   // odd length, national
+      {"04 91 2143", "+1234"},                     // even length, international
+      {"0D D0" + Pack7Bit("Velmira"), "Velmira"},  // alphanumeric: 13 digits read as 14
+      {"0C D0" + Pack7Bit("Sender"), "Sender"},
+      {"00 80", ""},
+  };
+  for (const Case& c : cases) {
+    DecodedPdu pdu = DecodePDU(Hex("00 04" + c.address + "00 00 42214131515440 02 C834"), "Inbox", csGSM);
+    EXPECT_EQ(pdu.number, c.number) << c.address;
+    EXPECT_EQ(pdu.text, "Hi") << c.address;
+  }
+}
+
+struct TextCase {
+  std::string name;
+  std::string pdu;
+  int set;
+  std::string text;  // spaced hex of the expected PC text
+};
+
+class DecodePduText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(DecodePduText, GivesThePcText) {
+  EXPECT_EQ(ToHex(DecodePDU(GetParam().pdu, "Inbox", GetParam().set).text), Hex(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodePduText,
+    ::testing::Values(
+        // The header's seven septets (six octets and a fill bit) go before conversion.
+        TextCase{"Concatenated7Bit", Deliver("44", "00", "09", "050003A702019069"), csISO8859_1, "28 31 2F 32 29 48 69"},
+        TextCase{"Concatenated7BitPcDn", Deliver("44", "00", "09", "050003A702019069"), csPCDN, "28 31 2F 32 29 48 69"},
+        // No indicator, no prefix, even with a second octet of 00 (two at signs).
+        TextCase{"AtSignsWithoutHeader", Deliver("04", "00", "04", Pack7Bit(std::string("\0\0Hi", 4))), csGSM,
+                 "40 40 48 69"},
+        // The data coding picks the table: UCS2 under a one-byte set reads as
+        // Windows-1252, under a two-byte set through its code page.
+        TextCase{"Ucs2UnderGsm", Deliver("04", "08", "06", "00E9 0041 20AC"), csGSM, "E9 41 80"},
+        TextCase{"Ucs2UnderCyrillic", Deliver("04", "08", "04", "0410 0041"), csCyrillic, "C0 41"},
+        TextCase{"SevenBitUnderCyrillic", Deliver("04", "00", "02", Pack7Bit(Bytes("09 1B"))), csCyrillic, "C7 10"},
+        TextCase{"EightBitUnchanged", Deliver("04", "04", "04", "80FF0041"), csGSM, "80 FF 00 41"},
+        TextCase{"EightBitClassF5", Deliver("04", "F5", "02", "0102"), csISO8859_1, "01 02"},
+        // Message-waiting groups: C and D hold 7-bit text, E UCS2.
+        TextCase{"GroupC", Deliver("04", "C8", "02", "C834"), csGSM, "48 69"},
+        TextCase{"GroupD", Deliver("04", "DB", "02", "C834"), csGSM, "48 69"},
+        TextCase{"GroupE", Deliver("04", "E0", "04", "0048 0069"), csGSM, "48 69"},
+        TextCase{"ReservedAlphabet", Deliver("04", "0C", "02", "C834"), csGSM, ""},
+        // Every header goes; a 16-bit concatenation reference makes a prefix too.
+        TextCase{"Concatenated16BitUcs2", Deliver("44", "08", "0B", "06 08 04 1234 03 02 0048 0069"), csCyrillic,
+                 "28 32 2F 33 29 48 69"},
+        // Seven header octets are exactly eight septets: the text starts on an octet.
+        TextCase{"Concatenated16Bit7Bit", Deliver("44", "00", "0A", "06 08 04 1234 03 02 C834"), csGSM,
+                 "28 32 2F 33 29 48 69"},
+        TextCase{"PortHeaderOnly", Deliver("44", "F5", "09", "06 05 04 1581 0000 4142"), csGSM, "41 42"},
+        TextCase{"PortThenConcatenation", Deliver("44", "F5", "0E", "0B 05 04 158A 0000 00 03 01 03 02 4142"), csGSM,
+                 "28 32 2F 33 29 41 42"},
+        TextCase{"HeaderLongerThanData", Deliver("44", "00", "02", "0A00"), csGSM, ""},
+        TextCase{"HeaderElementRunsOver", Deliver("44", "04", "04", "03 00 05 01"), csGSM, ""}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+TEST(DecodePDU, OutOfRangeSetGivesEmptyText) {
+  EXPECT_EQ(DecodePDU(kHelloDeliver, "Inbox", 11).text, "");
+}
+
+// Twelve PDUs of every shape, cut at every length: nothing reads past the end.
+TEST(DecodePDU, EveryPrefixOfValidPdusDecodesSafely) {
+  const std::string pdus[] = {
+      kHelloDeliver,
+      Hex("07 91 4421436587F9") + kHelloDeliver.substr(2),
+      Deliver("44", "00", "09", "050003A702019069"),
+      Deliver("44", "08", "0B", "06 08 04 1234 03 02 0048 0069"),
+      Deliver("44", "F5", "0E", "0B 05 04 158A 0000 00 03 01 03 02 4142"),
+      Deliver("04", "04", "04", "80FF0041"),
+      Deliver("04", "E0", "04", "0048 0069"),
+      Hex("00 04 0D D0" + Pack7Bit("Velmira") + "00 00 42214131515440 02 C834"),
+      Hex("00 11 00 0B 91 5155100099F9 00 08 AA 04 0048 0069"),
+      Hex("00 19 00 0B 91 5155100099F9 00 00 42214131515440 02 C834"),
+      Hex("00 51 00 0B 91 5155100099F9 00 F5 A7 0A 06 05 04 1581 0000 0102 0304"),
+      Hex("00 04 05 81 2143F5 00 00 42214131515440 A0") + Pack7Bit(std::string(160, 'x')),
+  };
+  for (const std::string& pdu : pdus) {
+    for (const char* folder : {"Inbox", "Sent"}) {
+      for (std::size_t length = 0; length <= pdu.size(); ++length) {
+        DecodedPdu decoded = DecodePDU(pdu.substr(0, length), folder, csISO8859_1);
+        EXPECT_LE(decoded.text.size(), 255u + 9u);
+        EXPECT_LE(decoded.timeStamp.size(), 14u);
+      }
+    }
+  }
+  EXPECT_EQ(DecodePDU("", "Inbox", csGSM).text, "");
+}
+
+TEST(DecodePDU, RandomHexDecodesSafely) {
+  std::mt19937 random(20241214);
+  const std::string alphabet = "0123456789ABCDEF0123456789ABCDEFaz ";
+  for (int i = 0; i < 3000; ++i) {
+    std::string pdu(random() % 400, '0');
+    for (char& c : pdu) c = alphabet[random() % alphabet.size()];
+    for (int set : {int{csGSM}, int{csPCDN}, int{csGreek}, 11}) {
+      DecodedPdu decoded = DecodePDU(pdu, i % 2 ? "Sent" : "Inbox", set);
+      EXPECT_LE(decoded.text.size(), 255u + 9u);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// velmira-codec: the message encoders from the command line, printing plain
+// "key: value" lines. Texts on the command line are UTF-8; inside they become
+// bytes of the ANSI code page that goes with the character set, as in the
+// program. Byte texts are also printed as hex, so nothing is lost in printing.
+#include <QCoreApplication>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "encoding/bitmap_image.h"
+#include "encoding/charset.h"
+#include "encoding/pdu.h"
+#include "encoding/smart_messaging.h"
+#include "platform/ansi_codec.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: velmira-codec COMMAND [options] ARGUMENTS\n"
+    "  decode [--folder Inbox|Sent] [--charset N] PDU-HEX\n"
+    "  to-phone [--charset N] (TEXT | --hex BYTES-HEX)\n"
+    "  from-phone [--charset N] CODES-HEX\n"
+    "  gsm-hex (TEXT | --hex BYTES-HEX)\n"
+    "  pack CODES-HEX             GSM codes (one byte each) to packed septets\n"
+    "  unpack SEPTETS-HEX COUNT\n"
+    "  ringtone RTTTL\n"
+    "  bitmap IMAGE-FILE ROWS\n"
+    "  file-hex FILE\n"
+    "options: --charset 0..10 (default 0), --folder (default Inbox)\n";
+
+// The PC code page that goes with a character set (the program's default).
+int CodePageOf(int characterSet) {
+  static const int pages[] = {1257, 1251, 1256, 1253, 1255, 1254};
+  return IsUCS2CharSet(characterSet) ? pages[characterSet - csBaltic] : 1252;
+}
+
+bool IsHexText(const std::string& text) {
+  if (text.size() % 2) return false;
+  for (char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::string UpperHex(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void Print(const std::string& key, const std::string& value) { std::cout << key << ": " << value << "\n"; }
+
+void PrintText(const std::string& key, const std::string& bytes, int codePage) {
+  Print(key + "-hex", TextToHex(bytes));
+  Print(key, platform::AnsiToQString(bytes, codePage).toUtf8().toStdString());
+}
+
+struct Arguments {
+  int charset = csGSM;
+  std::string folder = "Inbox";
+  bool hexInput = false;
+  std::vector<std::string> positional;
+};
+
+int Fail(const std::string& message) {
+  std::cerr << "velmira-codec: " << message << "\n";
+  return 2;
+}
+
+bool ParseNumber(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  value = std::stoi(text);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);  // image plug-ins
+  if (argc < 2) return Fail(std::string("no command\n") + kUsage);
+  const std::string command = argv[1];
+  Arguments args;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--charset" && i + 1 < argc) {
+      if (!ParseNumber(argv[++i], args.charset)) return Fail("--charset takes a number");
+    } else if (arg == "--folder" && i + 1 < argc) {
+      args.folder = argv[++i];
+    } else if (arg == "--hex") {
+      args.hexInput = true;
+    } else {
+      args.positional.push_back(arg);
+    }
+  }
+  const auto& pos = args.positional;
+  auto needs = [&](std::size_t count) { return pos.size() == count; };
+  // A text argument: hex bytes with --hex, else UTF-8 into the code page.
+  auto textArgument = [&](std::string& bytes) {
+    if (args.hexInput) {
+      if (!IsHexText(pos[0])) return false;
+      bytes = HexToBytes(UpperHex(pos[0]), static_cast<int>(pos[0].size() / 2));
+    } else {
+      bytes = platform::QStringToAnsi(QString::fromUtf8(pos[0].c_str()), CodePageOf(args.charset));
+    }
+    return true;
+  };
+
+  if (command == "decode" && needs(1)) {
+    if (!IsHexText(pos[0])) return Fail("the PDU must be hex digits, two per octet");
+    DecodedPdu pdu = DecodePDU(UpperHex(pos[0]), args.folder, args.charset);
+    Print("number", pdu.number);
+    Print("timestamp", pdu.timeStamp);
+    Print("coding", pdu.dataCoding);
+    Print("header", pdu.hasHeader ? "yes" : "no");
+    if (pdu.partTotal || pdu.partSequence)
+      Print("part", std::to_string(pdu.partSequence) + "/" + std::to_string(pdu.partTotal));
+    PrintText("text", pdu.text, CodePageOf(args.charset));
+  } else if (command == "to-phone" && needs(1)) {
+    std::string bytes;
+    if (!textArgument(bytes)) return Fail("--hex takes hex digits, two per byte");
+    int count = 0;
+    Print("hex", TextToHex(ConvertCharSet(bytes, true, args.charset, count)));
+    Print("count", std::to_string(count));
+  } else if (command == "from-phone" && needs(1)) {
+    if (!IsHexText(pos[0])) return Fail("the codes must be hex digits, two per byte");
+    int count = 0;
+    std::string codes = HexToBytes(UpperHex(pos[0]), static_cast<int>(pos[0].size() / 2));
+    PrintText("text", ConvertCharSet(codes, false, args.charset, count), CodePageOf(args.charset));
+  } else if (command == "gsm-hex" && needs(1)) {
+    std::string bytes;
+    if (!textArgument(bytes)) return Fail("--hex takes hex digits, two per byte");
+    Print("hex", GSMAlphabetHex(bytes));
+  } else if (command == "pack" && needs(1)) {
+    if (!IsHexText(pos[0])) return Fail("the codes must be hex digits, two per byte");
+    std::string codes = HexToBytes(UpperHex(pos[0]), static_cast<int>(pos[0].size() / 2));
+    Print("hex", Pack7Bit(codes));
+    Print("septets", std::to_string(codes.size()));
+  } else if (command == "unpack" && needs(2)) {
+    int count = 0;
+    if (!IsHexText(pos[0]) || !ParseNumber(pos[1], count)) return Fail("unpack takes hex digits and a septet count");
+    Print("codes-hex", TextToHex(Unpack7Bit(UpperHex(pos[0]), count)));
+  } else if (command == "ringtone" && needs(1)) {
+    std::string bytes;
+    if (!textArgument(bytes)) return Fail("--hex takes hex digits, two per byte");
+    Print("hex", EncodeRingTone(bytes));
+  } else if (command == "bitmap" && needs(2)) {
+    int rows = 0;
+    if (!ParseNumber(pos[1], rows)) return Fail("bitmap takes an image file and a number of rows");
+    PixelGrid grid;
+    std::string error;
+    if (!LoadPixelGrid(pos[0], grid, error)) return Fail("cannot read the picture " + pos[0] + ": " + error);
+    Print("size", std::to_string(grid.width) + "x" + std::to_string(grid.height));
+    Print("hex", BitmapToHex(grid, rows));
+  } else if (command == "file-hex" && needs(1)) {
+    std::FILE* probe = std::fopen(pos[0].c_str(), "rb");
+    if (!probe) return Fail("cannot open " + pos[0]);
+    std::fclose(probe);
+    Print("hex", FileToHex(pos[0]));
+  } else {
+    return Fail(std::string("bad command or arguments\n") + kUsage);
+  }
+  return 0;
+}
