@@ -1,0 +1,184 @@
+// Record access across processes: results of the access functions, change
+// detection, the limit with the purge of sent messages, the count repair and
+// the claim of a queued message.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+#include "platform/profile_file.h"
+#include "storage/databases.h"
+#include "storage/message_store.h"
+#include "storage_fixture.h"
+
+namespace {
+
+class DatabasesTest : public StorageTest {};
+
+TAddressBook Entry(const std::string& name, const std::string& number) {
+  TAddressBook a;
+  a.Name = name;
+  a.Number = number;
+  return a;
+}
+
+TEST_F(DatabasesTest, AccessFunctionsReportWhatHappened) {
+  TApdIniDBase& book = fDB->DBAddressBook;
+  EXPECT_EQ(DBAddRecord(book, Entry("Ann", "1")), DBResult::Done);
+  EXPECT_EQ(DBAddRecord(book, Entry("Bob", "2")), DBResult::Done);
+  EXPECT_EQ(DBAddRecord(book, Entry("ann", "3")), DBResult::KeyTaken);
+  EXPECT_EQ(DBAddRecord(book, Entry("[x]", "3")), DBResult::BadKey);
+  EXPECT_EQ(DBAddUniqueRecord(book, "Bob", Entry("", "4")), DBResult::KeyTaken);
+  EXPECT_EQ(DBAddUniqueRecord(book, "Cid", Entry("", "4")), DBResult::Done);
+  const std::string before = Bytes(kAddressFile);
+
+  EXPECT_EQ(DBUpdateRecord(book, "Nobody", Entry("Nobody", "5")), DBResult::NotFound);
+  EXPECT_EQ(DBUpdateRecord(book, "Ann", Entry("Bob", "5")), DBResult::KeyTaken);
+  EXPECT_EQ(DBDeleteRecord(book, "Nobody"), DBResult::NotFound);
+  EXPECT_EQ(Bytes(kAddressFile), before);
+
+  TAddressBook read = Entry("kept", "kept");
+  EXPECT_EQ(DBGetRecord(book, "Nobody", read), DBResult::NotFound);
+  EXPECT_EQ(read.Number, "kept");
+  EXPECT_EQ(DBGetRecord(book, "cid", read), DBResult::Done);
+  EXPECT_EQ(read.Number, "4");
+
+  EXPECT_EQ(DBUpdateRecord(book, "Ann", Entry("Dora", "6")), DBResult::Done);
+  EXPECT_EQ(DBDeleteRecord(book, "Bob"), DBResult::Done);
+  EXPECT_EQ(GetAddressBookNames(), (std::vector<std::string>{"Cid", "Dora"}));
+}
+
+TEST_F(DatabasesTest, AChangeByAnotherWriterInTheSameSecondIsSeen) {
+  TApdIniDBase& book = fDB->DBAddressBook;
+  ASSERT_EQ(DBAddRecord(book, Entry("Ann", "1")), DBResult::Done);
+  ASSERT_EQ(book.GetRecordList().size(), 1u);
+  // Another process writes the file: same size class, same second.
+  platform::ProfileFile other(Path(kAddressFile));
+  ASSERT_TRUE(other.Edit([](platform::ProfileData& d) {
+    d.Set("Index", "Bea", "#");
+    d.Set("Defaults", "_Entries", "2");
+    return true;
+  }));
+  EXPECT_TRUE(DBKeyExists(book, "Bea"));
+  EXPECT_EQ(book.GetRecordList(), (std::vector<std::string>{"Ann", "Bea"}));
+  EXPECT_EQ(book.GetNumRecs(), 2);
+}
+
+// A message store of 999 records whose states follow the pattern.
+std::string FullStore(const std::function<int(int)>& stateOf) {
+  std::vector<std::string> keys;
+  std::string sections;
+  for (int i = 0; i < 999; ++i) {
+    char id[32];
+    std::snprintf(id, sizeof id, "20260101%06d000", i);
+    keys.push_back(id);
+    sections += "[" + std::string(id) + "]\r\nType=1\r\nSent=" + std::to_string(stateOf(i)) + "\r\n";
+  }
+  return DBFileText(keys, 999, sections);
+}
+
+TEST_F(DatabasesTest, AtTheLimitTheOldestSentMessagesMakeRoom) {
+  // Sent messages at every third position, oldest first; others queued or failed.
+  Write(kMessagesFile, FullStore([](int i) { return i % 3 == 0 ? msSent : (i % 3 == 1 ? msQueued : msFailed); }));
+  DBResult outcome;
+  std::string id = AddMessageToDB("20270101000000", "Ann", {"hello"}, mtText, "Outbox", &outcome);
+  EXPECT_EQ(outcome, DBResult::Done);
+  EXPECT_EQ(id, "20270101000000000");
+  const auto& keys = fDB->DBMessages.GetRecordList();
+  EXPECT_EQ(keys.size(), 999u - 100u + 1u);
+  // The 100 oldest sent ones (positions 0, 3, ..., 297) went; the next sent one stayed.
+  EXPECT_FALSE(DBKeyExists(fDB->DBMessages, "20260101000297000"));
+  EXPECT_TRUE(DBKeyExists(fDB->DBMessages, "20260101000300000"));
+  EXPECT_TRUE(DBKeyExists(fDB->DBMessages, "20260101000001000"));
+  EXPECT_NE(Log().find("MAX NUMBER OF RECORDS (999) REACHED, DELETE 100 OLD MESSAGES FROM SENT FOLDER"),
+            std::string::npos);
+  EXPECT_NE(Bytes(kMessagesFile).find("_Entries=900\r\n"), std::string::npos);
+}
+
+TEST_F(DatabasesTest, AFullStoreWithoutSentMessagesStoresNothing) {
+  Write(kMessagesFile, FullStore([](int) { return msQueued; }));
+  const std::string before = Bytes(kMessagesFile);
+  DBResult outcome;
+  EXPECT_EQ(AddMessageToDB("20270101000000", "Ann", {"hello"}, mtText, "Outbox", &outcome), "");
+  EXPECT_EQ(outcome, DBResult::Full);
+  EXPECT_EQ(Bytes(kMessagesFile), before);
+  EXPECT_NE(Log().find("MAX NUMBER OF RECORDS"), std::string::npos);
+  EXPECT_NE(Log().find("FATAL UNABLE TO DELETE ANY MESSAGES"), std::string::npos);
+}
+
+TEST_F(DatabasesTest, OtherDatabasesRefuseAtTheLimit) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 999; ++i) keys.push_back("Name" + std::to_string(i));
+  Write(kAddressFile, DBFileText(keys, 999, ""));
+  const std::string before = Bytes(kAddressFile);
+  EXPECT_EQ(DBAddRecord(fDB->DBAddressBook, Entry("One more", "1")), DBResult::Full);
+  EXPECT_EQ(Bytes(kAddressFile), before);
+  EXPECT_NE(Log().find("FATAL UNABLE TO DELETE ANY MESSAGES"), std::string::npos);
+  EXPECT_EQ(Log().find("MAX NUMBER OF RECORDS"), std::string::npos);
+}
+
+TEST_F(DatabasesTest, RepairCorrectsTheCountAndKeepsThePreviousFileByteForByte) {
+  // Windows-1252 bytes: accented names and texts must come through unchanged.
+  const std::string original =
+      "[Index]\r\n20260101000000000=#\r\n20260101000000001=#\r\n20260101000000002=#\r\n"
+      "20260101000000003=#\r\n20260101000000004=#\r\n20260101000000005=#\r\n20260101000000006=#\r\n"
+      "[Defaults]\r\n_Entries= 5 \r\n"
+      "[20260101000000000]\r\nRecipient=Jos\xE9 M\xFCller\r\nMessage[0]=Gr\xFC\xDF" "e \x80 5\r\n";
+  Write(kMessagesFile, original);
+  Write(kAddressFile, DBFileText({"A"}, 1, ""));
+  delete fDB;
+  fDB = new TfDB;
+  SecondInstance = true;
+  OpenDatabases();  // a second instance repairs nothing
+  EXPECT_EQ(Bytes(kMessagesFile), original);
+  SecondInstance = false;
+  OpenDatabases();
+  std::string repaired = original;
+  repaired.replace(repaired.find("_Entries= 5 "), 12, "_Entries=7");
+  EXPECT_EQ(Bytes(kMessagesFile), repaired);
+  EXPECT_EQ(Bytes(std::string(kMessagesFile) + ".ERR"), original);
+  EXPECT_FALSE(platform::FileExists(Path(kAddressFile + ".ERR")));  // its count was right
+  TMessageType m;
+  ASSERT_EQ(DBGetRecord(fDB->DBMessages, "20260101000000000", m), DBResult::Done);
+  EXPECT_EQ(m.Recipient, "Jos\xE9 M\xFCller");
+  EXPECT_EQ(GetMessageLines("20260101000000000", 1)[0], "Gr\xFC\xDF" "e \x80 5");
+  EXPECT_TRUE(DBRepairIndex(Path("Absent.DB")));
+}
+
+TEST_F(DatabasesTest, ClaimChangesTheStateOnlyFromTheExpectedOne) {
+  std::string id = AddMessageToDB("20260505101010", "Ann", {"one", "two"}, mtText, "Outbox");
+  TMessageType claimed;
+  EXPECT_EQ(DBClaimMessage(id, msQueued, msSending, &claimed), DBResult::Done);
+  EXPECT_EQ(claimed.Sent, msSending);
+  EXPECT_EQ(claimed.Message[1], "two");
+  EXPECT_EQ(DBClaimMessage(id, msQueued, msSending), DBResult::StateDiffers);
+  EXPECT_EQ(DBClaimMessage("20990101000000000", msQueued, msSending), DBResult::NotFound);
+  TMessageType stored;
+  ASSERT_EQ(DBGetRecord(fDB->DBMessages, id, stored), DBResult::Done);
+  EXPECT_EQ(stored.Sent, msSending);
+  EXPECT_EQ(GetMessageLines(id, 2), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(DatabasesTest, FileAgeIsAPackedDosTime) {
+  EXPECT_EQ(GetFileAge(Path("Absent.DB")), -1);
+  Write("Age.DB", "x");
+  struct timespec times[2] = {};
+  struct tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 17;
+  t.tm_hour = 13;
+  t.tm_min = 45;
+  t.tm_sec = 31;
+  t.tm_isdst = -1;
+  times[0].tv_sec = times[1].tv_sec = mktime(&t);
+  ASSERT_EQ(utimensat(AT_FDCWD, Path("Age.DB").c_str(), times, 0), 0);
+  const uint32_t date = ((2026 - 1980) << 9) | (12 << 5) | 17;
+  const uint32_t time = (13 << 11) | (45 << 5) | 15;
+  EXPECT_EQ(static_cast<uint32_t>(GetFileAge(Path("Age.DB"))), (date << 16) | time);
+}
+
+}  // namespace

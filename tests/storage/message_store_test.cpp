@@ -1,0 +1,179 @@
+// Messages, contact lists, the list views' parse of a database file, and
+// the service queries.
+#include <gtest/gtest.h>
+
+#include "storage/message_store.h"
+#include "storage/service_queries.h"
+#include "storage_fixture.h"
+
+namespace {
+
+class MessageStoreTest : public StorageTest {};
+
+TEST_F(MessageStoreTest, FolderDecidesStateAndReceipt) {
+  SystemConfig.MobilePort = "/dev/ttyUSB0";
+  struct Case {
+    std::string folder;
+    int32_t state;
+    std::string storedFolder, receipt;
+  };
+  const std::vector<Case> cases = {
+      {"Inbox", msReceived, "Inbox", "Inbox => /dev/ttyUSB0"},
+      // Without a translator the sent text is empty; the blank before "=>" is trimmed on reading.
+      {"Sent", msSent, "Sent", "=> /dev/ttyUSB0"},
+      {"Outbox", msQueued, "Outbox", ""},
+      {"Failed", msQueued, "Outbox", ""},
+      {"inbox", msQueued, "Outbox", ""},
+      {"Messages/Folders/Work/", msQueued, "Outbox", ""},
+  };
+  for (const Case& c : cases) {
+    DBResult outcome;
+    std::string id = AddMessageToDB("20261217120000", std::string(40, 'R'), {"text"}, mtFlash, c.folder, &outcome);
+    ASSERT_EQ(outcome, DBResult::Done) << c.folder;
+    TMessageType m;
+    ASSERT_EQ(DBGetRecord(fDB->DBMessages, id, m), DBResult::Done);
+    EXPECT_EQ(m.Sent, c.state) << c.folder;
+    EXPECT_EQ(m.Folder, c.storedFolder) << c.folder;
+    EXPECT_EQ(m.Receipt, c.receipt) << c.folder;
+    EXPECT_EQ(m.Recipient, std::string(30, 'R'));
+    EXPECT_EQ(m.Type, mtFlash);
+  }
+  // The standard layout is back after every store.
+  EXPECT_EQ(fDB->DBMessages.FieldList().size(), TMessageType::FieldList().size());
+}
+
+TEST_F(MessageStoreTest, IdsCountWithinOneSecondAndSortByTime) {
+  EXPECT_EQ(AddMessageToDB("20261217120000", "A", {"1"}, mtText, "Outbox"), "20261217120000000");
+  EXPECT_EQ(AddMessageToDB("20261217120000", "A", {"2"}, mtText, "Outbox"), "20261217120000001");
+  // Another process took 002 meanwhile.
+  platform::ProfileFile(Path(kMessagesFile)).Edit([](platform::ProfileData& d) {
+    return d.Set("Index", "20261217120000002", "#");
+  });
+  EXPECT_EQ(AddMessageToDB("20261217120000", "A", {"3"}, mtText, "Outbox"), "20261217120000003");
+  EXPECT_EQ(AddMessageToDB("20261217115959", "A", {"0"}, mtText, "Outbox"), "20261217115959000");
+  DBCheckChanged(fDB->DBMessages);
+  EXPECT_EQ(fDB->DBMessages.GetRecordList().front(), "20261217115959000");
+}
+
+TEST_F(MessageStoreTest, LinesReadBackAsStoredAndEmptyBeyond) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 120; ++i) lines.push_back("line " + std::to_string(i));
+  lines[1] = std::string(300, 'x');
+  std::string id = AddMessageToDB("20261217120000", "A", lines, mtPicture, "Outbox");
+  std::vector<std::string> read = GetMessageLines(id, 100);
+  ASSERT_EQ(read.size(), 100u);
+  EXPECT_EQ(read[0], "line 0");
+  EXPECT_EQ(read[1], std::string(255, 'x'));
+  EXPECT_EQ(read[99], "line 99");
+  TMessageType m;
+  ASSERT_EQ(DBGetRecord(fDB->DBMessages, id, m), DBResult::Done);
+  EXPECT_EQ(m.NbrMsgLines, 100);
+  EXPECT_EQ(Bytes(kMessagesFile).find("Message[100]"), std::string::npos);
+
+  std::string one = AddMessageToDB("20261217120001", "A", {"only"}, mtText, "Outbox");
+  EXPECT_EQ(GetMessageLines(one, 1), std::vector<std::string>{"only"});
+  EXPECT_EQ(GetMessageLines(one, 3), (std::vector<std::string>{"only", "", ""}));
+  EXPECT_EQ(GetMessageLines("20000101000000000", 2), (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(MessageStoreTest, ContactListsKeepTheirMembers) {
+  ASSERT_EQ(SaveContactList("Team", "", {"Ann", "", "Bob", std::string(40, 'C')}), DBResult::Done);
+  EXPECT_EQ(GetContactListMembers("team"), (std::vector<std::string>{"Ann", "Bob", std::string(30, 'C')}));
+  EXPECT_TRUE(GetContactListMembers("Unknown").empty());
+  EXPECT_TRUE(GetContactListMembers("").empty());
+
+  // Fewer members: the former later entries stay in the section but are never read.
+  ASSERT_EQ(SaveContactList("Team", "Team", {"Dan"}), DBResult::Done);
+  EXPECT_EQ(GetContactListMembers("Team"), std::vector<std::string>{"Dan"});
+  EXPECT_NE(Bytes(kContactListFile).find("Member[2]=Bob"), std::string::npos);
+
+  ASSERT_EQ(SaveContactList("Alpha", "", {"Eve"}), DBResult::Done);
+  // A rename moves the record to the end; onto an existing name it is refused.
+  ASSERT_EQ(SaveContactList("Zulu", "Team", {"Dan", "Eve"}), DBResult::Done);
+  EXPECT_EQ(SaveContactList("Alpha", "Zulu", {"X"}), DBResult::KeyTaken);
+  EXPECT_EQ(GetContactListMembers("Alpha"), std::vector<std::string>{"Eve"});
+  const std::string file = Bytes(kContactListFile);
+  EXPECT_LT(file.find("[Alpha]"), file.find("[Zulu]"));
+  EXPECT_EQ(file.find("[Team]"), std::string::npos);
+  EXPECT_EQ(GetContactListNames(), (std::vector<std::string>{"Alpha", "Zulu"}));
+  EXPECT_EQ(fDB->ContactListDB.FieldList().size(), 2u);
+}
+
+TEST_F(MessageStoreTest, ParseDBRecordReadsEachKindInFileOrder) {
+  Write("List.DB",
+        "[Index]\r\nx=#\r\n[Defaults]\r\n_Entries=1\r\n\r\n"
+        "[20261217120000000]\r\nRecipient= Ann \r\nType=2\r\nSent=3\r\nNbrMsgLines=2\r\n"
+        "Message[0]=hi=there\r\nMessage[1]=not read\r\nUnknown=1\r\nno equals sign\r\n"
+        "[Empty]\r\n"
+        "[Team]\r\nNbrMembers=lots\r\n");
+  std::vector<std::string> lines = DBRecordLines(Path("List.DB"));
+  ASSERT_EQ(lines.front(), "[20261217120000000]");
+  size_t pos = 0;
+  auto first = ParseDBRecord(lines, pos, "MessagesDB");
+  ASSERT_TRUE(first);
+  const auto& m = std::get<TMessageType>(*first);
+  EXPECT_EQ(m.ID, "20261217120000000");
+  EXPECT_EQ(m.Recipient, " Ann ");  // untrimmed, as in the file
+  EXPECT_EQ(m.Type, 2);
+  EXPECT_EQ(m.Sent, 3);
+  EXPECT_EQ(m.NbrMsgLines, 2);
+  EXPECT_EQ(m.Message[0], "hi=there");
+  EXPECT_EQ(m.Message[1], "");
+  EXPECT_EQ(lines[pos], "[Empty]");
+
+  auto empty = ParseDBRecord(lines, pos, "AddressDB");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(std::get<TAddressBook>(*empty).Name, "Empty");
+  EXPECT_EQ(lines[pos], "[Team]");  // a section followed directly by the next header
+
+  auto team = ParseDBRecord(lines, pos, "ContactListDB");
+  ASSERT_TRUE(team);
+  EXPECT_EQ(std::get<TContactListInit>(*team).NbrMembers, 0);  // no number reads as 0 here
+  EXPECT_FALSE(ParseDBRecord(lines, pos, "ContactListDB"));
+
+  pos = 0;
+  EXPECT_FALSE(ParseDBRecord(lines, pos, "Unknown"));
+  std::vector<std::string> bad = {"[Svc]", "Protocol=zero", "Comment=c"};
+  pos = 0;
+  EXPECT_THROW(ParseDBRecord(bad, pos, "PagerDB"), EConvertError);
+}
+
+TEST_F(MessageStoreTest, ServiceQueriesAnswerFromTheRecord) {
+  auto add = [](const std::string& name, int protocol, const std::string& capability, const std::string& keywords) {
+    TPagerService s;
+    s.ServiceName = name;
+    s.Protocol = protocol;
+    s.Capability = capability;
+    s.Parameter4 = keywords;
+    ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
+  };
+  add("Gateway", spInternet, "0010001000", "HEXIMG DELPLUS");
+  add("Gateway (free)", spInternet, "11", "");
+  add("Pager", spXIO, "1", "");
+  add("Centre", spUCP, "", "");
+
+  EXPECT_TRUE(ServiceSupports("Gateway", scPicture));
+  EXPECT_TRUE(ServiceSupports("gateway", scSenderID));
+  EXPECT_FALSE(ServiceSupports("Gateway", scFlash));
+  EXPECT_FALSE(ServiceSupports("Gateway (free)", scSenderID));  // beyond the text
+  EXPECT_FALSE(ServiceSupports("Missing", scFlash));
+
+  EXPECT_TRUE(IsMultiLineService("Gateway"));
+  EXPECT_FALSE(IsMultiLineService("Gateway (free)"));
+  EXPECT_FALSE(IsMultiLineService("Pager"));
+  EXPECT_TRUE(IsMultiLineService("Centre"));
+  EXPECT_FALSE(IsMultiLineService("Missing"));
+
+  SystemConfig.LinkType = ltModem;
+  EXPECT_FALSE(IsInternetGateway("Gateway"));
+  SystemConfig.LinkType = ltInternet;
+  EXPECT_TRUE(IsInternetGateway("Gateway"));
+  EXPECT_FALSE(IsInternetGateway("Centre"));
+
+  EXPECT_TRUE(ServiceParamHas("Gateway", "DELPLUS"));
+  EXPECT_FALSE(ServiceParamHas("Gateway", "delplus"));
+  EXPECT_FALSE(ServiceParamHas("Gateway", ""));
+  EXPECT_FALSE(ServiceParamHas("Centre", "HEXIMG"));
+}
+
+}  // namespace
