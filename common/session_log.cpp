@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -19,7 +20,7 @@
 namespace {
 
 // The file restarts when it has grown above this many bytes.
-constexpr int64_t kLogRestartSize = 32767;
+std::atomic<long long> gRestartSize{32767};
 
 std::mutex gSecretsMutex;
 std::vector<std::string> gSecrets;  // longest first, so a longer secret is masked whole
@@ -33,7 +34,7 @@ void WriteLine(const std::string& line) {
   // The size test and the restart run under the log's lock, and so does the
   // append, so that no line lands in a file another process is restarting.
   platform::FileLock lock(path);
-  if (platform::FileSizeOf(path) > kLogRestartSize) {
+  if (platform::FileSizeOf(path) > gRestartSize.load()) {
     // Emptied in place rather than replaced, so a writer that does not take
     // our lock (the mail-client add-in) still appends to the live file.
     platform::TruncateAndWrite(path, bytes);
@@ -92,6 +93,8 @@ void SetTrayHintEcho(std::function<void(const std::string& text)> echo) { gTrayH
 void SetTerminalEcho(std::function<void(const std::string& line)> echo) { gTerminalEcho = std::move(echo); }
 
 std::string SessionLogPath() { return ApplicationDir + "SESSION.LOG"; }
+
+void SetSessionLogRestartSize(long long bytes) { gRestartSize.store(bytes); }
 
 void SessionLogFileOnly(int /*channel*/, const std::string& text) {
   WriteLine(FormatLogLine(MaskSecrets(text)));

@@ -37,3 +37,7 @@ void SetTerminalEcho(std::function<void(const std::string& line)> echo);
 
 // The log file's path (ApplicationDir + "SESSION.LOG").
 std::string SessionLogPath();
+
+// Test hook: the size above which the file restarts (32767 unless set), so a
+// test can append many lines of several processes without a restart.
+void SetSessionLogRestartSize(long long bytes);
