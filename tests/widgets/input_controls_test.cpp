@@ -16,10 +16,6 @@ QColor SystemBase(const QWidget& widget) {
   return QApplication::palette(&widget).color(QPalette::Base);
 }
 
-void Focus(QWidget& widget, Qt::FocusReason reason = Qt::TabFocusReason) {
-  QFocusEvent in(QEvent::FocusIn, reason);
-  QApplication::sendEvent(&widget, &in);
-}
 // Types each character as a key press carrying that text (QTest's own
 // helpers know only ASCII keys).
 void Type(QWidget& widget, const QString& text) {
@@ -29,31 +25,37 @@ void Type(QWidget& widget, const QString& text) {
   }
 }
 
-void Unfocus(QWidget& widget) {
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(&widget, &out);
-}
-
 TEST(InputControls, AreYellowWhileFocusedUnlessReadOnly) {
-  TKZQEdit edit;
-  TKZQMemo memo;
-  TKZQComboBox combo;
-  TKZQMemo readOnlyMemo;
-  readOnlyMemo.setReadOnly(true);
-  QPalette designed = readOnlyMemo.palette();
+  QWidget window;
+  auto* edit = new TKZQEdit(&window);
+  auto* combo = new TKZQComboBox(&window);
+  combo->setEditable(true);
+  auto* list = new TKZQComboBox(&window);
+  auto* memo = new TKZQMemo(&window);
+  auto* readOnlyMemo = new TKZQMemo(&window);
+  readOnlyMemo->setReadOnly(true);
+  QPalette designed = readOnlyMemo->palette();
   designed.setColor(QPalette::Base, Qt::white);
-  readOnlyMemo.setPalette(designed);
+  readOnlyMemo->setPalette(designed);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-  for (QWidget* widget : std::initializer_list<QWidget*>{&edit, &memo, &combo}) {
-    Focus(*widget);
+  QWidget* previous = nullptr;
+  for (QWidget* widget : {static_cast<QWidget*>(edit), static_cast<QWidget*>(combo),
+                          static_cast<QWidget*>(list), static_cast<QWidget*>(memo)}) {
+    widget->setFocus();
     EXPECT_EQ(BaseOf(*widget), QColor(255, 255, 0)) << widget->metaObject()->className();
-    Unfocus(*widget);
-    EXPECT_EQ(BaseOf(*widget), SystemBase(*widget)) << widget->metaObject()->className();
+    if (previous) {
+      EXPECT_EQ(BaseOf(*previous), SystemBase(*previous));
+    }
+    previous = widget;
   }
-  Focus(readOnlyMemo);
-  EXPECT_EQ(BaseOf(readOnlyMemo), QColor(Qt::white)) << "a read-only memo keeps its colour";
-  Unfocus(readOnlyMemo);
-  EXPECT_EQ(BaseOf(readOnlyMemo), SystemBase(readOnlyMemo));
+  readOnlyMemo->setFocus();
+  EXPECT_EQ(BaseOf(*readOnlyMemo), QColor(Qt::white)) << "a read-only memo keeps its colour";
+  EXPECT_EQ(BaseOf(*memo), SystemBase(*memo));
+  edit->setFocus();
+  EXPECT_EQ(BaseOf(*readOnlyMemo), SystemBase(*readOnlyMemo)) << "and takes the window colour";
 }
 
 TEST(InputControls, ComboBoxTextSelectsTheMatchingItem) {
