@@ -127,6 +127,7 @@ void AwaitSignal(int fd) {
 }
 
 TEST(TranslatorMiss, TwoProcessesMissingDifferentKeysBothKeepTheirKey) {
+  // Each also misses one key that both lack: it lands in the file once.
   const std::string original = "Key;English;Deutsch\r\nmsg->m001;Yes;Ja\r\n";
   TempDir dir;
   dir.Write("language.csv", original);
@@ -149,6 +150,7 @@ TEST(TranslatorMiss, TwoProcessesMissingDifferentKeysBothKeepTheirKey) {
       std::string fullKey = key;
       size_t arrow = fullKey.find("->");
       language.Translate(fullKey.substr(0, arrow), fullKey.substr(arrow + 2), "text");
+      language.Translate("msg", "shared", "");
       ::_exit(0);
     }
     children.push_back(pid);
@@ -167,9 +169,12 @@ TEST(TranslatorMiss, TwoProcessesMissingDifferentKeysBothKeepTheirKey) {
   EXPECT_EQ(after.compare(0, original.size(), original), 0) << after;
   EXPECT_NE(after.find("\r\nMainForm->bSend->Caption;text\r\n"), std::string::npos) << after;
   EXPECT_NE(after.find("\r\nConfigForm->Caption;text\r\n"), std::string::npos) << after;
+  const std::string shared = "\r\nmsg->shared;\r\n";
+  ASSERT_NE(after.find(shared), std::string::npos) << after;
+  EXPECT_EQ(after.find(shared), after.rfind(shared)) << after;
   EXPECT_EQ(after.size(), original.size() + 2 * std::string(";text\r\n").size() +
                               std::string("MainForm->bSend->Caption").size() +
-                              std::string("ConfigForm->Caption").size());
+                              std::string("ConfigForm->Caption").size() + shared.size() - 2);
 }
 
 TEST(TranslatorLanguages, NamesComeFromTheFirstLine) {
