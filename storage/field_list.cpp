@@ -1,12 +1,24 @@
 #include "storage/field_list.h"
 
 #include <algorithm>
-#include <cctype>
+
+namespace {
+
+// Field names are ASCII: folding needs no locale.
+inline unsigned char Fold(char c) {
+  unsigned char b = static_cast<unsigned char>(c);
+  return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 32) : b;
+}
+
+}  // namespace
 
 bool FieldNameLess::operator()(const std::string& a, const std::string& b) const {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
-  });
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = Fold(a[i]), y = Fold(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
 }
 
 std::string TDBRecord::String(const std::string& field) const {
@@ -25,4 +37,17 @@ int32_t TDBRecord::Int(const std::string& field) const {
 
 std::string IndexedFieldName(const std::string& base, int index) {
   return base + "[" + std::to_string(index) + "]";
+}
+
+int IndexOfFieldName(const std::string& name, const std::string& base) {
+  if (name.size() < base.size() + 3 || name.back() != ']') return -1;
+  for (size_t i = 0; i < base.size(); ++i)
+    if (Fold(name[i]) != Fold(base[i])) return -1;
+  if (name[base.size()] != '[') return -1;
+  int index = 0;
+  for (size_t i = base.size() + 1; i + 1 < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9' || index > 100000) return -1;
+    index = index * 10 + (name[i] - '0');
+  }
+  return index;
 }

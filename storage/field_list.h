@@ -58,3 +58,5 @@ class TDBRecord {
 
 // The numbered field names of the growing layouts: "Message[3]", "Member[0]".
 std::string IndexedFieldName(const std::string& base, int index);
+// The index of such a name with the given base (any case), -1 for another name.
+int IndexOfFieldName(const std::string& name, const std::string& base);

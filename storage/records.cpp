@@ -91,9 +91,11 @@ void TMessageType::FromRecord(const TDBRecord& r) {
   Take(r, "Receipt", Receipt);
   Take(r, "Folder", Folder);
   Take(r, "NbrMsgLines", NbrMsgLines);
-  for (int i = 0; i < kMaxLines; ++i) {
-    std::string name = IndexedFieldName("Message", i);
-    if (r.Has(name)) Message[static_cast<size_t>(i)] = r.String(name);
+  // The numbered fields sort together in the record: one pass over them.
+  for (auto it = r.Values().lower_bound("Message["); it != r.Values().end(); ++it) {
+    int i = IndexOfFieldName(it->first, "Message");
+    if (i < 0) break;
+    if (i < kMaxLines) Message[static_cast<size_t>(i)] = r.String(it->first);
   }
 }
 
@@ -176,8 +178,9 @@ void TContactListInit::ToRecord(TDBRecord& r) const {
 void TContactListInit::FromRecord(const TDBRecord& r) {
   Take(r, "ListName", ListName);
   Take(r, "NbrMembers", NbrMembers);
-  for (int i = 0; i < kMaxMembers; ++i) {
-    std::string name = IndexedFieldName("Member", i);
-    if (r.Has(name)) Member[static_cast<size_t>(i)] = r.String(name);
+  for (auto it = r.Values().lower_bound("Member["); it != r.Values().end(); ++it) {
+    int i = IndexOfFieldName(it->first, "Member");
+    if (i < 0) break;
+    if (i < kMaxMembers) Member[static_cast<size_t>(i)] = r.String(it->first);
   }
 }
