@@ -45,8 +45,6 @@ class TLanguage {
   std::vector<std::string> GetLanguageList() const;
 
   const std::string& GetFileName() const { return FileName; }
-  // Lines in file order, plus the lines added for missing keys.
-  const std::vector<std::string>& GetLines() const { return Lines; }
 
  private:
   int FindKey(const std::string& fullKey) const;
