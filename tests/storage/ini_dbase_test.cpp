@@ -102,7 +102,8 @@ TEST_F(IniDBaseTest, NarrowerAndWiderLayoutsReadTheSameRecord) {
 TEST_F(IniDBaseTest, LayoutIsRestoredWhenTheOperationThrows) {
   try {
     TFieldListScope wide(db_, TMessageType::FieldList(50));
-    db_.GetRecord("missing", *std::make_unique<TDBRecord>());
+    TDBRecord record;
+    db_.GetRecord("missing", record);
   } catch (const ERecordNotFound&) {
   }
   EXPECT_EQ(db_.FieldList().size(), 3u);
