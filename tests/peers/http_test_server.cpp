@@ -161,7 +161,7 @@ void HttpTestServer::Serve(int fd) {
     }
   } else if (!reply.closeAtOnce) {
     SendAll(fd, "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonPhrase(reply.status) +
-                    "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                    "\r\n" + reply.extraHeaders + "Content-Type: text/plain\r\nContent-Length: " +
                     std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
                     reply.body);
   }

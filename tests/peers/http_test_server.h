@@ -11,15 +11,20 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testpeers {
 
 struct HttpReply {
+  HttpReply() = default;
+  HttpReply(int status, std::string body, bool stall = false)
+      : status(status), body(std::move(body)), stall(stall) {}
   int status = 200;
   std::string body;
   bool stall = false;          // never answer
   bool closeAtOnce = false;    // close the connection without any answer
+  std::string extraHeaders;    // raw header lines, each ended by CR LF
 };
 
 class HttpTestServer {
