@@ -76,6 +76,7 @@ OutboxPassResult SendQueue::SendOutbox() {
   }
   SendDelayPending = false;
   config_ = outbox_store::CurrentConfig();
+  ForgetVanishedPicture();
   // A snapshot: the store may shrink or grow under the walk.
   const std::vector<std::string> keys = outbox_store::KeySnapshot();
   for (const auto& key : keys) {
@@ -97,6 +98,21 @@ OutboxPassResult SendQueue::SendOutbox() {
   return result;
 }
 
+void SendQueue::EndPicture() {
+  sender_.SetConcatRef(sender_.GetConcatRef() + 1);
+  sender_.SetPartIndex(0);
+  pictureInProgress_.clear();
+}
+
+void SendQueue::ForgetVanishedPicture() {
+  if (pictureInProgress_.empty()) return;
+  OutboxRecord record;
+  if (outbox_store::ReadRecord(pictureInProgress_, record) && record.state == msQueued) return;
+  // Deleted or resubmitted meanwhile: the next picture starts at its first part.
+  pictureInProgress_.clear();
+  sender_.SetPartIndex(0);
+}
+
 void SendQueue::FileInterrupted(const OutboxRecord& record) {
   const std::string text = GetMsgText("msgSendInterrupted");
   SessionLog(0, text + " " + record.id);
@@ -110,6 +126,10 @@ bool SendQueue::HandleRecord(const OutboxRecord& record) {
   const bool multiLine = config_.linkType == ltModem && record.lines.size() >= 2
                              ? outbox_store::IsMultiLineService(config_.smsCentral)
                              : true;
+  // The part index belongs to one picture: another picture waits until it
+  // is done, and the records in between leave the index alone.
+  const bool serialPicture = record.type == mtPicture && !gateway;
+  if (serialPicture && !pictureInProgress_.empty() && pictureInProgress_ != record.id) return false;
   const Texts texts = RecordTexts(config_, gateway, multiLine, record.type, record.lines,
                                   sender_.GetPartIndex(), DirectLinkMode);
 
@@ -125,19 +145,18 @@ bool SendQueue::HandleRecord(const OutboxRecord& record) {
   if (ok) {
     done = record.type != mtPicture || sender_.GetPartIndex() >= 2 || gateway;
     if (done) {
-      if (record.type == mtPicture) sender_.SetConcatRef(sender_.GetConcatRef() + 1);
+      if (record.type == mtPicture) EndPicture();
       state = msSent;
       folder = folders::kSent;
       Label(SendingLabel::Sent, GetMsgText("m153"));
-      sender_.SetPartIndex(0);
       CommandLineResult = 0;
     } else {
       state = msQueued;
+      pictureInProgress_ = record.id;
       sender_.SetPartIndex(sender_.GetPartIndex() + 1);
     }
   } else {
-    if (record.type == mtPicture) sender_.SetConcatRef(sender_.GetConcatRef() + 1);
-    sender_.SetPartIndex(0);
+    if (record.type == mtPicture) EndPicture();
     state = msFailed;
     folder = folders::kFailed;
     CommandLineResult = -1;

@@ -65,6 +65,8 @@ class SendQueue {
  private:
   bool HandleRecord(const OutboxRecord& record);
   void FileInterrupted(const OutboxRecord& record);
+  void EndPicture();
+  void ForgetVanishedPicture();
   void Label(SendingLabel state, const std::string& text);
   void Report(const std::string& id, int state, const std::string& folder,
               const std::string& receipt);
@@ -73,6 +75,7 @@ class SendQueue {
   OutboxConfig config_;
   MsgChangeObserver* observer_ = nullptr;
   SendingLabelHook label_;
+  std::string pictureInProgress_;  // the picture whose next part is due on a serial link
 };
 
 // The idle poll of an interactive run: a timer whose handler does nothing
