@@ -8,6 +8,7 @@ namespace {
 
 constexpr char kSTX = 0x02;
 constexpr char kETX = 0x03;
+constexpr size_t kMaxFrameLength = 99999;
 
 std::string Decimal(long value, int width) {
   char out[24];
@@ -158,5 +159,6 @@ std::string BuildUcpSubmitFrame(const UcpSubmit& s) {
     default:
       return "";
   }
+  if (body.size() + 10 > kMaxFrameLength) return "";  // LEN has five digits
   return UcpFrame(UcpTransactionNumber(s), body);
 }

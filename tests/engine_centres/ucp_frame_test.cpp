@@ -50,6 +50,7 @@ struct SubmitCase {
   UcpSubmit submit;
   std::string frame;  // without STX and ETX
 };
+void PrintTo(const SubmitCase& c, std::ostream* os) { *os << c.name; }
 
 class UcpSubmitFrames : public testing::TestWithParam<SubmitCase> {};
 
