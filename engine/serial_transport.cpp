@@ -1,5 +1,7 @@
 #include "engine/serial_transport.h"
 
+#include <poll.h>
+
 #include <QSerialPort>
 
 namespace {
@@ -60,8 +62,16 @@ void SerialTransport::Close() {
 bool SerialTransport::IsOpen() const { return port_->isOpen(); }
 
 void SerialTransport::CheckLost() {
-  if (port_->isOpen() && port_->error() == QSerialPort::ResourceError) {
+  if (!port_->isOpen()) return;
+  if (port_->error() == QSerialPort::ResourceError) {
     lostReason_ = port_->errorString().toLocal8Bit().toStdString();
+    Close();
+    return;
+  }
+  // QSerialPort's own waits do not report a hang-up: ask the descriptor.
+  pollfd fd{static_cast<int>(port_->handle()), POLLIN, 0};
+  if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    lostReason_ = "the device hung up";
     Close();
   }
 }
