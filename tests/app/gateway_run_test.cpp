@@ -1,0 +1,96 @@
+// Command-line sends through an internet gateway (the local HTTP test server).
+#include "tests/app/app_fixture.h"
+
+TEST_F(AppTest, TextThroughTheGatewayIsSentAndFiledWithItsMessageId) {
+  EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", "hello", "world"}), 0);
+  const auto sends = SendRequests();
+  ASSERT_EQ(sends.size(), 1u);
+  EXPECT_NE(sends[0].find("to=%2B4412345"), std::string::npos) << sends[0];
+  EXPECT_NE(sends[0].find("text=hello%20world"), std::string::npos) << sends[0];
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Sent, msSent);
+  EXPECT_EQ(messages[0].Folder, "Sent");
+  EXPECT_NE(messages[0].Receipt.find("MsgID=4711"), std::string::npos) << messages[0].Receipt;
+  EXPECT_EQ(messages[0].Message[0], "hello world");
+  EXPECT_NE(Log().find("Application started with command line parameters =>"), std::string::npos);
+  EXPECT_NE(Log().find("CMD application terminated"), std::string::npos);
+}
+
+TEST_F(AppTest, RefusingOrStallingGatewayFailsTheRecord) {
+  struct Case {
+    const char* name;
+    testpeers::HttpReply reply;
+  } cases[] = {
+      {"refused", {200, "-5"}},
+      {"server error", {500, "oops"}},
+      {"stalled", {200, "", /*stall=*/true}},
+  };
+  // A stalled request ends at the transfer time-out.
+  dir_->Write("velmira.ini", "[Settings]\r\nInetTransferTimeoutMs=1000\r\nInetConnectTimeoutMs=1000\r\n");
+  size_t expected = 0;
+  for (const auto& c : cases) {
+    SetGatewayReply(c.reply);
+    EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", c.name}), 255) << c.name;
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), ++expected) << c.name;
+    EXPECT_EQ(messages.back().Sent, msFailed) << c.name;
+    EXPECT_EQ(messages.back().Folder, "Failed") << c.name;
+    EXPECT_FALSE(messages.back().Receipt.empty()) << c.name;
+  }
+}
+
+TEST_F(AppTest, ContactListSendsOneRecordPerMemberInListOrder) {
+  AddContact("Ann", "+111");
+  AddContact("Bob", "+222");
+  AddContact("Cat", "+333");
+  ASSERT_EQ(SaveContactList("friends", "", {"Cat", "Ann", "Bob"}), DBResult::Done);
+  EXPECT_EQ(Run({"SMST", ">friends", "meeting", "at", "noon"}), 0);
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  const char* order[] = {"Cat", "Ann", "Bob"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(messages[i].Recipient, order[i]);
+    EXPECT_EQ(messages[i].Sent, msSent);
+  }
+  const auto sends = SendRequests();
+  ASSERT_EQ(sends.size(), 3u);
+  EXPECT_NE(sends[0].find("to=%2B333"), std::string::npos);
+  EXPECT_NE(sends[2].find("to=%2B222"), std::string::npos);
+}
+
+TEST_F(AppTest, CommandLineGrammar) {
+  dir_->Write("note.TXT", "from a file\r\n");
+  dir_->Write("operators.db", "Alpha:23415\r\n");
+  dir_->Write("logo.gif", "GIF89a");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string storedLine;  // the new record's first line; no record for exit 2
+  } cases[] = {
+      {"debug switch", {"/DEBUG", "SMST", "[SMS:1]", "hi"}, 0, "hi"},
+      {"lower-case keyword", {"smsf", "[SMS:1]", "flash"}, 0, "flash"},
+      {"unknown keyword is a text", {"PING", "[SMS:1]", "pong"}, 0, "pong"},
+      {"a .TXT file", {"SMST", "[SMS:1]", dir_->File("note.TXT")}, 0, "from a file"},
+      {"UTF-8 text into the code page", {"SMST", "[SMS:1]", "Grüße"}, 0, "Gr\xFC\xDF" "e"},
+      {"missing file", {"SMSR", "[SMS:1]", dir_->File("none.txt")}, 2, ""},
+      {"unknown operator", {"SMSOL", "[SMS:1]", "Beta:20801", dir_->File("logo.gif")}, 2, ""},
+      {"unknown contact list", {"SMST", ">nobody", "hi"}, 2, ""},
+      {"refused number", {"SMST", "[SMS:12&to=99]", "hi"}, 2, ""},
+      {"control character in the recipient", {"SMST", "Bob\x01", "hi"}, 2, ""},
+  };
+  size_t records = 0;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.args), c.exitCode) << c.name;
+    const auto messages = Messages();
+    if (c.exitCode == 2) {
+      EXPECT_EQ(messages.size(), records) << c.name;
+      continue;
+    }
+    ASSERT_EQ(messages.size(), ++records) << c.name;
+    EXPECT_EQ(messages.back().Message[0], c.storedLine) << c.name;
+    EXPECT_EQ(messages.back().Sent, msSent) << c.name;
+  }
+  EXPECT_EQ(Messages()[1].Type, mtFlash);
+}
