@@ -33,19 +33,18 @@ std::string KeyPiece(const char* name, const char* defaultValue) {
 
 bool ParseTable(const std::string& text, std::vector<unsigned>& table) {
   table.clear();
-  std::string rest = text;
-  while (!rest.empty() || table.empty()) {
-    const size_t comma = rest.find(',');
-    std::string item = rest.substr(0, comma);
-    rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
-    while (!item.empty() && item.front() == ' ') item.erase(0, 1);
-    while (!item.empty() && item.back() == ' ') item.pop_back();
-    if (item.empty()) return false;
+  size_t from = 0;
+  while (true) {
+    const size_t comma = text.find(',', from);
+    std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    item.erase(0, item.find_first_not_of(' '));
+    item.erase(item.find_last_not_of(' ') + 1);
     char* end = nullptr;
     const long value = std::strtol(item.c_str(), &end, 0);
-    if (*end != 0 || value < 0 || value > 0xFFFF) return false;
+    if (item.empty() || *end != 0 || value < 0 || value > 0xFFFF) return false;
     table.push_back(static_cast<unsigned>(value));
     if (comma == std::string::npos) break;
+    from = comma + 1;
   }
   return table.size() == 16;
 }

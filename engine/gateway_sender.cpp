@@ -103,7 +103,7 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
   const std::string reply = link.GetURL(url, encodedPassword);
   const std::string firstLine = TextBefore(reply, "\n");
   const std::string rest = TextAfter(reply, "\n");
-  if (DebugMode) SessionLogFileOnly(LogChannel, "Result: " + MaskSecrets(firstLine));
+  if (DebugMode) SessionLogFileOnly(LogChannel, "Result: " + CleanResult(firstLine));
 
   const GatewayVerdict verdict = JudgeGatewayReply(firstLine, numericCodes);
   if (verdict.accepted) {

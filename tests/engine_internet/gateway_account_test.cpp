@@ -44,6 +44,10 @@ TEST_F(GatewayAccountTest, KeyMatchesKnownAnswersForGivenConstantsAndFacts) {
   facts.name_ = "";
   facts.volume_ = 0xFFFFFFFF;
   EXPECT_EQ(GetGatewayAccountKey(), "C7CAE2DBF8071B3141436140718899AAB7C4DBDEEF001127474F");
+  // Settings that cannot make a key of the right form leave the defaults in force.
+  WriteSetting("ScrambleTable", "1,2,3");
+  WriteSetting("AccountKeyPrefix", "TOOLONG");
+  EXPECT_EQ(GetGatewayAccountKey(), "C7CAE2DBF8071B3141436140718899AAB7C4DBDEEF001127474F");
 
   facts.name_ = "PC4";
   facts.volume_ = 0;

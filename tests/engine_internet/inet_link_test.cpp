@@ -112,4 +112,18 @@ TEST_F(InetLinkTest, TheSecretNeverReachesTheLog) {
   EXPECT_EQ(server.RequestLines().at(0), "GET /p?user=me&password=s3cr%26t HTTP/1.1");
 }
 
+TEST_F(InetLinkTest, TheEnvironmentsProxyCarriesTheRequestAndItsPasswordIsMasked) {
+  TINETCom::SetConnectTo({});
+  const std::string proxy = "http://agent:pr0xy@127.0.0.1:" + std::to_string(server.Port());
+  setenv("http_proxy", proxy.c_str(), 1);
+  server.SetDefaultReply({200, "via proxy"});
+  const std::string body = link.GetURL("gw.test/p?x=1");
+  unsetenv("http_proxy");
+  EXPECT_EQ(body, "via proxy");
+  EXPECT_EQ(server.RequestLines(), std::vector<std::string>{"GET http://gw.test/p?x=1 HTTP/1.1"});
+  const std::string log = ReadSessionLog();
+  EXPECT_NE(log.find("Using PROXY http://****@127.0.0.1:"), std::string::npos) << log;
+  EXPECT_EQ(log.find("pr0xy"), std::string::npos);
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   // The peers live on 127.0.0.1: no proxy of the environment may stand between.
   for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "FTP_PROXY",
-                           "all_proxy", "ALL_PROXY"})
+                           "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
     unsetenv(name);
   QCoreApplication app(argc, argv);  // the link pumps its events while it waits
   platform::SetPauseScale(0);
