@@ -29,6 +29,7 @@ void CentreSession::SetUp() {
   language_.LoadLanguageFile(dir_->File("language.csv"));
   language_.SetLanguage(1);
   Language = &language_;
+  DebugMode = true;
   fDB = &db_;
   OpenDatabases();
   link_ = std::make_unique<TSerialCom>(0);
@@ -66,6 +67,14 @@ void CentreSession::StartModem(std::shared_ptr<peers::PeerHandler> centre,
 }
 
 std::string CentreSession::SessionLogText() const { return ReadFileBytes(SessionLogPath()); }
+
+int CentreSession::ConnectionsEnded() const {
+  const std::string log = SessionLogText();
+  const std::string trace = "void TSMSSender::TerminatePagerService()";
+  int count = 0;
+  for (size_t at = log.find(trace); at != std::string::npos; at = log.find(trace, at + 1)) ++count;
+  return count;
+}
 
 std::string CentreSession::Result(const std::string& key, const std::string& what) {
   return GetMsgText(key) + " => " + what;

@@ -3,6 +3,7 @@
 // record, the serial link and the sender, and a simulated modem with a
 // centre behind it on a pseudo-terminal. Pauses and the centres' reply
 // time-outs are shortened so a silent centre costs a fraction of a second.
+// DebugMode is on, so the traces show the way each session ended.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,6 +37,9 @@ class CentreSession : public testing::Test {
   peers::DialupModem& Modem() { return *modem_; }
   peers::PtySimulator& Simulator() { return *simulator_; }
   std::string SessionLogText() const;
+  // How often a dial-up connection was ended through TerminatePagerService
+  // (its trace line; the sessions run with DebugMode).
+  int ConnectionsEnded() const;
   // The text of a message key followed by " => " and what.
   static std::string Result(const std::string& key, const std::string& what);
 

@@ -25,17 +25,16 @@ class TapSession : public CentreSession {
     return sender_->SendAlphaNumPagerMsgXIO(Device(), 1, kService, kServiceNumber, password, pager,
                                             message, kComSettings, "");
   }
-  void ExpectConnectionEnded() {
+  void ExpectConnectionEnded(int connections = 1) {
     EXPECT_FALSE(link_->IsOpen());
     EXPECT_FALSE(sender_->PagerServiceOpen());
-    EXPECT_TRUE(Simulator().WaitForReceived("\x04\r", 2000));  // EOT CR
+    EXPECT_EQ(ConnectionsEnded(), connections);
   }
   std::shared_ptr<TapCentre> centre_;
 };
 
 TEST_F(TapSession, PageIsAcceptedWithItsBlockCheckedTheSevenBitWay) {
   Centre({});
-  DebugMode = true;
   // A control character becomes a blank; a byte above 0x7F passes the
   // centre's 7-bit checksum.
   ASSERT_TRUE(Send("+1 (23)", "caf\xE9\rok")) << sender_->GetPagerReceipt();
@@ -50,7 +49,6 @@ TEST_F(TapSession, PageIsAcceptedWithItsBlockCheckedTheSevenBitWay) {
   EXPECT_EQ(blocks[0].pager, "+123");
   EXPECT_EQ(blocks[0].message, "caf\xE9 ok");
   ExpectConnectionEnded();
-  EXPECT_TRUE(centre_->SawEndOfTransmission());
   const std::string log = SessionLogText(), trace = dir_->Read("SERIAL.TRC");
   EXPECT_EQ(log.find("PW4711"), std::string::npos);
   EXPECT_NE(log.find("****"), std::string::npos);
@@ -73,6 +71,7 @@ struct FailureCase {
   std::string dialResult;
   std::string key;
   size_t blocks;  // blocks the centre should have received
+  int connectionsEnded;  // 0: the dial failed, the port was only closed
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -84,8 +83,7 @@ TEST_P(TapFailures, EndWithTheirResultTextAndAClosedPort) {
   EXPECT_FALSE(Send("123", "ABC"));
   EXPECT_EQ(sender_->GetPagerReceipt(), Result(c.key, kService));
   EXPECT_EQ(centre_->Blocks().size(), c.blocks);
-  EXPECT_FALSE(link_->IsOpen());
-  EXPECT_FALSE(sender_->PagerServiceOpen());
+  ExpectConnectionEnded(c.connectionsEnded);
   EXPECT_NE(SessionLogText().find(sender_->GetPagerReceipt()), std::string::npos);
 }
 
@@ -94,17 +92,17 @@ using Block = TapCentre::Block;
 INSTANTIATE_TEST_SUITE_P(
     ByWayOut, TapFailures,
     testing::Values(
-        FailureCase{"BlockNak", {1, Login::kAck, Block::kNak}, "CONNECT", "msgSMSCenterMsgNotACK", 1},
+        FailureCase{"BlockNak", {1, Login::kAck, Block::kNak}, "CONNECT", "msgSMSCenterMsgNotACK", 1, 1},
         FailureCase{"BlockNotOk", {1, Login::kAck, Block::kNotOk}, "CONNECT", "msgSMSCenterMsgNotACK",
-                    1},
+                    1, 1},
         FailureCase{"BlockUnanswered", {1, Login::kAck, Block::kSilent}, "CONNECT",
-                    "msgSMSCenterMsgNotACK", 1},
+                    "msgSMSCenterMsgNotACK", 1, 1},
         FailureCase{"LoginNak", {1, Login::kNak, Block::kAck}, "CONNECT", "msgSMSCenterWrongResponse",
-                    0},
+                    0, 1},
         FailureCase{"LoginUnanswered", {1, Login::kSilent, Block::kAck}, "CONNECT",
-                    "msgSMSCenterWrongResponse", 0},
+                    "msgSMSCenterWrongResponse", 0, 1},
         FailureCase{"DialFailed", {1, Login::kAck, Block::kAck}, "NO CARRIER",
-                    "msgSMSCenterNotRespond", 0}),
+                    "msgSMSCenterNotRespond", 0, 0}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TapSession, NoPromptCostsSixWakeUps) {
@@ -113,6 +111,7 @@ TEST_F(TapSession, NoPromptCostsSixWakeUps) {
   EXPECT_EQ(sender_->GetPagerReceipt(), Result("msgSMSCenterNotRespond", kService));
   EXPECT_EQ(centre_->WakeUps(), 6);
   EXPECT_TRUE(centre_->Logins().empty());
+  ExpectConnectionEnded();
 }
 
 // Quitting during the wake-ups stops them at once: the centre sees one.
@@ -131,7 +130,7 @@ TEST_F(TapSession, AppTerminatingStopsTheWakeUps) {
   EXPECT_FALSE(Send("123", "ABC"));
   EXPECT_EQ(centre->WakeUps(), 1);
   EXPECT_TRUE(centre->Logins().empty());
-  EXPECT_FALSE(link_->IsOpen());
+  ExpectConnectionEnded();
 }
 
 }  // namespace

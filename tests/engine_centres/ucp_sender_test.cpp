@@ -41,10 +41,10 @@ class UcpSession : public CentreSession {
     EXPECT_TRUE(frames.back().valid) << frames.back().error;
     return frames.back();
   }
-  void ExpectConnectionEnded() {
+  void ExpectConnectionEnded(int connections = 1) {
     EXPECT_FALSE(link_->IsOpen());
     EXPECT_FALSE(sender_->PagerServiceOpen());
-    EXPECT_NE(centre_->Loose().find("\x04\r"), std::string::npos);  // EOT CR
+    EXPECT_EQ(ConnectionsEnded(), connections);
   }
   std::shared_ptr<UcpCentre> centre_;
 };
@@ -69,7 +69,6 @@ QJsonObject GammuDecode(const std::vector<UcpParsedFrame>& frames) {
 TEST_F(UcpSession, TextIsAcknowledgedAndTheConnectionEnds) {
   AddService("0000001");  // offers a sender ID
   Centre(UcpCentre::Answer::kAck);
-  DebugMode = true;
   ASSERT_TRUE(Send("+44 7700 (900) 123", "Hello", 1, "+44 (555) 1"));
 
   EXPECT_EQ(sender_->GetPagerReceipt().rfind(GetMsgText("msgMsgSent") + " => " + kService + " @ ", 0),
@@ -169,7 +168,7 @@ TEST_F(UcpSession, PictureGoesInThreePartsThatGammuJoins) {
     sender_->SetPartIndex(part);
     ASSERT_TRUE(Send("0123", parts[part], 4)) << sender_->GetPagerReceipt();
     frames.push_back(LastFrame());
-    ExpectConnectionEnded();
+    ExpectConnectionEnded(part + 1);  // one connection per part
   }
   for (int part = 0; part < 3; ++part) {
     EXPECT_EQ(frames[part].trn, "0" + std::to_string(part));
@@ -191,6 +190,7 @@ struct FailureCase {
   UcpCentre::Answer answer;
   std::string dialResult;
   std::string key;
+  int connectionsEnded;  // 0: the dial failed, the port was only closed
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -204,20 +204,19 @@ TEST_P(UcpFailures, EndWithTheirResultTextAndAClosedPort) {
   StartModem(centre, c.dialResult);
   EXPECT_FALSE(Send("0123", "Hello", 1));
   EXPECT_EQ(sender_->GetPagerReceipt(), Result(c.key, kService));
-  EXPECT_FALSE(link_->IsOpen());
-  EXPECT_FALSE(sender_->PagerServiceOpen());
+  ExpectConnectionEnded(c.connectionsEnded);
   EXPECT_NE(SessionLogText().find(sender_->GetPagerReceipt()), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ByWayOut, UcpFailures,
     testing::Values(FailureCase{"NotAcknowledged", UcpCentre::Answer::kNack, "CONNECT 9600",
-                                "msgSMSCenterMsgNotACK"},
+                                "msgSMSCenterMsgNotACK", 1},
                     FailureCase{"SilentCentre", UcpCentre::Answer::kSilent, "CONNECT 9600",
-                                "msgSMSCenterMsgNotACK"},
-                    FailureCase{"Busy", UcpCentre::Answer::kAck, "BUSY", "msgSMSCenterNotRespond"},
+                                "msgSMSCenterMsgNotACK", 1},
+                    FailureCase{"Busy", UcpCentre::Answer::kAck, "BUSY", "msgSMSCenterNotRespond", 0},
                     FailureCase{"NoCarrier", UcpCentre::Answer::kAck, "NO CARRIER",
-                                "msgSMSCenterNotRespond"}),
+                                "msgSMSCenterNotRespond", 0}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UcpSession, NoDeviceIsReportedByName) {

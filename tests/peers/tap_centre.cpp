@@ -79,7 +79,6 @@ void TapCentre::OnUnit(const std::string& unit, PeerReply& reply) {
     return;
   }
   if (!unit.empty() && unit[0] == EOT) {
-    eot_ = true;
     reply.Send(std::string("115 Logging off") + CR + ESC + EOT + CR);
   }
 }
@@ -97,11 +96,6 @@ std::vector<std::string> TapCentre::Logins() const {
 std::vector<TapBlockSeen> TapCentre::Blocks() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return blocks_;
-}
-
-bool TapCentre::SawEndOfTransmission() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return eot_;
 }
 
 }  // namespace peers

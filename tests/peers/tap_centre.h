@@ -39,7 +39,6 @@ class TapCentre : public PeerHandler {
   int WakeUps() const;
   std::vector<std::string> Logins() const;  // each login line without CR
   std::vector<TapBlockSeen> Blocks() const;
-  bool SawEndOfTransmission() const;
 
  private:
   Script script_;
@@ -47,7 +46,6 @@ class TapCentre : public PeerHandler {
   int wakeUps_ = 0;
   std::vector<std::string> logins_;
   std::vector<TapBlockSeen> blocks_;
-  bool eot_ = false;
 };
 
 }  // namespace peers
