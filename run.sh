@@ -3,4 +3,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh" --target velmira >&2
-exec "$root/build/app/velmira" "$@"
+build_dir=${VELMIRA_BUILD_DIR:-build}
+case "$build_dir" in /*) ;; *) build_dir="$root/$build_dir" ;; esac
+exec "$build_dir/app/velmira" "$@"

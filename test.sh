@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
 scripts/setup.sh
 status=0
-(cd build && ctest --output-on-failure -j"$(nproc)") || status=$?
+(cd "${VELMIRA_BUILD_DIR:-build}" && ctest --output-on-failure -j"${VELMIRA_JOBS:-$(nproc)}") || status=$?
 if [ -x scripts/sanitize.sh ]; then
   scripts/sanitize.sh || status=$?
 fi
