@@ -107,26 +107,32 @@ std::string Convert(const std::string& text, bool toPhone, int table, int& count
   const Lookup* lookup = LookupFor(table);
   if (!lookup) return result;
   if (toPhone) {
-    result.reserve(text.size() * (lookup->twoByte ? 2 : 1));
+    result.resize(text.size() * (lookup->twoByte ? 2 : 1));
+    char* out = result.data();
     for (unsigned char p : text) {
-      std::int32_t code = lookup->toPhone[p];
+      const std::int32_t code = lookup->toPhone[p];
       if (code < 0) continue;
-      if (lookup->twoByte) result.push_back(static_cast<char>(code >> 8));
-      result.push_back(static_cast<char>(code & 0xFF));
+      if (lookup->twoByte) *out++ = static_cast<char>(code >> 8);
+      *out++ = static_cast<char>(code & 0xFF);
       ++count;
     }
+    result.resize(static_cast<std::size_t>(out - result.data()));
     return result;
   }
-  result.reserve(text.size());
   const std::size_t step = lookup->twoByte ? 2 : 1;
+  result.resize((text.size() + step - 1) / step);
+  char* out = result.data();
+  const std::int16_t* fromPhone = lookup->fromPhone.data();
+  const std::size_t units = lookup->fromPhone.size();
   for (std::size_t i = 0; i < text.size(); i += step) {
     unsigned unit = static_cast<unsigned char>(text[i]);
     if (lookup->twoByte)  // a lone last byte reads as the low byte under 00
       unit = i + 1 < text.size() ? unit << 8 | static_cast<unsigned char>(text[i + 1]) : unit;
-    if (unit >= lookup->fromPhone.size()) continue;
-    std::int16_t pc = lookup->fromPhone[unit];
-    if (pc >= 0) result.push_back(static_cast<char>(pc));
+    if (unit >= units) continue;
+    const std::int16_t pc = fromPhone[unit];
+    if (pc >= 0) *out++ = static_cast<char>(pc);
   }
+  result.resize(static_cast<std::size_t>(out - result.data()));
   return result;
 }
 

@@ -1,30 +1,38 @@
 // Takes apart the SMS-DELIVER and SMS-SUBMIT PDUs that a phone lists. Every
 // read goes through a cursor that yields empty text past the end, so a
 // truncated or malformed PDU gives empty or partial fields.
+#include <algorithm>
 #include <ctime>
+#include <string_view>
 
 #include "encoding/charset.h"
 #include "encoding/charset_internal.h"
 #include "encoding/hex_digits.h"
 #include "encoding/pdu.h"
+#include "encoding/pdu_internal.h"
 
 namespace {
 
 class HexCursor {
  public:
-  explicit HexCursor(const std::string& hex) : hex_(hex) {}
+  explicit HexCursor(std::string_view hex) : hex_(hex) {}
   // The next `digits` characters (fewer, or none, at the end).
-  std::string Take(std::size_t digits) {
-    std::string part = pos_ < hex_.size() ? hex_.substr(pos_, digits) : std::string();
-    Skip(digits);
+  std::string_view Take(std::size_t digits) {
+    std::string_view part = hex_.substr(pos_, digits);
+    pos_ += part.size();
     return part;
   }
-  int TakeOctet() { return static_cast<int>(HexToDec(Take(2))); }
-  void Skip(std::size_t digits) { pos_ = digits > hex_.size() - pos_ ? hex_.size() : pos_ + digits; }
-  std::string Rest() const { return hex_.substr(pos_); }
+  // Two digits as a number; a lone last digit counts alone, none gives 0.
+  int TakeOctet() {
+    int value = 0;
+    for (char c : Take(2)) value = value * 16 + hexdigits::Value(c);
+    return value;
+  }
+  void Skip(std::size_t digits) { pos_ += std::min(digits, hex_.size() - pos_); }
+  std::string_view Rest() const { return hex_.substr(pos_); }
 
  private:
-  const std::string& hex_;
+  std::string_view hex_;
   std::size_t pos_ = 0;
 };
 
@@ -32,7 +40,7 @@ enum class Alphabet { kSevenBit, kEightBit, kUcs2, kUnknown };
 
 // GSM 03.38 data coding groups; the message-waiting groups C and D carry
 // default-alphabet text and E UCS2, whatever their low digit says.
-Alphabet AlphabetOf(const std::string& dcs) {
+Alphabet AlphabetOf(std::string_view dcs) {
   const char group = dcs.empty() ? '0' : dcs[0];
   if (group == 'C' || group == 'D') return Alphabet::kSevenBit;
   if (group == 'E') return Alphabet::kUcs2;
@@ -43,7 +51,7 @@ Alphabet AlphabetOf(const std::string& dcs) {
   return Alphabet::kUnknown;
 }
 
-std::string SwapSemiOctets(const std::string& field) {
+std::string SwapSemiOctets(std::string_view field) {
   std::string digits;
   digits.reserve(field.size());
   for (std::size_t i = 0; i + 1 < field.size(); i += 2) {
@@ -109,11 +117,11 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
 
   std::size_t addressDigits = static_cast<std::size_t>(cursor.TakeOctet());
   if (addressDigits % 2) ++addressDigits;
-  const std::string addressType = cursor.Take(2);
-  const std::string address = cursor.Take(addressDigits);
+  const std::string_view addressType = cursor.Take(2);
+  const std::string_view address = cursor.Take(addressDigits);
   const char typeDigit = addressType.empty() ? '0' : addressType[0];
   if (typeDigit == 'D') {
-    pdu.number = TrimLowBytes(Unpack7Bit(address, static_cast<int>(addressDigits)));
+    pdu.number = TrimLowBytes(Unpack7BitView(address, static_cast<int>(addressDigits)));
   } else {
     pdu.number = SwapSemiOctets(address);
     if (!pdu.number.empty() && pdu.number.back() == 'F') pdu.number.pop_back();
@@ -121,7 +129,7 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
   }
 
   cursor.Skip(2);  // TP-PID
-  pdu.dataCoding = cursor.Take(2);
+  pdu.dataCoding = std::string(cursor.Take(2));
 
   if (submit) {
     pdu.timeStamp = LocalTimeNow();
@@ -132,14 +140,14 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
   }
 
   const int userDataLength = cursor.TakeOctet();
-  const std::string userData = cursor.Rest();
+  const std::string_view userData = cursor.Rest();
 
   const Alphabet alphabet = AlphabetOf(pdu.dataCoding);
   std::string data;
   switch (alphabet) {
-    case Alphabet::kSevenBit: data = Unpack7Bit(userData, userDataLength); break;
+    case Alphabet::kSevenBit: data = Unpack7BitView(userData, userDataLength); break;
     case Alphabet::kEightBit:
-    case Alphabet::kUcs2: data = HexToBytes(userData, userDataLength); break;
+    case Alphabet::kUcs2: data = HexToBytesView(userData, userDataLength); break;
     case Alphabet::kUnknown: break;
   }
 
@@ -147,9 +155,9 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
   if (pdu.hasHeader) {
     // The whole header goes, whatever it holds; for 7-bit data with the fill
     // bits up to the next septet.
-    const std::size_t headerOctets = static_cast<std::size_t>(HexToDec(userData.substr(0, 2))) + 1;
-    if (ReadConcatenation(HexToBytes(userData.size() > 2 ? userData.substr(2) : std::string(),
-                                     static_cast<int>(headerOctets - 1)), pdu))
+    HexCursor header(userData);
+    const std::size_t headerOctets = static_cast<std::size_t>(header.TakeOctet()) + 1;
+    if (ReadConcatenation(HexToBytesView(header.Rest(), static_cast<int>(headerOctets - 1)), pdu))
       prefix = "(" + std::to_string(pdu.partSequence) + "/" + std::to_string(pdu.partTotal) + ")";
     const std::size_t headerUnits = alphabet == Alphabet::kSevenBit ? (headerOctets * 8 + 6) / 7 : headerOctets;
     data.erase(0, headerUnits);
@@ -172,7 +180,7 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
     case Alphabet::kEightBit:
     case Alphabet::kUnknown: break;
   }
-  pdu.text = prefix + data;
+  pdu.text = prefix.empty() ? std::move(data) : prefix + data;
   return pdu;
 }
 

@@ -3,11 +3,12 @@
 
 #include "encoding/hex_digits.h"
 #include "encoding/pdu.h"
+#include "encoding/pdu_internal.h"
 
 namespace {
 
 // Complete octets of a hex text; a lone trailing digit is no octet.
-int OctetAt(const std::string& hex, std::size_t index) {
+int OctetAt(std::string_view hex, std::size_t index) {
   return hexdigits::Value(hex[2 * index]) << 4 | hexdigits::Value(hex[2 * index + 1]);
 }
 
@@ -36,42 +37,56 @@ std::string BinToHex(const std::string& bits) {
   return hex;
 }
 
-std::string Unpack7Bit(const std::string& hex, int septets) {
+std::string Unpack7Bit(const std::string& hex, int septets) { return Unpack7BitView(hex, septets); }
+
+std::string Unpack7BitView(std::string_view hex, int septets) {
   if (septets <= 0) return "";
-  const std::size_t octets = hex.size() / 2;
   std::string codes(static_cast<std::size_t>(septets), '\0');
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const std::size_t bit = 7 * i;
-    const std::size_t index = bit / 8;
-    const unsigned shift = bit % 8;
-    const bool needsNext = shift > 1;  // the septet spills into the next octet
-    if (index >= octets || (needsNext && index + 1 >= octets)) continue;
-    unsigned value = static_cast<unsigned>(OctetAt(hex, index)) >> shift;
-    if (needsNext) value |= static_cast<unsigned>(OctetAt(hex, index + 1)) << (8 - shift);
-    codes[i] = static_cast<char>(value & 0x7F);
+  // Septet i ends in octet (7i + 6) / 8; one whose octets are not all there
+  // stays 00, as do all after it.
+  const std::size_t octets = hex.size() / 2;
+  const std::size_t whole = std::min(codes.size(), octets * 8 / 7);
+  char* out = codes.data();
+  unsigned accumulator = 0, held = 0;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < whole; ++i) {
+    if (held < 7) {
+      accumulator |= static_cast<unsigned>(OctetAt(hex, next++)) << held;
+      held += 8;
+    }
+    out[i] = static_cast<char>(accumulator & 0x7F);
+    accumulator >>= 7;
+    held -= 7;
   }
   return codes;
 }
 
 std::string Pack7Bit(const std::string& gsmCodes) {
-  std::string hex;
-  hex.reserve(gsmCodes.size() * 2);
+  const std::size_t n = gsmCodes.size();
+  std::string hex(2 * (n - n / 8), '0');
+  char* out = hex.data();
   unsigned accumulator = 0;
   unsigned pending = 0;  // bits held in the accumulator
   for (unsigned char c : gsmCodes) {
     accumulator |= static_cast<unsigned>(c & 0x7F) << pending;
     pending += 7;
-    while (pending >= 8) {
-      hexdigits::AppendByte(hex, static_cast<unsigned char>(accumulator & 0xFF));
+    if (pending >= 8) {
+      *out++ = hexdigits::kDigits[accumulator >> 4 & 0x0F];
+      *out++ = hexdigits::kDigits[accumulator & 0x0F];
       accumulator >>= 8;
       pending -= 8;
     }
   }
-  if (pending > 0) hexdigits::AppendByte(hex, static_cast<unsigned char>(accumulator & 0xFF));
+  if (pending > 0) {
+    *out++ = hexdigits::kDigits[accumulator >> 4 & 0x0F];
+    *out++ = hexdigits::kDigits[accumulator & 0x0F];
+  }
   return hex;
 }
 
-std::string HexToBytes(const std::string& hex, int count) {
+std::string HexToBytes(const std::string& hex, int count) { return HexToBytesView(hex, count); }
+
+std::string HexToBytesView(std::string_view hex, int count) {
   if (count <= 0) return "";
   std::string bytes(static_cast<std::size_t>(count), '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -107,9 +122,12 @@ std::string TextToUCS2Hex(const std::string& bytes) {
 }
 
 std::string TextToHex(const std::string& bytes) {
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) hexdigits::AppendByte(hex, c);
+  std::string hex(2 * bytes.size(), '0');
+  char* out = hex.data();
+  for (unsigned char c : bytes) {
+    *out++ = hexdigits::kDigits[c >> 4];
+    *out++ = hexdigits::kDigits[c & 0x0F];
+  }
   return hex;
 }
 
