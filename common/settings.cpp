@@ -44,3 +44,17 @@ bool SettingBool(const std::string& name, bool defaultValue) {
 bool WriteSetting(const std::string& name, const std::string& value) {
   return platform::ProfileFile(SettingsPath()).WriteString(kSection, name, value);
 }
+
+int ConfiguredAnsiCodePage(int characterSet) {
+  int page = SettingInt("AnsiCodePage", 0);
+  if (page >= 1250 && page <= 1258) return page;
+  switch (characterSet) {
+    case 5: return 1257;
+    case 6: return 1251;
+    case 7: return 1256;
+    case 8: return 1253;
+    case 9: return 1255;
+    case 10: return 1254;
+    default: return 1252;
+  }
+}

@@ -11,3 +11,9 @@ bool SettingBool(const std::string& name, bool defaultValue);
 // Writes a setting (tests and the configuration window).
 bool WriteSetting(const std::string& name, const std::string& value);
 std::string SettingsPath();  // ApplicationDir + "velmira.ini"
+
+// The ANSI code page for the program's texts: the setting "AnsiCodePage"
+// when it names one of 1250 to 1258; else the page that follows the
+// configured character set (1257, 1251, 1256, 1253, 1255, 1254 for the sets
+// 5 to 10, 1252 for every other set).
+int ConfiguredAnsiCodePage(int characterSet);

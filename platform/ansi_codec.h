@@ -16,7 +16,9 @@ char32_t AnsiToUnicode(unsigned char byte, int codePage);
 // A code point to its byte; false when the page has no byte for it.
 bool UnicodeToAnsi(char32_t codePoint, int codePage, unsigned char& byte);
 
-// Whole texts. Characters the page cannot hold become '?'.
+// Whole texts. Characters the page cannot hold become '?'. A byte the page
+// leaves undefined travels as the code point of its own value (as Windows
+// converts it), so every byte survives a round trip through the UI.
 QString AnsiToQString(const std::string& text, int codePage);
 QString AnsiToQString(const std::string& text);  // in the page in force
 std::string QStringToAnsi(const QString& text, int codePage);

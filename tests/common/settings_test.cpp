@@ -24,3 +24,13 @@ TEST(Settings, DefaultsAndStoredValues) {
   EXPECT_NE(dir.Read("velmira.ini").find("[Settings]\r\nansicodepage=1251"), std::string::npos);
   EXPECT_EQ(SettingsPath(), dir.File("velmira.ini"));
 }
+
+TEST(Settings, AnsiCodePageFollowsTheCharacterSetUnlessSet) {
+  testsupport::TempDir dir;
+  const int expected[] = {1252, 1252, 1252, 1252, 1252, 1257, 1251, 1256, 1253, 1255, 1254, 1252};
+  for (int set = 0; set <= 11; ++set) EXPECT_EQ(ConfiguredAnsiCodePage(set), expected[set]) << set;
+  ASSERT_TRUE(WriteSetting("AnsiCodePage", "1250"));
+  EXPECT_EQ(ConfiguredAnsiCodePage(6), 1250);
+  ASSERT_TRUE(WriteSetting("AnsiCodePage", "437"));  // not one of ours: the character set decides
+  EXPECT_EQ(ConfiguredAnsiCodePage(6), 1251);
+}
