@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/session_log.h"
 #include "engine/inet_com.h"
 #include "platform/wait.h"
 
@@ -30,7 +31,9 @@ void ApplyFromEnvironment() {
 
 void HoldBeforeRelease() {
   // A real pause: the tests widen the window in which a later run queues.
-  if (holdBeforeReleaseMs > 0) QThread::msleep(static_cast<unsigned long>(holdBeforeReleaseMs));
+  if (holdBeforeReleaseMs <= 0) return;
+  SessionLog(0, "Test hook: holding the sending lock for " + std::to_string(holdBeforeReleaseMs) + " ms");
+  QThread::msleep(static_cast<unsigned long>(holdBeforeReleaseMs));
 }
 
 }  // namespace testhooks

@@ -1,0 +1,82 @@
+// Several runs over one store: a later run hands its records to the sending
+// run, a run that dies mid-send strands nothing and sends nothing twice.
+#include <signal.h>
+
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+std::string RecipientOf(const std::string& requestLine) {
+  const size_t at = requestLine.find("to=");
+  return requestLine.substr(at + 3, requestLine.find('&', at) - at - 3);
+}
+
+}  // namespace
+
+TEST_F(AppTest, LaterRunOnlyQueuesWhileTheFirstSends) {
+  // The first run pauses after each sent record (the fixed pause at full scale).
+  auto first = Start({"SMST", "[SMS:+1]", "first"}, Environment(1));
+  ASSERT_TRUE(WaitFor([&] { return SendRequests().size() == 1; }));
+  EXPECT_EQ(Run({"SMST", "[SMS:+2]", "second"}), 0);
+  EXPECT_NE(Log().find("New instance started with command line parameters =>"), std::string::npos);
+  EXPECT_EQ(Finish(*first), 0);
+  const auto sends = SendRequests();
+  ASSERT_EQ(sends.size(), 2u);
+  EXPECT_EQ(RecipientOf(sends[1]), "%2B2");
+  for (const auto& m : Messages()) EXPECT_EQ(m.Sent, msSent) << m.ID;
+}
+
+TEST_F(AppTest, RecordsQueuedWhileTheSenderReleasesAreNotStranded) {
+  QProcessEnvironment env = Environment();
+  env.insert("VELMIRA_HOLD_BEFORE_RELEASE_MS", "1500");
+  auto first = Start({"SMST", "[SMS:+1]", "first"}, env);
+  ASSERT_TRUE(WaitFor([&] { return Log().find("Test hook: holding") != std::string::npos; }));
+  // The first run has finished its passes and still holds the lock.
+  EXPECT_EQ(Run({"SMST", "[SMS:+2]", "second"}), 0);
+  EXPECT_NE(Log().find("New instance started with command line parameters =>"), std::string::npos);
+  EXPECT_EQ(Finish(*first), 0);
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  for (const auto& m : messages) EXPECT_EQ(m.Sent, msSent) << m.ID;
+  EXPECT_EQ(SendRequests().size(), 2u);
+}
+
+TEST_F(AppTest, KilledRunLeavesAnInterruptedRecordAndItsLockIsTakenOver) {
+  SetGatewayReply({200, "", /*stall=*/true});
+  auto killed = Start({"SMST", "[SMS:+1]", "lost"}, Environment());
+  ASSERT_TRUE(WaitFor([&] { return SendRequests().size() == 1; }));
+  ::kill(static_cast<pid_t>(killed->processId()), SIGKILL);
+  killed->waitForFinished();
+  ASSERT_TRUE(platform::FileExists(dir_->File("Velmira.lock")));
+
+  SetGatewayReply({200, "ID=1"});
+  EXPECT_EQ(Run({"SMST", "[SMS:+2]", "next"}), 0);
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].Sent, msFailed);
+  EXPECT_EQ(messages[0].Folder, "Failed");
+  EXPECT_NE(messages[0].Receipt.find("interrupted"), std::string::npos) << messages[0].Receipt;
+  EXPECT_EQ(messages[1].Sent, msSent);
+  // The interrupted record was not sent again.
+  const auto sends = SendRequests();
+  ASSERT_EQ(sends.size(), 2u);
+  EXPECT_EQ(RecipientOf(sends[1]), "%2B2");
+  // The lock of the killed run was taken over: both runs took the sending role.
+  const std::string log = Log();
+  const std::string started = "Application started with command line parameters =>";
+  const size_t firstStart = log.find(started);
+  ASSERT_NE(firstStart, std::string::npos);
+  EXPECT_NE(log.find(started, firstStart + 1), std::string::npos);
+  EXPECT_EQ(log.find("New instance started"), std::string::npos);
+}
+
+TEST_F(AppTest, FewerThanThreeParametersIsAnInteractiveRun) {
+  auto run = Start({"SMST", "[SMS:+1]"}, Environment());
+  ASSERT_TRUE(WaitFor([&] { return Log().find("Running on") != std::string::npos; }));
+  run->terminate();
+  EXPECT_EQ(Finish(*run), 0);
+  EXPECT_NE(Log().find("Application started"), std::string::npos);
+  EXPECT_NE(Log().find("Application terminated"), std::string::npos);
+  EXPECT_EQ(Log().find("command line parameters"), std::string::npos);
+  EXPECT_TRUE(Messages().empty());
+}
