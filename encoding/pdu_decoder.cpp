@@ -170,11 +170,11 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
       break;
     }
     case Alphabet::kUcs2:
-      if (IsUCS2CharSet(characterSet)) {
-        int count = 0;
-        data = ConvertCharSet(data, false, characterSet, count);
-      } else {
+      if (characterSet >= csGSM && characterSet <= csPCDN) {
         data = UCS2ToWesternText(data);
+      } else {
+        int count = 0;  // a two-byte set, or none at all (an empty table)
+        data = ConvertCharSet(data, false, characterSet, count);
       }
       break;
     case Alphabet::kEightBit:

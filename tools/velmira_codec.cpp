@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
       args.folder = argv[++i];
     } else if (arg == "--hex") {
       args.hexInput = true;
+    } else if (arg.rfind("--", 0) == 0) {
+      return Fail("unknown option or missing value: " + arg);
     } else {
       args.positional.push_back(arg);
     }

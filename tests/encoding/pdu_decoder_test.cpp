@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DecodePDU, OutOfRangeSetGivesEmptyText) {
   EXPECT_EQ(DecodePDU(kHelloDeliver, "Inbox", 11).text, "");
+  EXPECT_EQ(DecodePDU(Deliver("04", "08", "04", "0048 0069"), "Inbox", 11).text, "");
+  EXPECT_EQ(DecodePDU(Deliver("04", "08", "04", "0048 0069"), "Inbox", -1).number, "+15550100999");
 }
 
 // Twelve PDUs of every shape, cut at every length: nothing reads past the end.
