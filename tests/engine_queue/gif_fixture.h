@@ -31,7 +31,7 @@ inline std::string MakeGif(int width, int height, const std::function<bool(int, 
   std::string data;
   uint32_t bits = 0;
   int count = 0;
-  auto emit = [&](int code) {
+  auto putCode = [&](int code) {
     bits |= static_cast<uint32_t>(code) << count;
     count += 3;
     while (count >= 8) {
@@ -43,10 +43,10 @@ inline std::string MakeGif(int width, int height, const std::function<bool(int, 
   int n = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      if (n++ % 2 == 0) emit(4);  // clear
-      emit(black(x, y) ? 0 : 1);
+      if (n++ % 2 == 0) putCode(4);  // clear
+      putCode(black(x, y) ? 0 : 1);
     }
-  emit(5);  // end of information
+  putCode(5);  // end of information
   if (count > 0) data += static_cast<char>(bits & 0xFF);
   for (size_t i = 0; i < data.size(); i += 255) {
     const std::string block = data.substr(i, 255);

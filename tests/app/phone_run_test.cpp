@@ -1,0 +1,86 @@
+// Command-line sends through a phone on the direct link: a simulated phone
+// on a pseudo-terminal, and gammu reading back every PDU it received.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "tests/app/app_fixture.h"
+#include "tests/engine_queue/gif_fixture.h"
+#include "tests/peers/gsm_phone.h"
+
+namespace {
+
+// gammu's reading of PDUs: {"messages": [...], "linked": [...]}.
+QJsonObject Decode(const std::vector<std::string>& pdus) {
+  std::string input;
+  for (const auto& pdu : pdus) input += pdu + "\n";
+  std::string output;
+  const int code = testsupport::RunProgram(
+      {testsupport::kSystemPython, testsupport::SourceDir() + "/tests/peers/gammu_decode_submit.py"},
+      input, &output);
+  EXPECT_EQ(code, 0) << output;
+  return QJsonDocument::fromJson(QByteArray::fromStdString(output)).object();
+}
+
+// A diagonal stripe: any shift or lost row shows.
+bool Stripe(int x, int y) { return (x + y) % 9 == 0; }
+
+}  // namespace
+
+class PhoneRunTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    phone_ = std::make_shared<peers::GsmPhone>(peers::PhoneScript{});
+    device_ = std::make_unique<peers::PtySimulator>(phone_);
+    // The direct link sends through the phone; the configured service must exist.
+    Configure(ltDirectLink, kGateway, device_->DevicePath());
+  }
+  std::shared_ptr<peers::GsmPhone> phone_;
+  std::unique_ptr<peers::PtySimulator> device_;
+};
+
+TEST_F(PhoneRunTest, TextAndFlashReachThePhone) {
+  EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "hello", "phone"}), 0);
+  EXPECT_EQ(Run({"SMSF", "[SMS:+4917112345]", "flash", "now"}), 0);
+  const auto pdus = phone_->Pdus();
+  ASSERT_EQ(pdus.size(), 2u);
+  const QJsonArray decoded = Decode(pdus)["messages"].toArray();
+  ASSERT_EQ(decoded.size(), 2);
+  const QJsonObject text = decoded[0].toObject();
+  EXPECT_EQ(text["Number"].toString(), "+4917112345");
+  EXPECT_EQ(text["Text"].toString(), "hello phone");
+  EXPECT_EQ(text["Class"].toInt(), -1);
+  const QJsonObject flash = decoded[1].toObject();
+  EXPECT_EQ(flash["Text"].toString(), "flash now");
+  EXPECT_EQ(flash["Class"].toInt(), 0);
+  for (const auto& m : Messages()) {
+    EXPECT_EQ(m.Sent, msSent);
+    EXPECT_NE(m.Receipt.find(device_->DevicePath()), std::string::npos) << m.Receipt;
+  }
+  EXPECT_TRUE(SendRequests().empty());
+}
+
+TEST_F(PhoneRunTest, PictureGoesInThreePartsThatJoinIntoOnePicture) {
+  dir_->Write("stripe.gif", testgif::MakeGif(72, 28, Stripe));
+  EXPECT_EQ(Run({"SMSP", "[SMS:+4917112345]", dir_->File("stripe.gif")}), 0);
+  const auto pdus = phone_->Pdus();
+  ASSERT_EQ(pdus.size(), 3u);
+  const QJsonObject decoded = Decode(pdus);
+  ASSERT_EQ(decoded["linked"].toArray().size(), 1);
+  const QJsonObject entry =
+      decoded["linked"].toArray()[0].toObject()["Entries"].toArray()[0].toObject();
+  const QJsonObject bitmap = entry["Bitmap"].toArray()[0].toObject();
+  EXPECT_EQ(bitmap["Type"].toString(), "PictureImage");
+  const QJsonArray xpm = bitmap["XPM"].toArray();
+  ASSERT_EQ(xpm.size(), 3 + 28);  // size line, two colours, the rows
+  for (int y = 0; y < 28; ++y) {
+    std::string expected;
+    for (int x = 0; x < 72; ++x) expected += Stripe(x, y) ? '#' : ' ';
+    EXPECT_EQ(xpm[3 + y].toString().toStdString(), expected) << "row " << y;
+  }
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Sent, msSent);
+  EXPECT_EQ(messages[0].Folder, "Sent");
+}
