@@ -250,12 +250,18 @@ def check_bitmaps(workdir):
         sms = gammu.DecodePDU(bytes.fromhex(submit_8bit("06050415820000" + "32F451" + "00480E01" + logo)))
         bitmap = gammu.DecodeSMS([sms])["Entries"][0]["Bitmap"][0]
         check("operator logo %s pixels" % name, xpm_rows(bitmap), black[:14])
-        data = "3002010000481C01" + picture
-        parts = [data[i:i + 256] for i in range(0, len(data), 256)]
-        messages = [gammu.DecodePDU(bytes.fromhex(submit_8bit("0B0504158A00000003010%d0%d" % (len(parts), n + 1) + part)))
-                    for n, part in enumerate(parts)]
-        entries = gammu.DecodeSMS(messages)["Entries"]
-        check("picture %s pixels" % name, xpm_rows(entries[0]["Bitmap"][0]), black)
+        # A picture message in three parts as the phone sender lays them out:
+        # version, a text item, the bitmap item, then the rows in three pieces.
+        for text in ("", "Hi there"):
+            pieces = [picture[0:170], picture[170:340], picture[340:504]]
+            pieces[0] = ("30" + "00" + "%04X" % len(text) + text.encode("ascii").hex().upper()
+                         + "02010000481C01" + pieces[0])
+            messages = [gammu.DecodePDU(bytes.fromhex(submit_8bit("0B0504158A00000003010301"[:-2] + "%02X" % (n + 1)
+                                                                  + piece)))
+                        for n, piece in enumerate(pieces)]
+            entries = gammu.DecodeSMS(messages)["Entries"]
+            check("picture %s pixels" % name, xpm_rows(entries[0]["Bitmap"][0]), black)
+            check("picture %s text" % name, entries[0]["Bitmap"][0]["Text"], text)
 
 
 def main():
