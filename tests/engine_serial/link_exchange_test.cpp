@@ -195,3 +195,12 @@ TEST_F(LinkExchangeTest, OpenSerialModemChecksThatTheDeviceAnswers) {
   EXPECT_TRUE(link_->IsOpen());
   EXPECT_EQ(phone.Received(), "AT\rAT&F\r");
 }
+
+TEST_F(LinkExchangeTest, DeviceNamesMapToDevicePaths) {
+  EXPECT_EQ(link_->DevicePathOf("Direct to COM1"), "/dev/ttyS0");
+  EXPECT_EQ(link_->DevicePathOf("Direct to COM8"), "/dev/ttyS7");
+  EXPECT_EQ(link_->DevicePathOf("Direct to COM10"), "");  // only the last character counts
+  EXPECT_EQ(link_->DevicePathOf("/dev/ttyUSB0"), "/dev/ttyUSB0");
+  EXPECT_EQ(link_->DevicePathOf("(None)"), "");
+  for (const auto& line : link_->GetTapiDeviceList()) EXPECT_EQ(link_->DevicePathOf(line), line);
+}
