@@ -198,7 +198,8 @@ bool TSerialCom::ExchangeString(const std::string& StrToSend, const std::string&
   const int rec3 = triggers_->Add(StrToRec3);
   const int error = triggers_->Add("ERROR");
   const int predicted = sPredictedError.empty() ? 0 : triggers_->Add(sPredictedError);
-  const std::string summary = " {" + StrToSend + "," + StrToRec1 + "," + StrToRec2 + "," +
+  // A PDU's Ctrl-Z or a frame's STX never reaches the log as it is.
+  const std::string summary = " {" + BlankControlChars(StrToSend) + "," + StrToRec1 + "," + StrToRec2 + "," +
                               StrToRec3 + "," + std::to_string(iTimeOut) + "}";
   SessionLog(LogChannel, Masked(GetMsgText("msgSendCommand") + summary));
 

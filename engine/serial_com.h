@@ -43,7 +43,8 @@ class TSerialCom {
   bool IsOpen() const;
   // Kept for the callers of the dial-up path; a Hayes call ends by closing.
   void PublicCancelTapiCall();
-  // Discards pending input and output, then pauses 200 ms.
+  // Discards pending input (what was written still goes out), then pauses
+  // 200 ms.
   void FlushBuffers();
 
   // Sends the text as it is / followed by CR.

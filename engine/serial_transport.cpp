@@ -105,6 +105,8 @@ void SerialTransport::WaitForInput(int ms) {
 void SerialTransport::Discard() {
   if (!port_->isOpen()) return;
   port_->readAll();
-  port_->clear(QSerialPort::AllDirections);
+  // Output already handed to the driver is on its way (an EOT right before
+  // closing must still reach the device): only input is discarded.
+  port_->clear(QSerialPort::Input);
   CheckLost();
 }

@@ -42,7 +42,8 @@ class SerialTransport {
   std::string TakeInput();
   // Blocks up to ms for input to arrive (returns at once when some waits).
   void WaitForInput(int ms);
-  // Discards what the kernel and the port hold in both directions.
+  // Discards the input the kernel and the port hold; output already written
+  // still goes out.
   void Discard();
 
  private:
