@@ -66,7 +66,9 @@ void Remember(const std::string& path, const FileSignature& sig, std::shared_ptr
   Cache()[path] = CacheEntry{sig, std::move(data)};
 }
 
-// Reads and parses the file unless the cached copy still matches it.
+// Reads and parses the file unless the cached copy still matches it. Null
+// when the file exists but cannot be read: a caller must not take that for
+// an empty file (an edit would then overwrite it).
 std::shared_ptr<const ProfileData> Load(const std::string& path) {
   FileSignature now = GetFileSignature(path);
   {
@@ -77,13 +79,19 @@ std::shared_ptr<const ProfileData> Load(const std::string& path) {
   FileSignature sig;
   std::string bytes;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return nullptr;
+  } else {
     sig = SignatureOf(fd);
     char buffer[65536];
     for (;;) {
       ssize_t n = ::read(fd, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
+      if (n < 0) {
+        ::close(fd);
+        return nullptr;
+      }
+      if (n == 0) break;
       bytes.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -293,7 +301,10 @@ bool ProfileData::DeleteSection(const std::string& section) {
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
-std::shared_ptr<const ProfileData> ProfileFile::Read() const { return Load(path_); }
+std::shared_ptr<const ProfileData> ProfileFile::Read() const {
+  std::shared_ptr<const ProfileData> data = Load(path_);
+  return data ? data : std::make_shared<const ProfileData>();
+}
 
 std::string ProfileFile::GetString(const std::string& section, const std::string& entry,
                                    const std::string& defaultValue, size_t capacity) const {
@@ -318,7 +329,9 @@ bool ProfileFile::Edit(const std::function<bool(ProfileData&)>& edit) {
   FileLock lock(path_);
   if (!lock.Held()) return false;
   // Under the lock the cached copy is current exactly when the signature matches.
-  ProfileData data = *Load(path_);
+  std::shared_ptr<const ProfileData> current = Load(path_);
+  if (!current) return false;  // unreadable: never replace what we could not read
+  ProfileData data = *current;
   unsigned long before = data.ChangeCount();
   if (!edit(data) || data.ChangeCount() == before) return true;
   if (!ReplaceFileAtomically(path_, data.Serialize())) return false;

@@ -80,7 +80,8 @@ class ProfileFile {
   explicit ProfileFile(std::string path);
   const std::string& Path() const { return path_; }
 
-  // The current contents (never null; empty when the file does not exist).
+  // The current contents (never null; empty when the file does not exist or
+  // cannot be read).
   std::shared_ptr<const ProfileData> Read() const;
 
   std::string GetString(const std::string& section, const std::string& entry,
@@ -94,7 +95,8 @@ class ProfileFile {
   // Several edits under one lock and one replace: takes the lock, re-reads the
   // file, lets edit change the data, and replaces the file when edit returns
   // true and something changed. Returns false when the file could not be
-  // written (edit's own verdict is the caller's business).
+  // read or written (edit's own verdict is the caller's business); a file
+  // that exists but cannot be read is never replaced.
   bool Edit(const std::function<bool(ProfileData&)>& edit);
 
   // Drops the cached copy of this file: the next read parses it again.
