@@ -107,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Ucs2UnderGsm", Deliver("04", "08", "06", "00E9 0041 20AC"), csGSM, "E9 41 80"},
         TextCase{"Ucs2UnderCyrillic", Deliver("04", "08", "04", "0410 0041"), csCyrillic, "C0 41"},
         TextCase{"SevenBitUnderCyrillic", Deliver("04", "00", "02", Pack7Bit(Bytes("09 1B"))), csCyrillic, "C7 10"},
+        // Extension characters arrive as escape pairs; an unknown pair reads
+        // as its second code, a lone last escape by the table.
+        TextCase{"ExtensionTable", Deliver("04", "00", "10", Pack7Bit(Bytes("1B65 35 1B3C 1B3E 1B14 1B28 1B29 1B2F 1B"))),
+                 csGSM, "80 35 5B 5D 5E 7B 7D 5C 10"},
+        TextCase{"ExtensionUnderIra", Deliver("04", "00", "06", Pack7Bit(Bytes("1B3D 1B40 1B41"))), csIRA, "7E 7C 41"},
         TextCase{"EightBitUnchanged", Deliver("04", "04", "04", "80FF0041"), csGSM, "80 FF 00 41"},
         TextCase{"EightBitClassF5", Deliver("04", "F5", "02", "0102"), csISO8859_1, "01 02"},
         // Message-waiting groups: C and D hold 7-bit text, E UCS2.

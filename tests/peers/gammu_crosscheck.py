@@ -102,6 +102,10 @@ def check_received_messages():
                 check_decoded("7-bit bare from " + tag, bare, message, 0, "cp1252", number)
     for pdu, message in deliver_pdus([{"ID": "Text", "Buffer": latin}], "+15550100999", ""):
         check_decoded("7-bit alphabet", pdu, message, 0, "cp1252", "+15550100999")
+    for pdu, message in deliver_pdus([{"ID": "Text", "Buffer": "Price: 5€ [a] {b} ~c~ \\ ^ |"}], "12345", ""):
+        check("extension table travels as escapes", message["Coding"], "Default_No_Compression")
+        check_decoded("7-bit extension table", pdu, message, 0, "cp1252", "12345")
+        check_decoded("7-bit extension table (IRA)", pdu, message, 2, "cp1252", "12345")
     for pdu, message in deliver_pdus([{"ID": "ConcatenatedTextLong", "Buffer": latin * 3}], "+15550100999", ""):
         check_decoded("7-bit 8-bit-reference part", pdu, message, 0, "cp1252", "+15550100999")
     for pdu, message in deliver_pdus([{"ID": "ConcatenatedTextLong16bit", "Buffer": latin * 3}], "Velmira", ""):
