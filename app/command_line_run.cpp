@@ -84,18 +84,16 @@ void SendOutboxWhileHolding(QLockFile& lock) {
 
 }  // namespace
 
-int RunCommandLine(const CommandLineWords& words, const std::string& commandLine) {
+int RunCommandLine(const CommandLineWords& words, const std::string& commandLine, QLockFile& lock,
+                   bool sending) {
   CommandLineMode = true;
   QCoreApplication::setApplicationName("Sending ...");
-
-  QLockFile lock(QString::fromStdString(ApplicationDir + "Velmira.lock"));
-  lock.setStaleLockTime(0);  // only a lock whose process is gone counts as stale
-  bool sending = lock.tryLock(0);
   SecondInstance = !sending;
   SessionLog(0, std::string(sending ? "Application started with command line parameters =>"
                                     : "New instance started with command line parameters =>") +
                     commandLine);
   int exitCode = kExitNothing;
+  std::vector<std::string> ids;
   {
     ProgramObjects objects;
     try {
@@ -106,7 +104,7 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
         objects.MakeEngine();
         SessionLog(0, "Running on " + GetWindowsVersion() + GetAdminSuffix());
       }
-      const std::vector<std::string> ids = QueueCommandLine(words);
+      ids = QueueCommandLine(words);
       // Queued first, then the lock: the sending run cannot miss these records.
       if (!sending && !ids.empty() && lock.tryLock(0)) {
         sending = true;
@@ -118,8 +116,11 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
       AppTerminating = true;
       exitCode = ids.empty() ? kExitNothing : OwnRecordsOutcome(ids);
     } catch (const std::exception& e) {
+      // Logged (a command-line run shows no box); records already queued
+      // stay queued for the next run that sends.
       ReportException(e);
       AppTerminating = true;
+      exitCode = ids.empty() ? kExitNothing : kExitFailed;
     }
     SessionLog(0, "CMD application terminated");
     objects.DeleteObjects();

@@ -6,6 +6,7 @@
 // sending run repeats passes until one handles nothing, then releases the
 // lock and looks for queued records once more, taking the lock again when it
 // finds some. A lock left by a run that died is taken over.
+#include <QLockFile>
 #include <string>
 
 #include "engine/message_lines_request.h"
@@ -15,5 +16,7 @@ inline constexpr int kExitSent = 0;       // sent, or queued for the running sen
 inline constexpr int kExitFailed = 255;   // one of this run's records failed
 inline constexpr int kExitNothing = 2;    // nothing was queued
 
-// commandLine is the whole command line for the start-up log line (ANSI).
-int RunCommandLine(const CommandLineWords& words, const std::string& commandLine);
+// commandLine is the whole command line for the start-up log line (ANSI);
+// lock is "Velmira.lock", held when sending is true.
+int RunCommandLine(const CommandLineWords& words, const std::string& commandLine, QLockFile& lock,
+                   bool sending);

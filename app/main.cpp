@@ -1,10 +1,13 @@
 // Velmira's entry point. Three or more parameters make a command-line run (a
 // send request; see README); fewer an interactive run.
 #include <QApplication>
+#include <QLockFile>
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <memory>
 
 #include "app/command_line_run.h"
 #include "app/program_objects.h"
@@ -22,12 +25,13 @@
 namespace {
 
 // An exception that reaches the event loop is reported, not fatal.
-class VelmiraApplication : public QApplication {
+template <class Base>
+class Reporting : public Base {
  public:
-  using QApplication::QApplication;
+  using Base::Base;
   bool notify(QObject* receiver, QEvent* event) override {
     try {
-      return QApplication::notify(receiver, event);
+      return Base::notify(receiver, event);
     } catch (const std::exception& e) {
       ReportException(e);
     } catch (...) {
@@ -36,6 +40,12 @@ class VelmiraApplication : public QApplication {
     return false;
   }
 };
+
+std::string ExecutableDir() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : exe.parent_path().string();
+}
 
 // Without a display Qt cannot start its default platform: switch to the
 // offscreen one before the application object exists.
@@ -51,7 +61,7 @@ void RequestQuit(int) { quitRequested = 1; }
 
 // Until the main window exists, an interactive run sends what is queued from
 // its idle poll until it is told to quit (SIGINT or SIGTERM).
-int RunInteractive(QApplication& app) {
+int RunInteractive(QCoreApplication& app) {
   SessionLog(0, "Application started");
   QApplication::setApplicationName(QString::fromStdString(kAppTitle));
   {
@@ -90,8 +100,22 @@ int RunInteractive(QApplication& app) {
 
 int main(int argc, char** argv) {
   ChooseDisplayPlatform();
-  VelmiraApplication app(argc, argv);
-  ApplicationDir = ResolveApplicationDir(QCoreApplication::applicationDirPath().toStdString() + "/");
+  ApplicationDir = ResolveApplicationDir(ExecutableDir() + "/");
+  const bool commandLineRun = argc - 1 >= 3;
+  // The sending role is tried before anything else: a run that only queues
+  // needs no display platform (and starts faster).
+  std::unique_ptr<QLockFile> lock;
+  bool sending = false;
+  if (commandLineRun) {
+    lock = std::make_unique<QLockFile>(QString::fromStdString(ApplicationDir + "Velmira.lock"));
+    lock->setStaleLockTime(0);  // only a lock whose process is gone counts as stale
+    sending = lock->tryLock(0);
+  }
+  std::unique_ptr<QCoreApplication> app;
+  if (!commandLineRun || sending)
+    app = std::make_unique<Reporting<QApplication>>(argc, argv);
+  else
+    app = std::make_unique<Reporting<QCoreApplication>>(argc, argv);
   testhooks::ApplyFromEnvironment();
 
   // Parameters arrive in the locale's encoding (UTF-8); texts are converted
@@ -106,7 +130,7 @@ int main(int argc, char** argv) {
     std::string commandLine;
     for (int i = 0; i < arguments.size(); ++i)
       commandLine += (i ? " " : "") + platform::QStringToAnsi(arguments[i]);
-    return RunCommandLine(words, commandLine);
+    return RunCommandLine(words, commandLine, *lock, sending);
   }
-  return RunInteractive(app);
+  return RunInteractive(*app);
 }

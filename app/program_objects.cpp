@@ -28,7 +28,10 @@ void ProgramObjects::MakeDatabasesAndLanguage() {
 }
 
 void ProgramObjects::MakeEngine() {
-  if (!SerialCom) SerialCom = new TSerialCom(0);
+  if (!SerialCom) {
+    SerialCom = new TSerialCom(0);
+    if (DebugMode) SerialCom->StartTracing();
+  }
   if (!INETCom) INETCom = new TINETCom(0);
   if (!SMSSender) SMSSender = new TSMSSender(SerialCom, INETCom, 0);
 }

@@ -1,5 +1,7 @@
 #include "app/tray_status.h"
 
+#include <QCoreApplication>
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
@@ -25,7 +27,10 @@ TrayStatus::TrayStatus() = default;
 TrayStatus::~TrayStatus() { SetTrayHintEcho(nullptr); }
 
 bool TrayStatus::Show() {
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
+  // A run that started as a later run has no GUI application: no tray.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+      !QSystemTrayIcon::isSystemTrayAvailable())
+    return false;
   icon_ = std::make_unique<QSystemTrayIcon>(SendingIcon());
   icon_->setToolTip("Sending ...");
   icon_->show();
