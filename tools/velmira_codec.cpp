@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);  // image plug-ins
   if (argc < 2) return Fail(std::string("no command\n") + kUsage);
   const std::string command = argv[1];
+  if (command == "help" || command == "--help" || command == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
   Arguments args;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
