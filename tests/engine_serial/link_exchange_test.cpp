@@ -119,6 +119,10 @@ TEST_F(LinkExchangeTest, SecretsAreMaskedInLogAndTrace) {
   EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
   EXPECT_GE(Count(log, "LOGIN ****"), 3);  // command line, echoes
   EXPECT_NE(log.find("AGAIN ****"), std::string::npos);
+  EXPECT_NE(log.find("bool TSerialCom::ExchangeString(String StrToSend,"), std::string::npos);
+  EXPECT_NE(log.find("void TSerialCom::SerialSendString(String OutBuffer)) => AGAIN ****"),
+            std::string::npos);
+  EXPECT_NE(log.find("CommForm->CommPort->Closed"), std::string::npos);
   const std::string trace = appDir_->Read("SERIAL.TRC");
   EXPECT_NE(trace.find("LOGIN ****"), std::string::npos);
   EXPECT_EQ(trace.find("s3cret"), std::string::npos) << trace;
