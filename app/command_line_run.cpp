@@ -59,6 +59,26 @@ std::vector<std::string> QueueCommandLine(const CommandLineWords& words) {
   return outcome.ids;
 }
 
+// The start-up of the run that sends: every program-wide object, then the
+// request is queued.
+std::vector<std::string> StartSendingRun(ProgramObjects& objects, const CommandLineWords& words) {
+  if (DebugMode) SessionLog(0, "Create MainForm");
+  objects.MakeDatabasesAndLanguage();
+  objects.MakeEngine();
+  SessionLog(0, "Running on " + GetWindowsVersion() + GetAdminSuffix());
+  DirectLinkMode = SystemConfig.LinkType == ltDirectLink;
+  return QueueCommandLine(words);
+}
+
+// The start-up of a later run (another run sends): only the databases and the
+// translator, then the request is queued.
+std::vector<std::string> HandOverCommandLine(ProgramObjects& objects,
+                                             const CommandLineWords& words) {
+  objects.MakeDatabasesAndLanguage();
+  DirectLinkMode = SystemConfig.LinkType == ltDirectLink;
+  return QueueCommandLine(words);
+}
+
 // The sending role: the tray icon, then passes while this run holds the lock.
 void SendOutboxWhileHolding(QLockFile& lock) {
   TrayStatus tray;
@@ -97,14 +117,7 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
   {
     ProgramObjects objects;
     try {
-      if (sending && DebugMode) SessionLog(0, "Create MainForm");
-      objects.MakeDatabasesAndLanguage();
-      DirectLinkMode = SystemConfig.LinkType == ltDirectLink;
-      if (sending) {
-        objects.MakeEngine();
-        SessionLog(0, "Running on " + GetWindowsVersion() + GetAdminSuffix());
-      }
-      ids = QueueCommandLine(words);
+      ids = sending ? StartSendingRun(objects, words) : HandOverCommandLine(objects, words);
       // Queued first, then the lock: the sending run cannot miss these records.
       if (!sending && !ids.empty() && lock.tryLock(0)) {
         sending = true;

@@ -70,13 +70,22 @@ TEST_F(AppTest, KilledRunLeavesAnInterruptedRecordAndItsLockIsTakenOver) {
   EXPECT_EQ(log.find("New instance started"), std::string::npos);
 }
 
-TEST_F(AppTest, FewerThanThreeParametersIsAnInteractiveRun) {
+TEST_F(AppTest, FewerThanThreeParametersIsAnInteractiveRunThatSendsFromItsIdlePoll) {
+  const std::string waiting = AddMessageToDB("20260101120000", "[SMS:+9]", {"left over"}, mtText,
+                                             "Outbox");
   auto run = Start({"SMST", "[SMS:+1]"}, Environment());
-  ASSERT_TRUE(WaitFor([&] { return Log().find("Running on") != std::string::npos; }));
+  ASSERT_TRUE(WaitFor([&] {
+    const auto messages = Messages();
+    return !messages.empty() && messages[0].Sent == msSent;
+  }));
   run->terminate();
   EXPECT_EQ(Finish(*run), 0);
   EXPECT_NE(Log().find("Application started"), std::string::npos);
   EXPECT_NE(Log().find("Application terminated"), std::string::npos);
   EXPECT_EQ(Log().find("command line parameters"), std::string::npos);
-  EXPECT_TRUE(Messages().empty());
+  // Nothing of its two parameters was queued.
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].ID, waiting);
+  ASSERT_EQ(SendRequests().size(), 1u);
 }

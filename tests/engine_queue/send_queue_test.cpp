@@ -371,3 +371,25 @@ TEST_F(SendQueueTest, QueueingExpandsContactListsInTheirOrder) {
   EXPECT_TRUE(refused.ids.empty());
   EXPECT_EQ(refused.errors.size(), 1u);
 }
+
+TEST_F(SendQueueTest, AFullStoreQueuesNothingAndSaysWhy) {
+  // 999 queued records: nothing sent can make room.
+  std::string index, sections;
+  for (int i = 0; i < 999; ++i) {
+    char id[32];
+    std::snprintf(id, sizeof id, "20250101000000%03d", i);
+    index += std::string(id) + "=#\r\n";
+    sections += "[" + std::string(id) + "]\r\nRecipient=x\r\nType=1\r\nSent=0\r\nFolder=Outbox\r\n"
+                "NbrMsgLines=0\r\n";
+  }
+  dir_->Write("Messages.DB", "[Index]\r\n" + index + "[Defaults]\r\n_Entries=999\r\n" + sections);
+  DBFlush(fDB->DBMessages);
+  MessageLineLayout layout;
+  SendRequest request;
+  request.recipient = "[SMS:1]";
+  request.text = "no room";
+  const QueueOutcome outcome = QueueSendRequest(layout, request);
+  EXPECT_TRUE(outcome.ids.empty());
+  ASSERT_EQ(outcome.errors.size(), 1u);
+  EXPECT_NE(outcome.errors[0].find("not stored"), std::string::npos) << outcome.errors[0];
+}
