@@ -36,6 +36,18 @@ void Trace(int channel, const std::string& text) {
   if (DebugMode) SessionLogFileOnly(channel, text);
 }
 
+// Marks the session busy while one FTP step waits and pumps events.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~BusyScope() { flag_ = false; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 // Request kind of a transfer in the FTP log lines.
 constexpr int kFtpPut = 1;
 
@@ -124,6 +136,8 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
   Trace(LogChannel,
         "bool TINETCom::OpenFTP(String sHost, String sPort, String sUsername, String sPassword)");
   RegisterSecret(sPassword);
+  if (ftpBusy_) return false;
+  BusyScope busy(ftpBusy_);
   delete ftp_;  // every OpenFTP makes a new session
   ftp_ = new FtpSession;
   bFtpConnected = false;
@@ -171,7 +185,8 @@ bool TINETCom::UploadFile(const std::string& sLocalFile, const std::string& sRem
   Trace(LogChannel, "bool TINETCom::UploadFile(String sLocalFile, String sRemoteFile) " +
                         sLocalFile + " : " + sRemoteFile);
   iFtpError = -1;
-  if (!ftp_ || !ftp_->easy || !bFtpConnected || sRemoteFile.empty()) return false;
+  if (ftpBusy_ || !ftp_ || !ftp_->easy || !bFtpConnected || sRemoteFile.empty()) return false;
+  BusyScope busy(ftpBusy_);
   FILE* file = std::fopen(sLocalFile.c_str(), "rb");
   if (!file) return false;
   std::fseek(file, 0, SEEK_END);
@@ -210,7 +225,7 @@ bool TINETCom::UploadFile(const std::string& sLocalFile, const std::string& sRem
 
 bool TINETCom::CloseFTP() {
   Trace(LogChannel, "bool TINETCom::CloseFTP()");
-  if (!ftp_) return false;
+  if (!ftp_ || ftpBusy_) return false;
   {
     platform::WaitScope scope;
     delete ftp_;  // sends QUIT on the open connection

@@ -24,7 +24,8 @@ class TINETCom {
   std::string GetURL(const std::string& sURL, const std::string& sSecret = std::string());
 
   // FTP session: OpenFTP (connect and log in), any number of UploadFile (into
-  // the folder the login lands in), then CloseFTP, whatever the outcome.
+  // the folder the login lands in), then CloseFTP, whatever the outcome. An
+  // FTP call made from an event handler while another one waits is refused.
   bool OpenFTP(const std::string& sHost, const std::string& sPort, const std::string& sUsername,
                const std::string& sPassword);
   bool UploadFile(const std::string& sLocalFile, const std::string& sRemoteFile);
@@ -45,6 +46,7 @@ class TINETCom {
  private:
   struct FtpSession;
   FtpSession* ftp_ = nullptr;
+  bool ftpBusy_ = false;  // an FTP step waits: a nested one is refused
   int LogChannel = 0;
   bool bFtpConnected = false;
   int iFtpError = 0;

@@ -1,6 +1,7 @@
 // The internet link's FTP session against a local pyftpdlib server.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <filesystem>
 
 #include "common/globals.h"
@@ -66,6 +67,14 @@ TEST_F(FtpLinkTest, AnUploadTheServerRefusesFails) {
   EXPECT_NE(link.FtpError(), 0);
   EXPECT_FALSE(link.UploadFile(dir.File("missing.bin"), "missing.bin"));
   EXPECT_FALSE(std::filesystem::exists(home.File("one.bin")));
+}
+
+TEST_F(FtpLinkTest, AnFtpCallFromAnEventWhileOneWaitsIsRefused) {
+  int nested = -1;
+  QTimer::singleShot(0, [&] { nested = link.OpenFTP("ftp.test", "21", "reader", "r-pass"); });
+  ASSERT_TRUE(link.OpenFTP("ftp.test", "21", "writer", "w-pass"));
+  EXPECT_EQ(nested, 0);
+  EXPECT_TRUE(link.UploadFile(dir.File("one.bin"), "one.bin"));  // the outer session stands
 }
 
 TEST_F(FtpLinkTest, RequiredTlsRefusesAPlainServer) {
