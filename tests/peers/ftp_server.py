@@ -28,8 +28,8 @@ def main():
 
     logging.basicConfig(level=logging.WARNING)
     authorizer = DummyAuthorizer()
-    for spec in args.user:
-        name, password, home, *rest = spec.split(":")
+    for user in args.user:
+        name, password, home, *rest = user.split(":")
         authorizer.add_user(name, password, home, perm=rest[0] if rest else "elradfmw")
 
     events_path = args.events
