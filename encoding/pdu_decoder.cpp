@@ -201,7 +201,8 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
     // bits up to the next septet.
     HexCursor header(userData);
     const std::size_t headerOctets = static_cast<std::size_t>(header.TakeOctet()) + 1;
-    if (ReadConcatenation(HexToBytesView(header.Rest(), static_cast<int>(headerOctets - 1)), pdu))
+    const std::size_t present = std::min(headerOctets - 1, header.Rest().size() / 2);  // no padding of a cut header
+    if (ReadConcatenation(HexToBytesView(header.Rest(), static_cast<int>(present)), pdu))
       prefix = "(" + std::to_string(pdu.partSequence) + "/" + std::to_string(pdu.partTotal) + ")";
     const std::size_t headerUnits = alphabet == Alphabet::kSevenBit ? (headerOctets * 8 + 6) / 7 : headerOctets;
     data.erase(0, headerUnits);

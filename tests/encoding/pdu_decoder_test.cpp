@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"PortThenConcatenation", Deliver("44", "F5", "0E", "0B 05 04 158A 0000 00 03 01 03 02 4142"), csGSM,
                  "28 32 2F 33 29 41 42"},
         TextCase{"HeaderLongerThanData", Deliver("44", "00", "02", "0A00"), csGSM, ""},
+        TextCase{"HeaderCutShort", Deliver("44", "04", "06", "05 00 03"), csGSM, ""},
         TextCase{"HeaderElementRunsOver", Deliver("44", "04", "04", "03 00 05 01"), csGSM, ""}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
