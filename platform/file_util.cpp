@@ -80,7 +80,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return ok;
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, FileSignature* written) {
   mode_t mode = 0600;
   struct stat st{};
   if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
@@ -91,11 +91,19 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
   int fd = ::mkostemp(name.data(), O_CLOEXEC);  // created 0600
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  struct stat done{};
+  if (ok && written) ok = ::fstat(fd, &done) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
   if (!ok) {
     ::unlink(name.data());
     return false;
+  }
+  if (written) {
+    written->exists = true;
+    written->mtimeNs = static_cast<int64_t>(done.st_mtim.tv_sec) * 1000000000LL + done.st_mtim.tv_nsec;
+    written->size = static_cast<int64_t>(done.st_size);
+    written->inode = static_cast<uint64_t>(done.st_ino);
   }
   // Make the rename itself durable.
   int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -25,8 +25,11 @@ int64_t FileSizeOf(const std::string& path);        // 0 when absent
 int FileAge(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes a temporary file in the same folder, fsyncs it and renames it over
-// path, keeping the old file's mode (new files get 0600).
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
+// path, keeping the old file's mode (new files get 0600). written, when
+// given, receives the signature of the new file (taken before the rename, so
+// it names exactly these bytes).
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes,
+                           FileSignature* written = nullptr);
 // One write(2) on a file opened with O_APPEND (created 0600), so lines of
 // several processes never tear.
 bool AppendToFile(const std::string& path, const std::string& bytes);

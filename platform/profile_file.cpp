@@ -334,8 +334,9 @@ bool ProfileFile::Edit(const std::function<bool(ProfileData&)>& edit) {
   ProfileData data = *current;
   unsigned long before = data.ChangeCount();
   if (!edit(data) || data.ChangeCount() == before) return true;
-  if (!ReplaceFileAtomically(path_, data.Serialize())) return false;
-  Remember(path_, GetFileSignature(path_), std::make_shared<const ProfileData>(std::move(data)));
+  FileSignature written;
+  if (!ReplaceFileAtomically(path_, data.Serialize(), &written)) return false;
+  Remember(path_, written, std::make_shared<const ProfileData>(std::move(data)));
   return true;
 }
 
