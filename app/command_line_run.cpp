@@ -12,6 +12,7 @@
 #include "engine/message_lines_queue.h"
 #include "engine/send_queue.h"
 #include "engine/sms_sender.h"
+#include "platform/ansi_codec.h"
 #include "platform/wait.h"
 #include "storage/databases.h"
 
@@ -63,7 +64,6 @@ std::vector<std::string> QueueCommandLine(const CommandLineWords& words) {
 // request is queued.
 std::vector<std::string> StartSendingRun(ProgramObjects& objects, const CommandLineWords& words) {
   if (DebugMode) SessionLog(0, "Create MainForm");
-  objects.MakeDatabasesAndLanguage();
   objects.MakeEngine();
   SessionLog(0, "Running on " + GetWindowsVersion() + GetAdminSuffix());
   DirectLinkMode = SystemConfig.LinkType == ltDirectLink;
@@ -71,10 +71,8 @@ std::vector<std::string> StartSendingRun(ProgramObjects& objects, const CommandL
 }
 
 // The start-up of a later run (another run sends): only the databases and the
-// translator, then the request is queued.
-std::vector<std::string> HandOverCommandLine(ProgramObjects& objects,
-                                             const CommandLineWords& words) {
-  objects.MakeDatabasesAndLanguage();
+// translator (made before), then the request is queued.
+std::vector<std::string> HandOverCommandLine(const CommandLineWords& words) {
   DirectLinkMode = SystemConfig.LinkType == ltDirectLink;
   return QueueCommandLine(words);
 }
@@ -109,15 +107,17 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
   CommandLineMode = true;
   QCoreApplication::setApplicationName("Sending ...");
   SecondInstance = !sending;
-  SessionLog(0, std::string(sending ? "Application started with command line parameters =>"
-                                    : "New instance started with command line parameters =>") +
-                    commandLine);
   int exitCode = kExitNothing;
   std::vector<std::string> ids;
   {
     ProgramObjects objects;
     try {
-      ids = sending ? StartSendingRun(objects, words) : HandOverCommandLine(objects, words);
+      // The configuration first: it chooses the code page the log line is written in.
+      objects.MakeDatabasesAndLanguage();
+      SessionLog(0, std::string(sending ? "Application started with command line parameters =>"
+                                        : "New instance started with command line parameters =>") +
+                        platform::Utf8ToAnsi(commandLine));
+      ids = sending ? StartSendingRun(objects, words) : HandOverCommandLine(words);
       // Queued first, then the lock: the sending run cannot miss these records.
       if (!sending && !ids.empty() && lock.tryLock(0)) {
         sending = true;

@@ -16,7 +16,7 @@ inline constexpr int kExitSent = 0;       // sent, or queued for the running sen
 inline constexpr int kExitFailed = 255;   // one of this run's records failed
 inline constexpr int kExitNothing = 2;    // nothing was queued
 
-// commandLine is the whole command line for the start-up log line (ANSI);
+// commandLine is the whole command line for the start-up log line (UTF-8);
 // lock is "Velmira.lock", held when sending is true.
 int RunCommandLine(const CommandLineWords& words, const std::string& commandLine, QLockFile& lock,
                    bool sending);

@@ -101,7 +101,14 @@ int RunInteractive(QCoreApplication& app) {
 int main(int argc, char** argv) {
   ChooseDisplayPlatform();
   ApplicationDir = ResolveApplicationDir(ExecutableDir() + "/");
-  const bool commandLineRun = argc - 1 >= 3;
+  // Parameters arrive in the locale's encoding (UTF-8); texts are converted
+  // to the code page where they enter the request, paths stay as given. They
+  // are taken before the application object may remove any of its own.
+  std::vector<std::string> parameters(argv + 1, argv + argc);
+  std::string commandLine;
+  for (int i = 0; i < argc; ++i) commandLine += (i ? " " : "") + std::string(argv[i]);
+  const CommandLineWords words = ParseCommandLine(parameters);
+  const bool commandLineRun = words.commandLineRun;
   // The sending role is tried before anything else: a run that only queues
   // needs no display platform (and starts faster).
   std::unique_ptr<QLockFile> lock;
@@ -118,19 +125,7 @@ int main(int argc, char** argv) {
     app = std::make_unique<Reporting<QCoreApplication>>(argc, argv);
   testhooks::ApplyFromEnvironment();
 
-  // Parameters arrive in the locale's encoding (UTF-8); texts are converted
-  // to the code page where they enter the request, paths stay as given.
-  const QStringList arguments = QCoreApplication::arguments();
-  std::vector<std::string> parameters;
-  for (int i = 1; i < arguments.size(); ++i) parameters.push_back(arguments[i].toStdString());
   DebugMode = !parameters.empty() && UpperText(parameters[0]).find("/DEBUG") != std::string::npos;
-
-  const CommandLineWords words = ParseCommandLine(parameters);
-  if (words.commandLineRun) {
-    std::string commandLine;
-    for (int i = 0; i < arguments.size(); ++i)
-      commandLine += (i ? " " : "") + platform::QStringToAnsi(arguments[i]);
-    return RunCommandLine(words, commandLine, *lock, sending);
-  }
+  if (commandLineRun) return RunCommandLine(words, commandLine, *lock, sending);
   return RunInteractive(*app);
 }

@@ -2,9 +2,11 @@
 
 #include "common/globals.h"
 #include "common/language.h"
+#include "common/settings.h"
 #include "engine/inet_com.h"
 #include "engine/serial_com.h"
 #include "engine/sms_sender.h"
+#include "platform/ansi_codec.h"
 #include "storage/databases.h"
 
 ProgramObjects::~ProgramObjects() {
@@ -23,6 +25,8 @@ void ProgramObjects::MakeDatabasesAndLanguage() {
   TSystemConfig config;
   DBGetRecord(fDB->DBConfiguration, kSystemConfigKey, config);
   SystemConfig = config;
+  // Texts are bytes of the code page that the configured character set implies.
+  platform::SetAnsiCodePage(ConfiguredAnsiCodePage(SystemConfig.CharacterSet));
   // The record keeps the 0-based index of the language; columns count from 1.
   Language->SetLanguage(SystemConfig.Language + 1);
 }

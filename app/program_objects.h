@@ -13,7 +13,7 @@ class ProgramObjects {
   ProgramObjects& operator=(const ProgramObjects&) = delete;
 
   // The databases and the translator with its file; opens the databases,
-  // loads the configuration record and selects its language.
+  // loads the configuration record, selects its language and its code page.
   void MakeDatabasesAndLanguage();
   // The links and the sender (a run that sends).
   void MakeEngine();

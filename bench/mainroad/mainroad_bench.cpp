@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
   lock.tryLock(0);
   int laterCode = 0;
   const double laterMs = RunProgramMs({"SMST", "[SMS:+441]", "queued", "only"}, env, &laterCode);
+  // The share of queueing in the first figure: the same list, only queued.
+  int listCode = 0;
+  const double listMs = RunProgramMs({"SMST", ">bench", "bench", "message"}, env, &listCode);
   lock.unlock();
 
   std::printf("command-line run, %d messages: %.1f ms (exit %d, %zu sent)\n", kMessages, runMs,
@@ -139,6 +142,8 @@ int main(int argc, char** argv) {
               (runMs - curlMs) / kMessages);
   std::printf("later run that only queues: %.1f ms (exit %d, goal < 100 ms)\n", laterMs,
               laterCode);
+  std::printf("  (a later run queueing the %d-member list: %.1f ms, exit %d)\n", kMessages, listMs,
+              listCode);
   delete fDB;
   fDB = nullptr;
   curl_global_cleanup();

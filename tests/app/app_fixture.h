@@ -62,7 +62,8 @@ class AppTest : public ::testing::Test {
   void AddService(const TPagerService& s) {
     ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
   }
-  void Configure(int linkType, const std::string& central, const std::string& mobilePort = "") {
+  void Configure(int linkType, const std::string& central, const std::string& mobilePort = "",
+                 int characterSet = 0) {
     TSystemConfig c;
     c.ID = kSystemConfigKey;
     c.LinkType = linkType;
@@ -70,6 +71,7 @@ class AppTest : public ::testing::Test {
     c.MobilePort = mobilePort;
     c.MobilePhoneSpeed = "9600";
     c.CommPort = "(None)";
+    c.CharacterSet = characterSet;
     if (DBKeyExists(fDB->DBConfiguration, kSystemConfigKey))
       ASSERT_EQ(DBUpdateRecord(fDB->DBConfiguration, kSystemConfigKey, c), DBResult::Done);
     else

@@ -94,3 +94,11 @@ TEST_F(AppTest, CommandLineGrammar) {
   }
   EXPECT_EQ(Messages()[1].Type, mtFlash);
 }
+
+TEST_F(AppTest, ArgumentsArriveInTheConfiguredCodePage) {
+  Configure(ltInternet, kGateway, "", /*Cyrillic, code page 1251*/ 6);
+  EXPECT_EQ(Run({"SMST", "[SMS:1]", "Привет"}), 0);
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Message[0], "\xCF\xF0\xE8\xE2\xE5\xF2");
+}
