@@ -208,3 +208,19 @@ TEST_F(LinkExchangeTest, DeviceNamesMapToDevicePaths) {
   EXPECT_EQ(link_->DevicePathOf("(None)"), "");
   for (const auto& line : link_->GetTapiDeviceList()) EXPECT_EQ(link_->DevicePathOf(line), line);
 }
+
+TEST_F(LinkExchangeTest, PollingWithPausesSeesRepliesThroughTheEventLoop) {
+  // The product polls in steps of pauses (here shortened) while events bring
+  // the bytes in; the other tests wait on the port directly.
+  struct ScaleBack {
+    ~ScaleBack() { platform::SetPauseScale(0); }
+  } scaleBack;
+  platform::SetPauseScale(0.02);
+  auto device = StartDevice([](const std::string& line, PeerReply& reply) {
+    reply.Pause(10);
+    reply.Send(line.rfind("ATD", 0) == 0 ? "\r\nCONNECT\r\n" : "\r\nOK\r\n");
+  });
+  EXPECT_TRUE(link_->ExchangeString("AT", "OK", "", "", 4000, ""));
+  EXPECT_EQ(link_->SerialDial("0800", 60), 1);
+  EXPECT_EQ(link_->GetDataThroughDataLogger("AT+CPBS?", "", "OK", 10), "\r\nOK");
+}
