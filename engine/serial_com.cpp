@@ -107,6 +107,7 @@ bool TSerialCom::OpenSerialPort(const std::string& sDevice, int32_t lBaud,
   }
   for (const auto& warning : warnings)
     SessionLog(LogChannel, "Serial port setting not applied (" + warning + ") => " + sDevice);
+  openDepth_ = platform::WaitDepth();
   triggers_->ClearAll();
   capture_->Stop();
   if (DebugMode) StartTracing();
@@ -115,7 +116,10 @@ bool TSerialCom::OpenSerialPort(const std::string& sDevice, int32_t lBaud,
 
 void TSerialCom::CloseSerialPort() {
   Trace("void TSerialCom::CloseSerialPort()");
-  if (busy_ > 0) {
+  // The operation that opened the port closes it at the wait depth it opened
+  // it at; a close from deeper down comes from an operation started by an
+  // event inside one of its waits.
+  if (transport_->IsOpen() && (busy_ > 0 || platform::WaitDepth() > openDepth_)) {
     SessionLog(LogChannel, "Serial port in use by another operation: not closed");
     return;
   }

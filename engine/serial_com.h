@@ -37,8 +37,9 @@ class TSerialCom {
   bool OpenSerialPort(const std::string& sDevice, int32_t lBaud, const std::string& cParity,
                       uint8_t DB, uint8_t SB);
   // Harmless when the port is not open. Forgets the texts to mask. Refused
-  // while an operation of the link waits: events handled in that wait may
-  // start another operation, which must not close the first one's port.
+  // while an operation of the link waits, or from deeper inside waits than
+  // the open came from: events handled in a wait may start another
+  // operation, which must not close the first one's port.
   void CloseSerialPort();
   bool IsOpen() const;
   // Kept for the callers of the dial-up path; a Hayes call ends by closing.
@@ -110,7 +111,8 @@ class TSerialCom {
   bool tracing_ = false;
   std::string traceBuffer_;
   std::string DataLoggerResult;
-  int busy_ = 0;  // > 0 while an operation of the link waits
+  int busy_ = 0;       // > 0 while an operation of the link waits
+  int openDepth_ = 0;  // the wait depth the port was opened at
   int LogChannel = 0;
 };
 

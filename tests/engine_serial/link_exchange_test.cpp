@@ -224,3 +224,14 @@ TEST_F(LinkExchangeTest, PollingWithPausesSeesRepliesThroughTheEventLoop) {
   EXPECT_EQ(link_->SerialDial("0800", 60), 1);
   EXPECT_EQ(link_->GetDataThroughDataLogger("AT+CPBS?", "", "OK", 10), "\r\nOK");
 }
+
+TEST_F(LinkExchangeTest, OperationStartedInAnyWaitCannotCloseThePort) {
+  auto device = StartDevice([](const std::string&, PeerReply& reply) { reply.Send("\r\nOK\r\n"); });
+  QTimer::singleShot(0, [&] {
+    EXPECT_FALSE(link_->OpenSerialPort(device->DevicePath(), 9600, "N", 8, 1));
+    link_->CloseSerialPort();
+  });
+  WaitMs(10);  // a wait of the sender outside the link (an upload, a pause)
+  EXPECT_TRUE(link_->IsOpen());
+  EXPECT_TRUE(link_->ExchangeString("AT", "OK", "", "", 4000, ""));
+}
