@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "common/language.h"
+#include "engine/gateway_account.h"
 #include "engine/message_lines_queue.h"
 #include "engine/send_queue.h"
 #include "engine/send_queue_lock.h"
@@ -392,4 +393,22 @@ TEST_F(SendQueueTest, AFullStoreQueuesNothingAndSaysWhy) {
   EXPECT_TRUE(outcome.ids.empty());
   ASSERT_EQ(outcome.errors.size(), 1u);
   EXPECT_NE(outcome.errors[0].find("not stored"), std::string::npos) << outcome.errors[0];
+}
+
+TEST_F(SendQueueTest, TheMakersGatewayGetsTheAccountKeyAsPassword) {
+  TPagerService s;
+  s.ServiceName = "Maker";
+  s.AccessID = "kzqnet";
+  s.AccessPassword = "stored";
+  s.Parameter1 = gateway_settings::WebHost();
+  s.Protocol = spInternet;
+  ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
+  Configure(ltInternet, "Maker");
+  Queue("[SMS:1]", {"x"});
+  queue_.SendOutbox();
+  ASSERT_EQ(sender_.calls.size(), 1u);
+  const std::string key = GetGatewayAccountKey();
+  EXPECT_EQ(key.size(), 52u);
+  EXPECT_NE(sender_.calls[0].find("|kzqnet||" + key + "|"), std::string::npos) << sender_.calls[0];
+  EXPECT_EQ(sender_.calls[0].find("stored"), std::string::npos);
 }
