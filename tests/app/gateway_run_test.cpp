@@ -68,12 +68,15 @@ TEST_F(AppTest, CommandLineGrammar) {
     std::vector<std::string> args;
     int exitCode;
     std::string storedLine;  // the new record's first line; no record for exit 2
+    int lines = 1;
   } cases[] = {
       {"debug switch", {"/DEBUG", "SMST", "[SMS:1]", "hi"}, 0, "hi"},
       {"lower-case keyword", {"smsf", "[SMS:1]", "flash"}, 0, "flash"},
       {"unknown keyword is a text", {"PING", "[SMS:1]", "pong"}, 0, "pong"},
       {"a .TXT file", {"SMST", "[SMS:1]", dir_->File("note.TXT")}, 0, "from a file"},
       {"UTF-8 text into the code page", {"SMST", "[SMS:1]", "Grüße"}, 0, "Gr\xFC\xDF" "e"},
+      {"/debug and a name without text: a record without lines, failed for the unknown name",
+       {"/debug", "SMST", "Bob"}, 255, "", 0},
       {"missing file", {"SMSR", "[SMS:1]", dir_->File("none.txt")}, 2, ""},
       {"unknown operator", {"SMSOL", "[SMS:1]", "Beta:20801", dir_->File("logo.gif")}, 2, ""},
       {"unknown contact list", {"SMST", ">nobody", "hi"}, 2, ""},
@@ -89,8 +92,9 @@ TEST_F(AppTest, CommandLineGrammar) {
       continue;
     }
     ASSERT_EQ(messages.size(), ++records) << c.name;
+    EXPECT_EQ(messages.back().NbrMsgLines, c.lines) << c.name;
     EXPECT_EQ(messages.back().Message[0], c.storedLine) << c.name;
-    EXPECT_EQ(messages.back().Sent, msSent) << c.name;
+    EXPECT_EQ(messages.back().Sent, c.exitCode == 0 ? msSent : msFailed) << c.name;
   }
   EXPECT_EQ(Messages()[1].Type, mtFlash);
 }
