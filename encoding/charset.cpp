@@ -10,6 +10,7 @@
 #include "encoding/charset_internal.h"
 #include "encoding/charset_tables.h"
 #include "encoding/hex_digits.h"
+#include "platform/ansi_codec.h"
 
 namespace {
 
@@ -23,10 +24,20 @@ bool IsTwoByteTable(int table) { return IsUCS2CharSet(table) || table == kWester
 // lookups from the phone depend on it, where several PC bytes share a code.
 int OrderKey(unsigned code) { return static_cast<int>((code & 0x0F) << 4 | (code & 0xF0) >> 4); }
 
+// The UCS2 code of a PC byte under a two-byte set: the code page's own
+// mapping, without the control bytes (a message carries only LF and CR) and
+// without the no-break space of the Greek and Turkish sets; 0 for none.
+char16_t TwoByteUnit(unsigned char pc, int codePage) {
+  if ((pc < 0x20 && pc != 0x0A && pc != 0x0D) || pc == 0x7F) return 0;
+  if (pc == 0xA0 && (codePage == 1253 || codePage == 1254)) return 0;
+  char32_t unit = platform::AnsiToUnicode(pc, codePage);
+  return unit == 0xFFFD || unit > 0xFFFF ? 0 : static_cast<char16_t>(unit);
+}
+
 std::vector<CharSetEntry> EntriesOf(int set) {
   std::vector<CharSetEntry> entries;
   auto add = [&](const CharSetEntry* list, int count) { entries.insert(entries.end(), list, list + count); };
-  const char16_t* unicode = nullptr;
+  int codePage = 0;
   switch (set) {
     case csGSM:
       for (unsigned gsm = 0; gsm < 128; ++gsm) entries.push_back({kGsmToPc[gsm], static_cast<char16_t>(gsm)});
@@ -47,18 +58,19 @@ std::vector<CharSetEntry> EntriesOf(int set) {
         entries.push_back({0x9B, 0x0C});
       }
       break;
-    case csBaltic: unicode = kBalticToUnicode; break;
-    case csCyrillic: unicode = kCyrillicToUnicode; break;
-    case csArabic: unicode = kArabicToUnicode; break;
-    case csGreek: unicode = kGreekToUnicode; break;
-    case csHebrew: unicode = kHebrewToUnicode; break;
-    case csTurkish: unicode = kTurkishToUnicode; break;
-    case kWesternTable: unicode = kWesternToUnicode; break;
+    case csBaltic: codePage = 1257; break;
+    case csCyrillic: codePage = 1251; break;
+    case csArabic: codePage = 1256; break;
+    case csGreek: codePage = 1253; break;
+    case csHebrew: codePage = 1255; break;
+    case csTurkish: codePage = 1254; break;
+    case kWesternTable: codePage = 1252; break;
     default: return entries;
   }
-  if (unicode)
+  if (codePage)
     for (unsigned pc = 0; pc < 256; ++pc)
-      if (unicode[pc] != 0) entries.push_back({static_cast<unsigned char>(pc), unicode[pc]});
+      if (char16_t unit = TwoByteUnit(static_cast<unsigned char>(pc), codePage))
+        entries.push_back({static_cast<unsigned char>(pc), unit});
   std::stable_sort(entries.begin(), entries.end(),
                    [](const CharSetEntry& a, const CharSetEntry& b) { return OrderKey(a.pc) < OrderKey(b.pc); });
   return entries;

@@ -53,6 +53,7 @@ FileSignature SignatureOf(int fd) {
 struct CacheEntry {
   FileSignature signature;
   std::shared_ptr<const ProfileData> data;
+  std::string bytes;  // what data was parsed from
 };
 
 std::mutex gCacheMutex;
@@ -61,20 +62,31 @@ std::map<std::string, CacheEntry>& Cache() {
   return cache;
 }
 
-void Remember(const std::string& path, const FileSignature& sig, std::shared_ptr<const ProfileData> data) {
+void Remember(const std::string& path, const FileSignature& sig, std::shared_ptr<const ProfileData> data,
+              std::string bytes) {
   std::lock_guard<std::mutex> guard(gCacheMutex);
-  Cache()[path] = CacheEntry{sig, std::move(data)};
+  Cache()[path] = CacheEntry{sig, std::move(data), std::move(bytes)};
 }
 
 // Reads and parses the file unless the cached copy still matches it. Null
 // when the file exists but cannot be read: a caller must not take that for
-// an empty file (an edit would then overwrite it).
-std::shared_ptr<const ProfileData> Load(const std::string& path) {
+// an empty file (an edit would then overwrite it). With verifyBytes the file
+// is read even when its signature matches, and the cached copy is reused only
+// when the bytes are the same: a signature can repeat (an inode reused within
+// one clock tick at the same size), and an edit must never start from a stale
+// copy.
+std::shared_ptr<const ProfileData> Load(const std::string& path, bool verifyBytes) {
   FileSignature now = GetFileSignature(path);
+  std::shared_ptr<const ProfileData> cached;
+  std::string cachedBytes;
   {
     std::lock_guard<std::mutex> guard(gCacheMutex);
     auto it = Cache().find(path);
-    if (it != Cache().end() && it->second.signature == now) return it->second.data;
+    if (it != Cache().end() && it->second.signature == now) {
+      if (!verifyBytes) return it->second.data;
+      cached = it->second.data;
+      cachedBytes = it->second.bytes;
+    }
   }
   FileSignature sig;
   std::string bytes;
@@ -96,8 +108,9 @@ std::shared_ptr<const ProfileData> Load(const std::string& path) {
     }
     ::close(fd);
   }
+  if (cached && sig == now && bytes == cachedBytes) return cached;
   auto data = std::make_shared<const ProfileData>(ProfileData::Parse(bytes));
-  Remember(path, sig, data);
+  Remember(path, sig, data, std::move(bytes));
   return data;
 }
 
@@ -302,7 +315,7 @@ bool ProfileData::DeleteSection(const std::string& section) {
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
 std::shared_ptr<const ProfileData> ProfileFile::Read() const {
-  std::shared_ptr<const ProfileData> data = Load(path_);
+  std::shared_ptr<const ProfileData> data = Load(path_, false);
   return data ? data : std::make_shared<const ProfileData>();
 }
 
@@ -329,14 +342,15 @@ bool ProfileFile::Edit(const std::function<bool(ProfileData&)>& edit) {
   FileLock lock(path_);
   if (!lock.Held()) return false;
   // Under the lock the cached copy is current exactly when the signature matches.
-  std::shared_ptr<const ProfileData> current = Load(path_);
+  std::shared_ptr<const ProfileData> current = Load(path_, true);
   if (!current) return false;  // unreadable: never replace what we could not read
   ProfileData data = *current;
   unsigned long before = data.ChangeCount();
   if (!edit(data) || data.ChangeCount() == before) return true;
   FileSignature written;
-  if (!ReplaceFileAtomically(path_, data.Serialize(), &written)) return false;
-  Remember(path_, written, std::make_shared<const ProfileData>(std::move(data)));
+  std::string bytes = data.Serialize();
+  if (!ReplaceFileAtomically(path_, bytes, &written)) return false;
+  Remember(path_, written, std::make_shared<const ProfileData>(std::move(data)), std::move(bytes));
   return true;
 }
 
