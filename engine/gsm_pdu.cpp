@@ -1,4 +1,5 @@
 #include "engine/gsm_pdu.h"
+#include "engine/smart_udh.h"
 
 #include <cctype>
 #include <cstdio>
@@ -28,10 +29,6 @@ std::string Upper(std::string text) {
   for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
-
-// Smart Messaging port addressing: "06" header length, element 05 of length
-// 04, destination port, source port 0000.
-std::string PortHeader(const char* destPort) { return std::string("060504") + destPort + "0000"; }
 
 // Concatenated picture message: header length 0B, the port element, then the
 // concatenation element 00 03 with reference 01, total 03 and the sequence.
@@ -136,15 +133,15 @@ SubmitPdu BuildSubmitPdu(const SubmitRequest& request) {
     }
     ud.dcs = "F5";
     switch (request.type) {
-      case 3: ud.hex = PortHeader("1581") + EncodeRingTone(request.payload); break;
+      case 3: ud.hex = SmartPortUdh(smart::kPortRingTone) + EncodeRingTone(request.payload); break;
       case 4:
         ud.hex = PictureHeader(request.partIndex) +
                  (request.partIndex == 0 ? PictureItems(request.pictureText, request.characterSet)
                                          : std::string()) +
                  payload;
         break;
-      case 5: ud.hex = PortHeader("1582") + payload; break;
-      case 6: ud.hex = PortHeader("1583") + payload; break;
+      case 5: ud.hex = SmartPortUdh(smart::kPortOperatorLogo) + payload; break;
+      case 6: ud.hex = SmartPortUdh(smart::kPortGroupLogo) + payload; break;
       default: pdu.errorKey = "msgBadMessageData"; return pdu;
     }
     ud.length = static_cast<int>(ud.hex.size() / 2);

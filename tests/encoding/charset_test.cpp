@@ -12,6 +12,10 @@ struct ConversionCase {
   std::string input;     // spaced hex
   std::string expected;  // spaced hex
   int count;
+  // Test listings show the set, the direction and the input.
+  friend void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << "set " << c.set << (c.toPhone ? " to phone: " : " from phone: ") << c.input;
+  }
 };
 
 class ConvertCharSetTable : public ::testing::TestWithParam<ConversionCase> {};

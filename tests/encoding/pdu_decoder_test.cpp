@@ -85,6 +85,8 @@ struct TextCase {
   std::string pdu;
   int set;
   std::string text;  // spaced hex of the expected PC text
+  // Test listings show the case by its name.
+  friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DecodePduText : public ::testing::TestWithParam<TextCase> {};

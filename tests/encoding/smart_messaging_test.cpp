@@ -73,6 +73,8 @@ struct ToneCase {
   int tempoIndex;
   int defaultScale;
   std::vector<std::string> instructions;
+  // Test listings show the case by its name.
+  friend void PrintTo(const ToneCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EncodeRingToneTable : public ::testing::TestWithParam<ToneCase> {};
