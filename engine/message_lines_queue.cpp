@@ -45,32 +45,34 @@ QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest
   } else {
     recipients.push_back(request.recipient);
   }
+  std::vector<std::string> accepted;
   for (const auto& recipient : recipients) {
     std::string reason;
-    if (!RecipientAcceptable(recipient, reason)) {
+    if (RecipientAcceptable(recipient, reason))
+      accepted.push_back(recipient);
+    else
       Refuse(outcome, reason);
-      continue;
-    }
-    std::vector<MessageRecordLines> records;
-    try {
-      records = BuildMessageLines(layout, request.msgType, request.text, request.imageFile,
-                                  request.operatorEntry, "");
-    } catch (const MessageLinesError& e) {
-      // The same message for every member: the next one would fail alike.
-      Refuse(outcome, e.what());
-      return outcome;
-    }
-    for (const auto& lines : records) {
-      DBResult result = DBResult::Done;
-      const std::string id =
-          AddMessageToDB(prefix, recipient, lines, request.msgType, folders::kOutbox, &result);
-      if (id.empty()) {
-        Refuse(outcome, std::string("The message for ") + recipient +
-                            " was not stored: " + DBResultText(result));
-        return outcome;
-      }
-      outcome.ids.push_back(id);
-    }
+  }
+  if (accepted.empty()) return outcome;
+  std::vector<MessageRecordLines> records;
+  try {
+    records = BuildMessageLines(layout, request.msgType, request.text, request.imageFile,
+                                request.operatorEntry, "");
+  } catch (const MessageLinesError& e) {
+    Refuse(outcome, e.what());
+    return outcome;
+  }
+  // Every record of the request in one write: a list is queued whole, in
+  // order, and costs one durable write instead of one per member.
+  std::vector<NewMessage> messages;
+  for (const auto& recipient : accepted)
+    for (const auto& lines : records) messages.push_back(NewMessage{recipient, lines, request.msgType});
+  DBResult result = DBResult::Done;
+  outcome.ids = AddMessagesToDB(prefix, messages, folders::kOutbox, &result);
+  if (outcome.ids.size() < messages.size()) {
+    const std::string& recipient = messages[outcome.ids.size()].recipient;
+    Refuse(outcome, std::string("The message for ") + recipient + " was not stored: " +
+                        DBResultText(result));
   }
   return outcome;
 }

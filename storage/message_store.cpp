@@ -23,16 +23,16 @@ std::string Counter(int n) {
 
 }  // namespace
 
-std::string AddMessageToDB(const std::string& timePrefix, const std::string& recipient,
-                           const std::vector<std::string>& lines, int32_t type,
-                           const std::string& folder, DBResult* outcome) {
-  const int n = std::min(static_cast<int>(lines.size()), TMessageType::kMaxLines);
+namespace {
+
+TMessageType MakeMessage(const NewMessage& m, const std::string& folder) {
+  const int n = std::min(static_cast<int>(m.lines.size()), TMessageType::kMaxLines);
   TMessageType message;
-  message.Recipient = LeftText(recipient, TMessageType::kRecipientSize);
-  message.Type = type;
+  message.Recipient = LeftText(m.recipient, TMessageType::kRecipientSize);
+  message.Type = m.type;
   message.NbrMsgLines = n;
   for (int i = 0; i < n; ++i)
-    message.Message[static_cast<size_t>(i)] = LeftText(lines[static_cast<size_t>(i)], TMessageType::kLineSize);
+    message.Message[static_cast<size_t>(i)] = LeftText(m.lines[static_cast<size_t>(i)], TMessageType::kLineSize);
   if (folder == folders::kInbox) {
     message.Sent = msReceived;
     message.Folder = folders::kInbox;
@@ -46,42 +46,78 @@ std::string AddMessageToDB(const std::string& timePrefix, const std::string& rec
     message.Folder = folders::kOutbox;
   }
   message.Receipt = LeftText(message.Receipt, TMessageType::kReceiptSize);
+  return message;
+}
 
+}  // namespace
+
+std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
+                                         const std::vector<NewMessage>& messages,
+                                         const std::string& folder, DBResult* outcome) {
+  std::vector<TMessageType> records;
+  int widest = 0;
+  for (const NewMessage& m : messages) {
+    records.push_back(MakeMessage(m, folder));
+    widest = std::max(widest, records.back().NbrMsgLines);
+  }
   TApdIniDBase& db = fDB->DBMessages;
-  DBResult result = DBResult::Error;
-  std::string id;
+  DBResult result = DBResult::Done;
+  std::vector<std::string> ids;
+  if (records.empty()) {
+    if (outcome) *outcome = result;
+    return ids;
+  }
   try {
-    TFieldListScope layout(db, TMessageType::FieldList(n));
+    // The widest layout serves every record: lines a record does not have
+    // are empty, and empty values are never written.
+    TFieldListScope layout(db, TMessageType::FieldList(widest));
     DBCheckChanged(db);
-    // The free counter is found and taken under the same lock, so another
-    // process queueing in the same second gets the next one.
+    // Free counters are found and taken under the same lock, so another
+    // process queueing in the same second gets others; the records of one
+    // call take rising counters, so they are sent in the order given.
     db.Transact([&](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
       iEnsureLayout(data);
-      for (int c = 0; c <= kMaxCounter; ++c) {
-        std::string candidate = LeftText(timePrefix + Counter(c), TMessageType::kIDSize);
-        if (iKeyExists(engine, data, candidate)) continue;
+      ids.clear();
+      int counter = 0;
+      for (TMessageType& message : records) {
+        std::string candidate;
+        for (; counter <= kMaxCounter; ++counter) {
+          candidate = LeftText(timePrefix + Counter(counter), TMessageType::kIDSize);
+          if (!iKeyExists(engine, data, candidate)) break;
+        }
+        if (counter > kMaxCounter) {
+          result = DBResult::KeyTaken;  // every counter of this second is in use
+          break;
+        }
+        ++counter;
         message.ID = candidate;
         TDBRecord record;
         message.ToRecord(record);
         int code = 0;
         result = AddWithRoom(true, engine, data, record, code);
-        if (result == DBResult::Done) {
-          id = candidate;
-          save = true;
-        }
-        return code;
+        if (code != 0) return code;
+        if (result != DBResult::Done) break;
+        ids.push_back(candidate);
       }
-      result = DBResult::KeyTaken;  // every counter of this second is in use
+      save = !ids.empty();
       return 0;
     });
-    if (result == DBResult::Done) DBFlush(db);
+    if (!ids.empty()) DBFlush(db);
   } catch (const EAPDException& e) {
     SessionLog(0, std::string("Cannot store message: ") + e.what());
     result = DBResult::Error;
-    id.clear();
+    ids.clear();
   }
   if (outcome) *outcome = result;
-  return id;
+  return ids;
+}
+
+std::string AddMessageToDB(const std::string& timePrefix, const std::string& recipient,
+                           const std::vector<std::string>& lines, int32_t type,
+                           const std::string& folder, DBResult* outcome) {
+  std::vector<std::string> ids =
+      AddMessagesToDB(timePrefix, {NewMessage{recipient, lines, type}}, folder, outcome);
+  return ids.empty() ? std::string() : ids.front();
 }
 
 std::vector<std::string> GetMessageLines(const std::string& id, int count) {

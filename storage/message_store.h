@@ -21,6 +21,21 @@ std::string AddMessageToDB(const std::string& timePrefix, const std::string& rec
                            const std::vector<std::string>& lines, int32_t type,
                            const std::string& folder, DBResult* outcome = nullptr);
 
+// One message for AddMessagesToDB.
+struct NewMessage {
+  std::string recipient;
+  std::vector<std::string> lines;
+  int32_t type = 0;
+};
+// Stores several messages in one write (a contact list's records): the same
+// rules as AddMessageToDB, with rising counters in the order given. Returns
+// the IDs of the messages stored, which are the first ones given; *outcome is
+// Done when all were stored, else why the rest were not. Nothing is stored
+// when the write fails.
+std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
+                                         const std::vector<NewMessage>& messages,
+                                         const std::string& folder, DBResult* outcome = nullptr);
+
 // The first count lines of a message (at most 100); empty lines for a
 // missing record or lines beyond those stored.
 std::vector<std::string> GetMessageLines(const std::string& id, int count);

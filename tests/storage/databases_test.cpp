@@ -67,17 +67,17 @@ TEST_F(DatabasesTest, AChangeByAnotherWriterInTheSameSecondIsSeen) {
   EXPECT_EQ(book.GetNumRecs(), 2);
 }
 
-// A message store of 999 records whose states follow the pattern.
-std::string FullStore(const std::function<int(int)>& stateOf) {
+// A message store of 999 (or count) records whose states follow the pattern.
+std::string FullStore(const std::function<int(int)>& stateOf, int count = 999) {
   std::vector<std::string> keys;
   std::string sections;
-  for (int i = 0; i < 999; ++i) {
+  for (int i = 0; i < count; ++i) {
     char id[32];
     std::snprintf(id, sizeof id, "20260101%06d000", i);
     keys.push_back(id);
     sections += "[" + std::string(id) + "]\r\nType=1\r\nSent=" + std::to_string(stateOf(i)) + "\r\n";
   }
-  return DBFileText(keys, 999, sections);
+  return DBFileText(keys, count, sections);
 }
 
 TEST_F(DatabasesTest, AtTheLimitTheOldestSentMessagesMakeRoom) {
@@ -107,6 +107,17 @@ TEST_F(DatabasesTest, AFullStoreWithoutSentMessagesStoresNothing) {
   EXPECT_EQ(Bytes(kMessagesFile), before);
   EXPECT_NE(Log().find("MAX NUMBER OF RECORDS"), std::string::npos);
   EXPECT_NE(Log().find("FATAL UNABLE TO DELETE ANY MESSAGES"), std::string::npos);
+}
+
+TEST_F(DatabasesTest, ABatchAtTheLimitStoresTheFirstMessagesOnly) {
+  Write(kMessagesFile, FullStore([](int) { return msQueued; }, 998));
+  DBResult outcome;
+  const auto ids = AddMessagesToDB("20270101000000", {{"Ann", {"one"}, mtText}, {"Bob", {"two"}, mtText}},
+                                   "Outbox", &outcome);
+  EXPECT_EQ(outcome, DBResult::Full);
+  EXPECT_EQ(ids, std::vector<std::string>{"20270101000000000"});
+  EXPECT_TRUE(DBKeyExists(fDB->DBMessages, "20270101000000000"));
+  EXPECT_NE(Bytes(kMessagesFile).find("_Entries=999\r\n"), std::string::npos);
 }
 
 TEST_F(DatabasesTest, OtherDatabasesRefuseAtTheLimit) {

@@ -55,6 +55,27 @@ TEST_F(MessageStoreTest, IdsCountWithinOneSecondAndSortByTime) {
   EXPECT_EQ(fDB->DBMessages.GetRecordList().front(), "20261217115959000");
 }
 
+TEST_F(MessageStoreTest, ABatchWritesWhatSingleAddsWouldWrite) {
+  const std::vector<NewMessage> batch = {
+      {"Ann", {"part one", "part two", "part three"}, mtText},
+      {"Bob", {"only"}, mtFlash},
+      {"Cy", {"a", "", "c"}, mtText},
+  };
+  for (const NewMessage& m : batch)
+    ASSERT_NE(AddMessageToDB("20261217120000", m.recipient, m.lines, m.type, "Outbox"), "");
+  const std::string oneByOne = Bytes(kMessagesFile);
+  ASSERT_TRUE(platform::RemoveFile(Path(kMessagesFile)));
+  DBCheckChanged(fDB->DBMessages);
+
+  DBResult outcome;
+  const auto ids = AddMessagesToDB("20261217120000", batch, "Outbox", &outcome);
+  EXPECT_EQ(outcome, DBResult::Done);
+  EXPECT_EQ(ids, (std::vector<std::string>{"20261217120000000", "20261217120000001", "20261217120000002"}));
+  // The widest layout wrote no entry that a record's own layout would not.
+  EXPECT_EQ(Bytes(kMessagesFile), oneByOne);
+  EXPECT_EQ(fDB->DBMessages.FieldList().size(), TMessageType::FieldList().size());
+}
+
 TEST_F(MessageStoreTest, LinesReadBackAsStoredAndEmptyBeyond) {
   std::vector<std::string> lines;
   for (int i = 0; i < 120; ++i) lines.push_back("line " + std::to_string(i));
