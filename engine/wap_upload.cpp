@@ -56,6 +56,10 @@ std::string FileName(const std::string& path) {
   return DeleteChars(cut == std::string::npos ? path : path.substr(cut + 1), kUnsafeChars);
 }
 
+std::string UploadFolderAddress(const std::string& webHost) {
+  return "http://" + webHost + "/upload/";
+}
+
 std::string LandingPage(const std::string& webHost, const std::string& sSMSNumber,
                         const std::tm& when, const std::string& remoteFile,
                         const std::string& fileName) {
@@ -172,13 +176,16 @@ bool WAPFileUploadHelper(TSMSSender& sender, std::string& sMessage, const std::s
           } else {
             link.CloseFTP();
             ftpOpened = false;
+            // The address comes from the configured web host; the language
+            // texts only surround it.
+            const std::string address = UploadFolderAddress(gateway_settings::WebHost()) + baseName;
             const std::string browse = GetMsgText("msgWMLBrowse");
             if (!bDirektLinkToMobile)
-              sMessage = GetMsgText("msgAFileUploaded") + baseName + browse;
+              sMessage = GetMsgText("msgAFileUploaded") + address + browse;
             else if (IsUCS2CharSet(SystemConfig.CharacterSet))
-              sMessage = "http://" + gateway_settings::WebHost() + "/upload/" + baseName + ".htm";
+              sMessage = address + ".htm";
             else
-              sMessage = GetMsgText("msgAFileUploaded") + baseName + LeftText(browse, 140);
+              sMessage = GetMsgText("msgAFileUploaded") + address + LeftText(browse, 140);
             return true;
           }
         }

@@ -25,6 +25,8 @@ extern const char* const kUnsafeChars;
 std::string BaseName(const std::string& sSMSNumber, const std::tm& when);
 // The path's last component (after "/", "\" or ":"), unsafe characters removed.
 std::string FileName(const std::string& path);
+// "http://<web host>/upload/": where the uploaded file and its page are read.
+std::string UploadFolderAddress(const std::string& webHost);
 // The landing page (one line): the number and file name escaped for HTML,
 // the link to the file percent-encoded.
 std::string LandingPage(const std::string& webHost, const std::string& sSMSNumber,

@@ -32,7 +32,7 @@ class GatewayFixture : public testing::Test {
               "msg->msgReason;, reason: \r\n"
               "msg->msgFileNotFound;no file\r\n"
               "msg->msgFTPPleaseCheckProxiSettings;Check proxy.\r\n"
-              "msg->msgAFileUploaded;Get http://www.kzqnet.example/upload/\r\n"
+              "msg->msgAFileUploaded;Get \r\n"
               "msg->msgWMLBrowse;.htm now\r\n");
     language.LoadLanguageFile(dir.File("language.csv"));
     language.SetLanguage(1);

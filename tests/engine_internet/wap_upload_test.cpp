@@ -100,6 +100,25 @@ TEST_F(WapUploadTest, TheDirectLinkSendsTheBareAddressUnderATwoByteSet) {
       message, std::regex("Get http://www\\.kzqnet\\.example/upload/123_\\d{14}\\.htm now")));
 }
 
+TEST_F(WapUploadTest, TheLinkTextNamesTheConfiguredWebHost) {
+  WriteSetting("GatewayWebHost", "files.kzqnet.test");
+  struct Case {
+    bool direct;
+    int charSet;
+    std::string pattern;  // the text sent
+  } cases[] = {
+      {false, csCyrillic, "Get http://files\\.kzqnet\\.test/upload/123_\\d{14}\\.htm now"},
+      {true, csCyrillic, "http://files\\.kzqnet\\.test/upload/123_\\d{14}\\.htm"},
+      {true, csGSM, "Get http://files\\.kzqnet\\.test/upload/123_\\d{14}\\.htm now"},
+  };
+  for (const Case& c : cases) {
+    SystemConfig.CharacterSet = c.charSet;
+    std::string message = file;
+    ASSERT_TRUE(Upload(message, "123", c.direct)) << receipt;
+    EXPECT_TRUE(std::regex_match(message, std::regex(c.pattern))) << message;
+  }
+}
+
 TEST_F(WapUploadTest, AMissingFileFailsBeforeAnyRequest) {
   std::string message = dir.File("gone.txt");
   EXPECT_FALSE(Upload(message, "123"));
