@@ -113,6 +113,10 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
   }
   if (multi) curl_multi_cleanup(multi);
   if (easy) curl_easy_cleanup(easy);
+  if (lastHttpStatus_ > 0) Trace(LogChannel, "void __fastcall TINETCom::HttpDocBegin(TObject *Sender)");
+  Trace(LogChannel,
+        "void __fastcall TINETCom::HTTPDocRequestDone(TObject *Sender, THttpRequest RqType, "
+        "WORD Error)");
 
   std::string error;
   if (code != CURLE_OK) {
@@ -176,6 +180,8 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
     return false;
   }
   bFtpConnected = true;
+  Trace(LogChannel,
+        "void __fastcall TINETCom::FtpClientSessionConnected(TObject *Sender, WORD Error) ");
   Trace(LogChannel, "FtpClientSessionConnected, Error = 0");
   WaitMs(200);
   return bFtpConnected;
@@ -215,6 +221,9 @@ bool TINETCom::UploadFile(const std::string& sLocalFile, const std::string& sRem
   long reply = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply);
   iFtpError = code == CURLE_OK ? 0 : (reply > 0 ? static_cast<int>(reply) : static_cast<int>(code));
+  Trace(LogChannel,
+        "void __fastcall TINETCom::FtpClientRequestDone(TObject *Sender, TFtpRequest RqType, "
+        "WORD Error) ");
   Trace(LogChannel, "FtpClientRequestDone, TFtpRequest = " + std::to_string(kFtpPut) +
                         ", Error = " + std::to_string(iFtpError));
   if (code != CURLE_OK) {
@@ -233,6 +242,8 @@ bool TINETCom::CloseFTP() {
   }
   if (bFtpConnected) {
     bFtpConnected = false;
+    Trace(LogChannel,
+          "void __fastcall TINETCom::FtpClientSessionClosed(TObject *Sender, WORD Error) ");
     Trace(LogChannel, "FtpClientSessionClosed, Error = 0");
   }
   WaitMs(200);

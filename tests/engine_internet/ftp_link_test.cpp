@@ -50,7 +50,20 @@ TEST_F(FtpLinkTest, OneLoginCarriesSeveralUploadsByteForByte) {
   EXPECT_EQ(home.Read("0049_20261217_one.bin"), std::string("\x00\x01\r\n\xFF", 5));
   EXPECT_EQ(home.Read("0049_20261217.htm"), "<p>page</p>");
   EXPECT_EQ(Events().find("login writer"), Events().rfind("login writer"));  // one login
-  EXPECT_EQ(ReadSessionLog().find("w-pass"), std::string::npos);
+  const std::string log = ReadSessionLog();
+  EXPECT_EQ(log.find("w-pass"), std::string::npos);
+  // The debug trace follows the session: connected, two transfers, closed.
+  size_t at = 0;
+  for (const char* line :
+       {"FtpClientSessionConnected(TObject *Sender, WORD Error) ",
+        "FtpClientSessionConnected, Error = 0", "FtpClientRequestDone(TObject *Sender, ",
+        "FtpClientRequestDone, TFtpRequest = 1, Error = 0", "FtpClientRequestDone(TObject *Sender, ",
+        "FtpClientRequestDone, TFtpRequest = 1, Error = 0",
+        "FtpClientSessionClosed(TObject *Sender, WORD Error) ", "FtpClientSessionClosed, Error = 0"}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    ++at;
+  }
 }
 
 TEST_F(FtpLinkTest, ABadLoginOpensNoSessionAndUploadsNothing) {

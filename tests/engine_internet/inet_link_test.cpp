@@ -109,6 +109,9 @@ TEST_F(InetLinkTest, TheSecretNeverReachesTheLog) {
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("s3cr"), std::string::npos);
+  EXPECT_NE(log.find("TINETCom::HttpDocBegin(TObject *Sender)"), std::string::npos);
+  EXPECT_NE(log.find("TINETCom::HTTPDocRequestDone(TObject *Sender, THttpRequest RqType, WORD Error)"),
+            std::string::npos);
   EXPECT_EQ(server.RequestLines().at(0), "GET /p?user=me&password=s3cr%26t HTTP/1.1");
 }
 
