@@ -11,6 +11,7 @@
 #include "common/text_helpers.h"
 #include "encoding/pdu.h"
 #include "engine/inet_com.h"
+#include "engine/ucp_frame.h"
 #include "platform/system_facts.h"
 
 namespace gateway_settings {
@@ -56,15 +57,6 @@ std::vector<unsigned> ScrambleTableValues() {
   return table;
 }
 
-// The byte sum modulo 256 as two upper-case hex digits.
-std::string ByteSumHex(const std::string& text) {
-  unsigned sum = 0;
-  for (unsigned char c : text) sum += c;
-  char digits[3];
-  std::snprintf(digits, sizeof digits, "%02X", sum & 0xFF);
-  return digits;
-}
-
 // The program's link, or one made for this request.
 template <typename Request>
 auto WithLink(Request request) {
@@ -107,7 +99,7 @@ std::string ScrambleText(const std::string& text) {
 std::string GetGatewayAccountKey() {
   const std::string identity = GetMachineID();
   const std::string plain = KeyPiece(kAccountKeyPrefix, kAccountKeyPrefixDefault) + identity +
-                            ByteSumHex(identity) +
+                            Checksum8Hex(identity) +
                             KeyPiece(kAccountKeySuffix, kAccountKeySuffixDefault);
   const std::string key = TextToHex(ScrambleText(plain));
   RegisterSecret(key);
