@@ -162,14 +162,32 @@ void TApdCustomIniDBase::Transact(
 
 TFieldListScope::TFieldListScope(TApdCustomIniDBase& db, const TDBFieldList& fields)
     : db_(db), saved_(db.FieldList()), savedIndex_(db.IndexedField()) {
-  db_.SetFieldList(fields);
+  try {
+    db_.SetFieldList(fields);
+  } catch (...) {
+    // The new list may already be in place when the reopen failed: no later
+    // operation may run with this one's layout.
+    Restore();
+    throw;
+  }
 }
 
-TFieldListScope::~TFieldListScope() {
+TFieldListScope::~TFieldListScope() { Restore(); }
+
+void TFieldListScope::Restore() noexcept {
+  const bool wasOpen = db_.Open();
+  // Set while closed, so a failing reopen cannot stop half-way between the
+  // list and its key field.
+  db_.SetOpen(false);
   try {
     db_.SetFieldList(saved_);
     db_.SetIndexedField(savedIndex_);
   } catch (...) {
-    // The saved layout was valid when it was taken; nothing to report here.
+    // The saved layout was valid when it was taken.
+  }
+  try {
+    if (wasOpen) db_.SetOpen(true);
+  } catch (...) {
+    // Left closed: its next use opens it again and reports.
   }
 }

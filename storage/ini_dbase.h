@@ -99,6 +99,7 @@ class TFieldListScope {
   TFieldListScope& operator=(const TFieldListScope&) = delete;
 
  private:
+  void Restore() noexcept;
   TApdCustomIniDBase& db_;
   TDBFieldList saved_;
   std::string savedIndex_;

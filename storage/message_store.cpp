@@ -123,9 +123,11 @@ std::string AddMessageToDB(const std::string& timePrefix, const std::string& rec
 std::vector<std::string> GetMessageLines(const std::string& id, int count) {
   count = std::clamp(count, 0, TMessageType::kMaxLines);
   TMessageType message;
-  {
+  try {
     TFieldListScope layout(fDB->DBMessages, TMessageType::FieldList(count));
     DBGetRecord(fDB->DBMessages, id, message);
+  } catch (const EAPDException&) {
+    // A store that cannot be opened reads as a missing record.
   }
   return std::vector<std::string>(message.Message.begin(), message.Message.begin() + count);
 }

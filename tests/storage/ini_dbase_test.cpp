@@ -108,6 +108,12 @@ TEST_F(IniDBaseTest, LayoutIsRestoredWhenTheOperationThrows) {
   }
   EXPECT_EQ(db_.FieldList().size(), 3u);
   EXPECT_EQ(db_.IndexedField(), "Name");
+  // The reopen that setting the wider layout makes fails.
+  db_.SetIndexedField("number");
+  MakeUnreachable(db_);
+  EXPECT_THROW((TFieldListScope{db_, TMessageType::FieldList(50)}), EIniWrite);
+  EXPECT_EQ(db_.FieldList().size(), 3u);
+  EXPECT_EQ(db_.IndexedField(), "number");
 }
 
 TEST_F(IniDBaseTest, BadFieldListsRaiseTheirCodes) {

@@ -95,6 +95,15 @@ TEST_F(MessageStoreTest, LinesReadBackAsStoredAndEmptyBeyond) {
   EXPECT_EQ(GetMessageLines(one, 1), std::vector<std::string>{"only"});
   EXPECT_EQ(GetMessageLines(one, 3), (std::vector<std::string>{"only", "", ""}));
   EXPECT_EQ(GetMessageLines("20000101000000000", 2), (std::vector<std::string>{"", ""}));
+
+  // A store that cannot be opened: a missing record, nothing stored, and the
+  // standard layout afterwards.
+  MakeUnreachable(fDB->DBMessages);
+  EXPECT_EQ(GetMessageLines(one, 2), (std::vector<std::string>{"", ""}));
+  DBResult outcome = DBResult::Done;
+  EXPECT_EQ(AddMessageToDB("20261217120002", "A", {"x", "y"}, mtText, "Outbox", &outcome), "");
+  EXPECT_EQ(outcome, DBResult::Error);
+  EXPECT_EQ(fDB->DBMessages.FieldList().size(), TMessageType::FieldList().size());
 }
 
 TEST_F(MessageStoreTest, ContactListsKeepTheirMembers) {
@@ -154,6 +163,22 @@ TEST_F(MessageStoreTest, ParseDBRecordReadsEachKindInFileOrder) {
 
   pos = 0;
   EXPECT_FALSE(ParseDBRecord(lines, pos, "Unknown"));
+  // The service list shows neither the API ID, the keywords nor the capabilities.
+  const std::vector<std::string> service = {
+      "[" + std::string(35, 'S') + "]", "Access ID=id", "API_ID=api", "Access Password=pw",
+      "Parameter1=host", "Parameter3=p3", "Parameter4=HEXIMG", "Protocol=2", "Capability=11",
+      "Comment=c", "[Next]"};
+  pos = 0;
+  auto svc = ParseDBRecord(service, pos, "PagerDB");
+  ASSERT_TRUE(svc);
+  const auto& s = std::get<TPagerService>(*svc);
+  EXPECT_EQ(s.ServiceName, std::string(30, 'S'));
+  EXPECT_EQ(s.AccessID + "|" + s.AccessPassword + "|" + s.Parameter1 + "|" + s.Parameter3 + "|" + s.Comment,
+            "id|pw|host|p3|c");
+  EXPECT_EQ(s.Protocol, spUCP);
+  EXPECT_EQ(s.API_ID + s.Parameter4 + s.Capability, "");
+  EXPECT_EQ(service[pos], "[Next]");
+
   std::vector<std::string> bad = {"[Svc]", "Protocol=zero", "Comment=c"};
   pos = 0;
   EXPECT_THROW(ParseDBRecord(bad, pos, "PagerDB"), EConvertError);

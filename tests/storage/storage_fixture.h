@@ -2,6 +2,7 @@
 // A fresh ApplicationDir with the six databases given their files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,13 @@ class StorageTest : public ::testing::Test {
   std::string Bytes(const std::string& file) const { return dir_->Read(file); }
   void Write(const std::string& file, const std::string& bytes) const { dir_->Write(file, bytes); }
   std::string Log() const { return dir_->Read("SESSION.LOG"); }
+  // Opens db on a file whose folder then vanishes: its next reopen fails.
+  void MakeUnreachable(TApdIniDBase& db) const {
+    std::filesystem::create_directory(Path("gone"));
+    db.SetFileName(Path("gone/" + std::string(kMessagesFile)));
+    db.SetOpen(true);
+    std::filesystem::remove_all(Path("gone"));
+  }
 
   std::unique_ptr<testsupport::TempDir> dir_;
 };
