@@ -48,14 +48,10 @@ bool TSMSSender::SendAlphaNumPagerMsgXIO(const std::string& sDevice, int32_t Use
   };
 
   if (!bPagerServiceOpen) {
-    if (DebugMode) SessionLogFileOnly(LogChannel, "xSendAlphaNumPagerMsg() -> !bPagerServiceOpen");
-    std::string failure;
-    if (!OpenCentreConnection(*pSerialCom, LogChannel, sDevice, UseModem, sServiceName,
-                              sServiceNumber, sNewComSettings, sLineInitString, sPassword,
-                              failure)) {
-      sPagerReceipt = failure;
+    if (!OpenCentreConnection(*this, "xSendAlphaNumPagerMsg() -> !bPagerServiceOpen", sDevice,
+                              UseModem, sServiceName, sServiceNumber, sNewComSettings,
+                              sLineInitString, sPassword))
       return false;
-    }
     WaitMs(100);
     bool prompted = false;
     for (int i = 0; i < kWakeUpTries && !prompted && !AppTerminating; ++i)
@@ -73,11 +69,7 @@ bool TSMSSender::SendAlphaNumPagerMsgXIO(const std::string& sDevice, int32_t Use
   WaitMs(1000);
 
   if (pSerialCom->ExchangeString(TapBlock(pager, sMessage), kAck, "", "",
-                                 CentreReplyTimeout(kBlockTimeoutMs), "NOT OK")) {
-    sPagerReceipt = CentreSentResult(sServiceName);
-    SessionLog(LogChannel, GetMsgText("msgMsgSent") + " =>" + sServiceName);
-    TerminatePagerService();
-    return true;
-  }
+                                 CentreReplyTimeout(kBlockTimeoutMs), "NOT OK"))
+    return CentreAccepted(*this, sServiceName);
   return failConnected("msgSMSCenterMsgNotACK");
 }

@@ -90,21 +90,17 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
   submit.ac = sPassword;
 
   if (!bPagerServiceOpen) {
-    if (DebugMode) SessionLogFileOnly(LogChannel, "xSendSMSMsgUCP() -> !bPagerServiceOpen");
-    std::string failure;
-    if (!OpenCentreConnection(*pSerialCom, LogChannel, sDevice, UseModem, sServiceName,
-                              sServiceNumber, sNewComSettings, sLineInitString, sPassword,
-                              failure)) {
-      sPagerReceipt = failure;
+    if (!OpenCentreConnection(*this, "xSendSMSMsgUCP() -> !bPagerServiceOpen", sDevice, UseModem,
+                              sServiceName, sServiceNumber, sNewComSettings, sLineInitString,
+                              sPassword))
       return false;
-    }
     bPagerServiceOpen = true;
   }
   WaitMs(500);
 
   if (mType == 7) {
     std::string linkText = sMessage;
-    if (!WAPFileUploadHelper(*this, linkText, sSMSNumber, sServiceName, sPagerReceipt, false)) {
+    if (!WAPFileUploadHelper(*this, linkText, submit.adc, sServiceName, sPagerReceipt, false)) {
       TerminatePagerService();
       return false;
     }
@@ -118,12 +114,8 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
     return false;
   }
 
-  if (pSerialCom->ExchangeString(frame, "/A/", "", "", CentreReplyTimeout(kAckTimeoutMs), "/N/")) {
-    sPagerReceipt = CentreSentResult(sServiceName);
-    SessionLog(LogChannel, GetMsgText("msgMsgSent") + " =>" + sServiceName);
-    TerminatePagerService();
-    return true;
-  }
+  if (pSerialCom->ExchangeString(frame, "/A/", "", "", CentreReplyTimeout(kAckTimeoutMs), "/N/"))
+    return CentreAccepted(*this, sServiceName);
   sPagerReceipt = CentreResult("msgSMSCenterMsgNotACK", sServiceName);
   TerminatePagerService();
   SessionLogEx(LogChannel, sPagerReceipt, 3);

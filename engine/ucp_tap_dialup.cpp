@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/globals.h"
 #include "common/language.h"
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "engine/serial_com.h"
+#include "engine/sms_sender.h"
 
 namespace {
 
@@ -36,29 +38,37 @@ std::string CentreSentResult(const std::string& serviceName) {
   return GetMsgText("msgMsgSent") + " => " + serviceName + " @ " + NowStamp();
 }
 
-bool OpenCentreConnection(TSerialCom& link, int channel, const std::string& sDevice,
-                          int32_t useModem, const std::string& sServiceName,
-                          const std::string& sServiceNumber, const std::string& sNewComSettings,
-                          const std::string& sLineInitString, const std::string& secret,
-                          std::string& result) {
-  const CentreComSettings com = ParseCentreComSettings(sNewComSettings);
-  if (!link.OpenSerialPort(sDevice, com.speed, com.parity, com.dataBits, com.stopBits)) {
-    result = sDevice == kNoDevice ? CentreResult("msgDeviceDoesNotExist", sDevice)
-                                  : GetMsgText("msgCanNotInitialiseCommPort");
+bool OpenCentreConnection(TSMSSender& sender, const std::string& openTrace,
+                          const std::string& sDevice, int32_t useModem,
+                          const std::string& sServiceName, const std::string& sServiceNumber,
+                          const std::string& sNewComSettings, const std::string& sLineInitString,
+                          const std::string& secret) {
+  const int channel = sender.Channel();
+  TSerialCom& link = *sender.SerialLink();
+  if (DebugMode) SessionLogFileOnly(channel, openTrace);
+  const auto fail = [&](const std::string& result) {
+    sender.SetPagerReceipt(result);
     SessionLogEx(channel, result, 3);
     link.CloseSerialPort();
     return false;
-  }
+  };
+  const CentreComSettings com = ParseCentreComSettings(sNewComSettings);
+  if (!link.OpenSerialPort(sDevice, com.speed, com.parity, com.dataBits, com.stopBits))
+    return fail(sDevice == kNoDevice ? CentreResult("msgDeviceDoesNotExist", sDevice)
+                                     : GetMsgText("msgCanNotInitialiseCommPort"));
   link.MaskWhileOpen(secret);
   if (useModem == 1) {
     if (sLineInitString.size() > 2) link.SendATCommand(sLineInitString, 1);
-    if (link.SerialDial(sServiceNumber, kDialTimeoutSeconds) != 1) {
-      result = CentreResult("msgSMSCenterNotRespond", sServiceName);
-      SessionLogEx(channel, result, 3);
-      link.CloseSerialPort();
-      return false;
-    }
+    if (link.SerialDial(sServiceNumber, kDialTimeoutSeconds) != 1)
+      return fail(CentreResult("msgSMSCenterNotRespond", sServiceName));
   }
+  return true;
+}
+
+bool CentreAccepted(TSMSSender& sender, const std::string& sServiceName) {
+  sender.SetPagerReceipt(CentreSentResult(sServiceName));
+  SessionLog(sender.Channel(), GetMsgText("msgMsgSent") + " =>" + sServiceName);
+  sender.TerminatePagerService();
   return true;
 }
 

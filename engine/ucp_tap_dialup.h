@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-class TSerialCom;
+class TSMSSender;
 
 // The service's serial settings "speed,parity,data bits,stop bits". A part
 // that is missing reads as the rest of the text (the delimiter rule of the
@@ -20,14 +20,18 @@ CentreComSettings ParseCentreComSettings(const std::string& text);
 
 // Opens the modem's port and, when useModem is 1, sends the line
 // initialisation (longer than 2 characters, result ignored) and dials the
-// centre for up to 60 s. The secret is masked in the link's lines from the
-// open on. On failure the result text is left in `result`, logged, and the
-// port closed.
-bool OpenCentreConnection(TSerialCom& link, int channel, const std::string& sDevice,
-                          int32_t useModem, const std::string& sServiceName,
-                          const std::string& sServiceNumber, const std::string& sNewComSettings,
-                          const std::string& sLineInitString, const std::string& secret,
-                          std::string& result);
+// centre for up to 60 s. Under DebugMode `openTrace` is traced first. The
+// secret is masked in the link's lines from the open on. On failure the
+// sender's result text is set and logged, and the port closed.
+bool OpenCentreConnection(TSMSSender& sender, const std::string& openTrace,
+                          const std::string& sDevice, int32_t useModem,
+                          const std::string& sServiceName, const std::string& sServiceNumber,
+                          const std::string& sNewComSettings, const std::string& sLineInitString,
+                          const std::string& secret);
+
+// The centre took the message: the sender's result text, its log line and
+// the end of the connection. Returns true.
+bool CentreAccepted(TSMSSender& sender, const std::string& sServiceName);
 
 // "<text of key> => <what>".
 std::string CentreResult(const std::string& key, const std::string& what);

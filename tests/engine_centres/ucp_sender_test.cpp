@@ -28,10 +28,10 @@ class UcpSession : public CentreSession {
   }
   bool Send(const std::string& number, const std::string& message, int32_t type,
             const std::string& senderID = "", const std::string& password = "secret",
-            const std::string& device = "") {
+            const std::string& device = "", const std::string& lineInit = "") {
     return sender_->SendAlphaNumPagerMsgUCP(device.empty() ? Device() : device, 1, kService,
                                             kServiceNumber, password, number, senderID, message,
-                                            kComSettings, "", type);
+                                            kComSettings, lineInit, type);
   }
   // The frame the centre received last, checked by the centre's parser.
   UcpParsedFrame LastFrame() {
@@ -69,13 +69,13 @@ QJsonObject GammuDecode(const std::vector<UcpParsedFrame>& frames) {
 TEST_F(UcpSession, TextIsAcknowledgedAndTheConnectionEnds) {
   AddService("0000001");  // offers a sender ID
   Centre(UcpCentre::Answer::kAck);
-  ASSERT_TRUE(Send("+44 7700 (900) 123", "Hello", 1, "+44 (555) 1"));
+  ASSERT_TRUE(Send("+44 7700 (900) 123", "Hello", 1, "+44 (555) 1", "secret", "", "AT&F"));
 
   EXPECT_EQ(sender_->GetPagerReceipt().rfind(GetMsgText("msgMsgSent") + " => " + kService + " @ ", 0),
             0u)
       << sender_->GetPagerReceipt();
-  ASSERT_EQ(Modem().Dialled().size(), 1u);
-  EXPECT_EQ(Modem().Dialled()[0], "0800555");
+  // The line initialisation goes first; the dashes of the number stay behind.
+  EXPECT_EQ(Modem().Commands(), (std::vector<std::string>{"AT&F", "ATDT0800555"}));
   const UcpParsedFrame f = LastFrame();
   EXPECT_EQ(f.trn, "01");
   EXPECT_EQ(f.operation, "01");
@@ -223,6 +223,10 @@ TEST_F(UcpSession, NoDeviceIsReportedByName) {
   AddService("0000000");
   EXPECT_FALSE(Send("0123", "Hello", 1, "", "secret", "(None)"));
   EXPECT_EQ(sender_->GetPagerReceipt(), Result("msgDeviceDoesNotExist", "(None)"));
+  // A named port that does not open has no device part.
+  EXPECT_FALSE(Send("0123", "Hello", 1, "", "secret", dir_->File("no-such-modem")));
+  EXPECT_EQ(sender_->GetPagerReceipt(), GetMsgText("msgCanNotInitialiseCommPort"));
+  EXPECT_FALSE(link_->IsOpen());
 }
 
 // Nothing from a command line or a setting may shift the frame's fields.
