@@ -57,7 +57,8 @@ bool TSMSSender::SendAlphaNumPagerMsgXIO(const std::string& sDevice, int32_t Use
     for (int i = 0; i < kWakeUpTries && !prompted && !AppTerminating; ++i)
       prompted = pSerialCom->ExchangeString("", "ID=", "", "",
                                             CentreReplyTimeout(kPromptTimeoutMs), "");
-    if (!prompted) return failConnected("msgSMSCenterNotRespond");
+    // Quitting stops the wake-ups early; the login below then fails at once.
+    if (!prompted && !AppTerminating) return failConnected("msgSMSCenterNotRespond");
 
     WaitMs(500);
     pSerialCom->FlushBuffers();

@@ -114,7 +114,8 @@ TEST_F(TapSession, NoPromptCostsSixWakeUps) {
   ExpectConnectionEnded();
 }
 
-// Quitting during the wake-ups stops them at once: the centre sees one.
+// Quitting during the wake-ups stops them at once: the centre sees one, and
+// the login that follows fails without waiting for the centre.
 TEST_F(TapSession, AppTerminatingStopsTheWakeUps) {
   auto centre = std::make_shared<TapCentre>(TapCentre::Script{.idOnWakeUp = 0});
   // The flag is set on the GUI thread, as quitting would, while the sender waits.
@@ -129,7 +130,7 @@ TEST_F(TapSession, AppTerminatingStopsTheWakeUps) {
   StartModem(tripwire);
   EXPECT_FALSE(Send("123", "ABC"));
   EXPECT_EQ(centre->WakeUps(), 1);
-  EXPECT_TRUE(centre->Logins().empty());
+  EXPECT_EQ(sender_->GetPagerReceipt(), Result("msgSMSCenterWrongResponse", kService));
   ExpectConnectionEnded();
 }
 
