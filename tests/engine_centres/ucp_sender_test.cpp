@@ -219,6 +219,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 "msgSMSCenterNotRespond", 0}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+// A WAP download is uploaded after the dial: its failure keeps the upload's
+// own text and still ends the connection.
+TEST_F(UcpSession, FailedWapUploadEndsTheConnection) {
+  AddService("0000000");
+  Centre(UcpCentre::Answer::kAck);
+  EXPECT_FALSE(Send("0123", dir_->File("missing.jpg"), 7));
+  EXPECT_EQ(sender_->GetPagerReceipt().rfind(GetMsgText("msgFTPUploadFailed"), 0), 0u)
+      << sender_->GetPagerReceipt();
+  EXPECT_EQ(Modem().Dialled().size(), 1u);
+  EXPECT_TRUE(centre_->Frames().empty());
+  ExpectConnectionEnded();
+}
+
 TEST_F(UcpSession, NoDeviceIsReportedByName) {
   AddService("0000000");
   EXPECT_FALSE(Send("0123", "Hello", 1, "", "secret", "(None)"));
