@@ -91,6 +91,9 @@ TEST(ShippedLanguageFile, EveryLineHoldsOneTextPerLanguageAndNoKeyTwice) {
     if (Lower(key).rfind("msg->", 0) == 0) {
       EXPECT_EQ(line.find(";;"), std::string::npos) << "a message shows nothing without its text: " << line;
       EXPECT_NE(line.back(), ';') << "a message shows nothing without its text: " << line;
+      // Addresses (the upload area's link among them) come from the settings,
+      // so a text never names a host of its own.
+      EXPECT_EQ(line.find("://"), std::string::npos) << "a message text holds an address: " << line;
     }
   }
 }
