@@ -39,7 +39,11 @@ std::string HighBytes() {
 }
 
 const SemanticsCase kCases[] = {
-    {"names ignore case", "[Sec]\r\nName=Value\r\n", {}, {{"SEC", "nAME", 0, "Value"}, {"sec", "other", 0, "<none>"}}, {}},
+    {"names ignore case, accented letters by the code page's tables",
+     "[Sec]\r\nName=Value\r\n[\xC4rger]\r\nGr\xF6\xDF" "e=1\r\n",
+     {},
+     {{"SEC", "nAME", 0, "Value"}, {"sec", "other", 0, "<none>"}, {"\xE4RGER", "GR\xD6\xDF" "E", 0, "1"}},
+     {}},
     {"a new entry goes to the end of its section, a new section to the end",
      "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n",
      {{"a", "z", "3"}, {"C", "w", "4"}, {"b", "Y", "5"}},
@@ -59,9 +63,10 @@ const SemanticsCase kCases[] = {
      "[A]\r\ny=2\r\n"},
     {"the first of duplicate entries wins, also for a write", "[S]\r\nk=first\r\nK=second\r\n",
      {{"S", "k", "new"}}, {{"S", "k", 0, "new"}}, "[S]\r\nk=new\r\nK=second\r\n"},
-    {"lines that are no entry stay as they are", "free text\r\n[S]\r\n; not a comment\r\nk=v\r\n",
-     {{"S", "n", "1"}}, {{"S", "; not a comment", 0, "<none>"}},
-     "free text\r\n[S]\r\n; not a comment\r\nk=v\r\nn=1\r\n"},
+    {"no comment syntax; lines that are no entry stay as they are",
+     "free text\r\n[S]\r\n; not a comment\r\n;k=v\r\nk=w\r\n",
+     {{"S", "n", "1"}}, {{"S", "; not a comment", 0, "<none>"}, {"S", ";k", 0, "v"}, {"S", "k", 0, "w"}},
+     "free text\r\n[S]\r\n; not a comment\r\n;k=v\r\nk=w\r\nn=1\r\n"},
     {"bytes 0x80 to 0xFF round trip unchanged", "[S]\r\nold=" + HighBytes() + "\r\n",
      {{"S", "new", HighBytes()}}, {{"S", "old", 0, HighBytes()}, {"S", "new", 0, HighBytes()}},
      "[S]\r\nold=" + HighBytes() + "\r\nnew=" + HighBytes() + "\r\n"},
