@@ -44,8 +44,16 @@ void TranslateMenuLevel(TLanguage& language, const std::string& section,
 
 void TranslateChildren(TLanguage& language, const std::string& section, QWidget* container) {
   if (auto* tabs = qobject_cast<QTabWidget*>(container)) {
-    // Its controls are its pages, not the internal stack and tab bar.
-    for (int i = 0; i < tabs->count(); ++i) TranslateForm(language, tabs->widget(i));
+    // Its controls are its pages, not the internal stack and tab bar. An
+    // unnamed page only arranges its controls, like any unnamed container.
+    for (int i = 0; i < tabs->count(); ++i) {
+      QWidget* page = tabs->widget(i);
+      if (page->objectName().isEmpty()) {
+        TranslateChildren(language, section, page);
+      } else {
+        TranslateForm(language, page);
+      }
+    }
     return;
   }
   for (QObject* child : container->children()) {

@@ -39,6 +39,7 @@ const std::string kFile =
     "TabMessages->rgMode->Caption;Mode;Modus\r\n"
     "rgMode->rbA->Caption;A;Erstens\r\n"
     "pBottom->bOK->Caption;OK;Gut\r\n"
+    "PageControl1->lPlain->Caption;Plain;Schlicht\r\n"
     "PopupMenuFolder->pmNew->Caption;&New;&Neu\r\n"
     "PopupMenuFolder->pmSub->Caption;Sub;Unter\r\n";
 
@@ -66,6 +67,7 @@ struct Window {
   QGroupBox* rgMode;
   QRadioButton* rbA;
   QPushButton* bOK;
+  QLabel* lPlain;
   QLabel* unnamed;
   QAction* mFile;
   QAction* mRecent;
@@ -121,6 +123,10 @@ struct Window {
     MarkRadioGroup(rgMode);
     rbA = Named<QRadioButton>(rgMode, "rbA");
     rbA->setText("A");
+    auto* unnamedPage = new QWidget;  // its controls belong to the tab widget
+    tabs->addTab(unnamedPage, "Plain");
+    lPlain = Named<QLabel>(unnamedPage, "lPlain");
+    lPlain->setText("Plain");
 
     auto* pBottom = Named<QFrame>(&window, "pBottom");
     bOK = Named<QPushButton>(pBottom, "bOK");
@@ -157,6 +163,8 @@ TEST(FormTranslator, TranslatesAWindowByObjectNames) {
   EXPECT_EQ(w.rgMode->title(), "Modus") << "a radio group is a control with a caption";
   EXPECT_EQ(w.rbA->text(), "A") << "a radio group's items are not walked";
   EXPECT_EQ(w.bOK->text(), "Gut");
+  EXPECT_EQ(w.lPlain->text(), "Schlicht");
+  EXPECT_EQ(w.tabs->tabText(2), "Plain") << "an unnamed page has no caption key";
   EXPECT_EQ(w.unnamed->text(), "unnamed");
   ASSERT_EQ(w.cbLanguage->count(), 2);
   EXPECT_EQ(w.cbLanguage->itemText(0), "English");
