@@ -23,7 +23,9 @@ class UiServices {
   // Texts are ANSI. owner may be null. buttonLanguage: 1 English, 2 German, else system.
   virtual int MessageBox(void* owner, const std::string& caption, const std::string& text,
                          unsigned flags, int buttonLanguage) = 0;
-  // The chosen path (ANSI), or "" when cancelled.
+  // Filters and titles are ANSI texts; paths (the default one and the chosen
+  // one) are in the system's encoding, as files are opened with them. The
+  // chosen path, or "" when cancelled.
   virtual std::string OpenFileDialog(const std::string& filter, const std::string& defaultPath) = 0;
   virtual std::string SaveFileDialog(const std::string& filter, const std::string& defaultPath,
                                      const std::string& defaultExt, const std::string& title) = 0;

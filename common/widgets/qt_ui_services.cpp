@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,7 +15,6 @@
 namespace {
 
 using platform::AnsiToQString;
-using platform::QStringToAnsi;
 
 struct ButtonSpec {
   QMessageBox::StandardButton button;
@@ -56,8 +56,10 @@ QMessageBox::Icon IconFor(unsigned flags) {
   }
 }
 
-// Paths travel as ANSI texts inside the program, like every other text.
-QString StartPath(const std::string& defaultPath) { return AnsiToQString(defaultPath); }
+// Paths stay in the system's encoding: a name that the code page cannot
+// hold would otherwise come back as a path that opens nothing.
+QString SystemPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string SystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 
@@ -98,28 +100,29 @@ int QtUiServices::MessageBox(void* owner, const std::string& caption, const std:
 }
 
 std::string QtUiServices::OpenFileDialog(const std::string& filter, const std::string& defaultPath) {
-  QFileDialog dialog(QApplication::activeWindow(), QString(), StartPath(defaultPath), QtFileFilter(filter));
+  QFileDialog dialog(QApplication::activeWindow(), QString(), SystemPath(defaultPath), QtFileFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
-  return QStringToAnsi(dialog.selectedFiles().first());
+  return SystemPath(dialog.selectedFiles().first());
 }
 
 std::string QtUiServices::SaveFileDialog(const std::string& filter, const std::string& defaultPath,
                                          const std::string& defaultExt, const std::string& title) {
   QFileDialog dialog(QApplication::activeWindow(), title.empty() ? QString() : AnsiToQString(title),
-                     StartPath(defaultPath), QtFileFilter(filter));
+                     SystemPath(defaultPath), QtFileFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   if (!defaultExt.empty()) dialog.setDefaultSuffix(AnsiToQString(defaultExt));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
-  return QStringToAnsi(dialog.selectedFiles().first());
+  return SystemPath(dialog.selectedFiles().first());
 }
 
 void QtUiServices::Beep() { QApplication::beep(); }
 
 bool QtUiServices::OpenUrl(const std::string& url) {
-  QString u = AnsiToQString(url);
-  QUrl target = u.startsWith('/') ? QUrl::fromLocalFile(u) : QUrl::fromUserInput(u);
+  // A local file is a path in the system's encoding; an address is a text.
+  QUrl target = url.rfind('/', 0) == 0 ? QUrl::fromLocalFile(SystemPath(url))
+                                       : QUrl::fromUserInput(AnsiToQString(url));
   return QDesktopServices::openUrl(target);
 }

@@ -1,9 +1,12 @@
 // The Qt message box honours the box flags (buttons, icon, default button,
-// button language) and answers with the pressed button's id.
+// button language) and answers with the pressed button's id; the file
+// dialogs take and give paths in the system's encoding.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +14,8 @@
 #include <functional>
 
 #include "common/widgets/qt_ui_services.h"
+#include "platform/file_util.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -23,6 +28,17 @@ int AnswerBox(unsigned flags, int language, const std::function<void(QMessageBox
   });
   QtUiServices ui;
   return ui.MessageBox(nullptr, "Velmira!", "Text", flags, language);
+}
+
+// Runs act on the file dialog once it is shown, then returns what run answered.
+std::string AnswerDialog(const std::function<void(QFileDialog*)>& act,
+                         const std::function<std::string()>& run) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(dialog);
+  });
+  return run();
 }
 
 QStringList ButtonTexts(QMessageBox* box) {
@@ -69,4 +85,38 @@ TEST(QtUiServices, FileFilterInQtForm) {
   EXPECT_EQ(QtFileFilter("Text files|*.txt;*.log|All files|*.*"),
             QString("Text files (*.txt *.log);;All files (*.*)"));
   EXPECT_EQ(QtFileFilter(""), QString());
+}
+
+TEST(QtUiServices, FileDialogsKeepPathsInTheSystemEncoding) {
+  // A folder and a file whose names the code page cannot hold whole.
+  testsupport::TempDir dir(false);
+  const std::string folder = dir.Path() + "\xD0\x9F\xD0\xB8\xD1\x81\xD1\x8C\xD0\xBC\xD0\xB0/";  // Письма
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string file = folder + "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC.txt";  // Grüße €.txt
+  ASSERT_TRUE(platform::ReplaceFileAtomically(file, "x"));
+  QtUiServices ui;
+
+  std::string startFolder;
+  std::string chosen = AnswerDialog(
+      [&](QFileDialog* dialog) {
+        startFolder = QFile::encodeName(dialog->directory().absolutePath()).toStdString() + "/";
+        dialog->selectFile(QFile::decodeName(QByteArray::fromStdString(file)));
+        static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
+      },
+      [&] { return ui.OpenFileDialog("Text files|*.txt", folder); });
+  EXPECT_EQ(startFolder, folder);
+  EXPECT_EQ(chosen, file);
+  EXPECT_TRUE(platform::FileExists(chosen));
+
+  chosen = AnswerDialog(
+      [&](QFileDialog* dialog) {
+        dialog->selectFile(QFile::decodeName(QByteArray::fromStdString(folder + "Liste")));
+        static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
+      },
+      [&] { return ui.SaveFileDialog("CSV files|*.csv", folder, "csv", "Export"); });
+  EXPECT_EQ(chosen, folder + "Liste.csv");
+
+  chosen = AnswerDialog([](QFileDialog* dialog) { dialog->reject(); },
+                        [&] { return ui.OpenFileDialog("", folder); });
+  EXPECT_EQ(chosen, "");
 }
