@@ -81,7 +81,10 @@ int RunInteractive(QCoreApplication& app) {
       std::signal(SIGTERM, RequestQuit);
       QTimer quitCheck;
       QObject::connect(&quitCheck, &QTimer::timeout, [&] {
-        if (quitRequested) app.quit();
+        if (!quitRequested) return;
+        // A pass that runs now files what it still reaches as not sent.
+        AppTerminating = true;
+        app.quit();
       });
       quitCheck.start(100);
       app.exec();

@@ -89,3 +89,25 @@ TEST_F(AppTest, FewerThanThreeParametersIsAnInteractiveRunThatSendsFromItsIdlePo
   EXPECT_EQ(messages[0].ID, waiting);
   ASSERT_EQ(SendRequests().size(), 1u);
 }
+
+TEST_F(AppTest, QuittingAnInteractiveRunMidPassFilesTheRestAsNotSent) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 3; ++i)
+    ids.push_back(AddMessageToDB("2026010112000" + std::to_string(i),
+                                 "[SMS:+" + std::to_string(i) + "]", {"queued"}, mtText, "Outbox"));
+  // At full pause scale the pass rests a second after each sent record: the
+  // quit arrives inside that rest.
+  auto run = Start({}, Environment(1));
+  ASSERT_TRUE(WaitFor([&] { return SendRequests().size() == 1; }));
+  run->terminate();
+  EXPECT_EQ(Finish(*run), 0);
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].Sent, msSent);
+  for (size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(messages[i].Sent, msFailed) << i;
+    EXPECT_EQ(messages[i].Folder, "Failed") << i;
+    EXPECT_NE(messages[i].Receipt.find("shutting down"), std::string::npos) << messages[i].Receipt;
+  }
+  EXPECT_EQ(SendRequests().size(), 1u);
+}
