@@ -83,7 +83,7 @@ bool ReadService(const std::string& name, OutboxService& service) {
   if (!DBKeyExists(fDB->DBPagerService, name)) return false;
   TPagerService stored;
   DBGetRecord(fDB->DBPagerService, name, stored);
-  service.name = stored.ServiceName;
+  service.name = name;  // the configured name goes to the sender, as the user chose it
   service.accessId = stored.AccessID;
   service.apiId = stored.API_ID;
   service.accessPassword = stored.AccessPassword;

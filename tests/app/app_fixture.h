@@ -63,14 +63,14 @@ class AppTest : public ::testing::Test {
     ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
   }
   void Configure(int linkType, const std::string& central, const std::string& mobilePort = "",
-                 int characterSet = 0) {
+                 int characterSet = 0, const std::string& commPort = "(None)") {
     TSystemConfig c;
     c.ID = kSystemConfigKey;
     c.LinkType = linkType;
     c.SMSCentral = central;
     c.MobilePort = mobilePort;
     c.MobilePhoneSpeed = "9600";
-    c.CommPort = "(None)";
+    c.CommPort = commPort;
     c.CharacterSet = characterSet;
     if (DBKeyExists(fDB->DBConfiguration, kSystemConfigKey))
       ASSERT_EQ(DBUpdateRecord(fDB->DBConfiguration, kSystemConfigKey, c), DBResult::Done);
