@@ -13,8 +13,16 @@ TEST_F(AppTest, TextThroughTheGatewayIsSentAndFiledWithItsMessageId) {
   EXPECT_EQ(messages[0].Folder, "Sent");
   EXPECT_NE(messages[0].Receipt.find("MsgID=4711"), std::string::npos) << messages[0].Receipt;
   EXPECT_EQ(messages[0].Message[0], "hello world");
-  EXPECT_NE(Log().find("Application started with command line parameters =>"), std::string::npos);
-  EXPECT_NE(Log().find("CMD application terminated"), std::string::npos);
+  // Start-up and shut-down lines in their order; the offscreen platform has no tray.
+  const std::string log = Log();
+  size_t at = 0;
+  for (const char* line : {"Application started with command line parameters =>",
+                           "velmira SMST [SMS:+4412345] hello world", "Running on ",
+                           "Triggered from service", "CMD application terminated"}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_EQ(log.find("Create MainForm"), std::string::npos);
 }
 
 TEST_F(AppTest, RefusingOrStallingGatewayFailsTheRecord) {
@@ -97,6 +105,7 @@ TEST_F(AppTest, CommandLineGrammar) {
     EXPECT_EQ(messages.back().Sent, c.exitCode == 0 ? msSent : msFailed) << c.name;
   }
   EXPECT_EQ(Messages()[1].Type, mtFlash);
+  EXPECT_NE(Log().find("Create MainForm"), std::string::npos);  // the /DEBUG runs
 }
 
 TEST_F(AppTest, ArgumentsArriveInTheConfiguredCodePage) {
