@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{csCyrillic, true, "A0", "00 A0", 1},
         ConversionCase{csHebrew, true, "CA E0", "05 D0", 1},  // CA is undefined in 1255
         // CR passes every table, tab none.
+        ConversionCase{csGSM, true, "0D 09", "0D", 1},
+        ConversionCase{csISO8859_1, true, "0D 09", "0D", 1},
         ConversionCase{csIRA, true, "0D 09", "0D", 1},
+        ConversionCase{csPCDN, true, "0D 09", "0D", 1},
         ConversionCase{csPCCP437, true, "0D 09 15", "0D 5F", 2},
         ConversionCase{csArabic, true, "0D 09", "00 0D", 1},
         ConversionCase{csIRA, true, "5B 5C 5D 5E 60 7B 7C 7D 7E", "", 0},
@@ -108,6 +111,21 @@ TEST(ConvertCharSet, OneByteSetsComeBackToTheSameCode) {
       ASSERT_EQ(back.size(), 1u) << "set " << set << " byte " << b;
       EXPECT_EQ(ConvertCharSet(back, true, set, count), code) << "set " << set << " byte " << b;
     }
+  }
+}
+
+// The Latin and IRA sets write every character that the default alphabet has
+// with the default alphabet's own code; they differ only in what they fold.
+TEST(ConvertCharSet, LatinSetsAgreeWithTheDefaultAlphabet) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string pc(1, static_cast<char>(b));
+    int count = 0;
+    const std::string gsm = ConvertCharSet(pc, true, csGSM, count);
+    if (gsm.empty() || ConvertCharSet(gsm, false, csGSM, count) != pc || b == 0x10) continue;  // look-alike or escape
+    EXPECT_EQ(ToHex(ConvertCharSet(pc, true, csISO8859_1, count)), ToHex(gsm)) << "byte " << b;
+    const std::string ira = ConvertCharSet(pc, true, csIRA, count);
+    if (b < 0x80) EXPECT_EQ(ToHex(ira), ToHex(gsm)) << "byte " << b;
+    else EXPECT_EQ(ira, "") << "byte " << b;
   }
 }
 
