@@ -8,6 +8,7 @@
 
 #include "encoding/charset.h"
 #include "encoding/pdu.h"
+#include "engine/gsm_pdu.h"
 
 namespace {
 
@@ -30,26 +31,6 @@ std::string Ucs2Pdu() {
 
 std::string SubmitText() { return FromEnvironment("VELMIRA_BENCH_TEXT", std::string(160, 'a')); }
 
-// An SMS-SUBMIT as the phone sender lays it out: no centre, relative validity.
-std::string BuildSubmit(const std::string& number, const std::string& text, int characterSet) {
-  int count = 0;
-  const std::string converted = ConvertCharSet(text, true, characterSet, count);
-  std::string digits = number.size() && number[0] == '+' ? number.substr(1) : number;
-  std::string pdu = "001100";
-  pdu += BinToHex(DecToBin(static_cast<long long>(digits.size()), 8));
-  pdu += "91";
-  if (digits.size() % 2) digits += 'F';
-  for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-    pdu.push_back(digits[i + 1]);
-    pdu.push_back(digits[i]);
-  }
-  const bool ucs2 = IsUCS2CharSet(characterSet);
-  pdu += ucs2 ? "0008A7" : "0000A7";
-  pdu += BinToHex(DecToBin(ucs2 ? 2 * count : count, 8));
-  pdu += ucs2 ? TextToOctetHex(converted) : Pack7Bit(converted);
-  return pdu;
-}
-
 void BM_DecodeSevenBit160(benchmark::State& state) {
   const std::string pdu = SevenBitPdu();
   for (auto _ : state) benchmark::DoNotOptimize(DecodePDU(pdu, "Inbox", csGSM));
@@ -62,9 +43,14 @@ void BM_DecodeUcs2Seventy(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeUcs2Seventy);
 
+// The phone sender's own builder: conversion, packing and the PDU fields.
 void BM_BuildSubmitSevenBit160(benchmark::State& state) {
-  const std::string text = SubmitText();
-  for (auto _ : state) benchmark::DoNotOptimize(BuildSubmit("+15550100999", text, csGSM));
+  SubmitRequest request;
+  ParseRecipientNumber("+15550100999", &request.number);
+  request.payload = SubmitText();
+  request.characterSet = csGSM;
+  if (BuildSubmitPdu(request).hex.empty()) state.SkipWithError("the text does not fit one SUBMIT");
+  for (auto _ : state) benchmark::DoNotOptimize(BuildSubmitPdu(request));
 }
 BENCHMARK(BM_BuildSubmitSevenBit160);
 
