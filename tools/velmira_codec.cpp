@@ -3,6 +3,7 @@
 // bytes of the ANSI code page that goes with the character set, as in the
 // program. Byte texts are also printed as hex, so nothing is lost in printing.
 #include <QCoreApplication>
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <string>
