@@ -34,7 +34,7 @@ class LinkExchangeTest : public SerialFixture {
  protected:
   std::unique_ptr<PtySimulator> StartDevice(Script script) {
     auto device = std::make_unique<PtySimulator>(std::make_shared<FunctionHandler>(script));
-    EXPECT_TRUE(link_->OpenSerialPort(device->DevicePath(), 9600, "N", 8, 1));
+    EXPECT_TRUE(link_->OpenSerialPort(device->DevicePath(), 9600, "N", 8, 1)) << Log();
     return device;
   }
 };

@@ -21,10 +21,38 @@ size_t PeerHandler::NextUnit(const std::string& pending) {
   return cr == std::string::npos ? 0 : cr + 1;
 }
 
+namespace {
+
+// Serial-port users take a UUCP lock file ("LCK..pts_5") for the device they
+// open, and a link may keep it a moment after its peer freed the
+// pseudo-terminal. When the kernel hands out that number again (to another
+// test running in parallel), opening it would fail on the lock.
+bool LockedBySerialPortUser(const std::string& devicePath) {
+  std::string name = devicePath.rfind("/dev/", 0) == 0 ? devicePath.substr(5) : devicePath;
+  for (auto& c : name)
+    if (c == '/') c = '_';
+  for (const char* dir : {"/var/lock/", "/run/lock/", "/tmp/", "/var/tmp/"})
+    if (access((std::string(dir) + "LCK.." + name).c_str(), F_OK) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
 PtySimulator::PtySimulator(std::shared_ptr<PeerHandler> handler) : handler_(std::move(handler)) {
   char name[256] = {};
-  if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
-    throw std::runtime_error("openpty failed");
+  // Pseudo-terminals still locked are held until a free one is found, so the
+  // kernel does not hand the same one out again.
+  std::vector<int> locked;
+  for (;;) {
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+      for (int fd : locked) close(fd);
+      throw std::runtime_error("openpty failed");
+    }
+    if (!LockedBySerialPortUser(name) || locked.size() >= 64) break;
+    locked.push_back(master_);
+    locked.push_back(slave_);
+  }
+  for (int fd : locked) close(fd);
   // Raw: the line discipline must neither echo nor translate line ends.
   termios tio{};
   tcgetattr(slave_, &tio);
