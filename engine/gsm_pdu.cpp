@@ -94,7 +94,9 @@ bool ParseRecipientNumber(const std::string& text, RecipientNumber* number) {
     digits.erase(0, 2);
     international = true;
   }
-  if (digits.empty()) return false;
+  // An address holds at most 20 digits (10 octets): a longer number would
+  // make a PDU the phone cannot read.
+  if (digits.empty() || digits.size() > kMaxAddressDigits) return false;
   for (char c : digits)
     if (c < '0' || c > '9') return false;
   number->digits = digits;

@@ -3,6 +3,7 @@
 // one message for a GSM phone: plain text and flash in the 7-bit default
 // alphabet or UCS2, ring tones, logos and picture-message parts as 8-bit
 // Smart Messaging data addressed to the phone's port. Pure functions.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,7 +14,8 @@ struct RecipientNumber {
   bool international = false;
 };
 // Blanks, "(" and ")" and a leading "+" are removed; false when anything but
-// digits remains, or nothing.
+// digits remains, nothing, or more digits than an address holds.
+inline constexpr size_t kMaxAddressDigits = 20;
 bool ParseRecipientNumber(const std::string& text, RecipientNumber* number);
 
 // The destination address: length in digits, type ("91" international, "81"

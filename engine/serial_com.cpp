@@ -152,7 +152,8 @@ void TSerialCom::SendRaw(const std::string& bytes) {
 }
 
 void TSerialCom::SerialSendString(const std::string& text) {
-  Trace("void TSerialCom::SerialSendString(String OutBuffer)) => " + text);
+  // An EOT, a frame's STX or the CR of a line never reaches the log as it is.
+  Trace("void TSerialCom::SerialSendString(String OutBuffer)) => " + BlankControlChars(text));
   SendRaw(text);
 }
 

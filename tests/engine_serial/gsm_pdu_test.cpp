@@ -17,6 +17,8 @@ TEST(GsmPduTest, RecipientNumberAndItsAddressField) {
       {"0171 1234567", true, "0B811017214365F7"},  // national: no "+" invented
       {"123", true, "038121F3"},
       {"0", true, "0181F0"},
+      {"+12345678901234567890", true, "149121436587092143658709"},
+      {"+123456789012345678901", false, ""},
       {"", false, ""},
       {"+", false, ""},
       {"49+171", false, ""},

@@ -21,10 +21,15 @@ TEST_F(SmsSenderTest, TerminatePagerServiceSendsEndOfTransmissionAndCloses) {
   TSMSSender sender(link_.get(), nullptr, 0);
   ASSERT_TRUE(link_->OpenSerialPort(centre.DevicePath(), 9600, "N", 8, 1));
   sender.SetPagerServiceOpen(true);
+  DebugMode = true;
   sender.TerminatePagerService();
   EXPECT_FALSE(sender.PagerServiceOpen());
   EXPECT_FALSE(link_->IsOpen());
   EXPECT_TRUE(centre.WaitForReceived("\x04\r", 2000));
+  EXPECT_TRUE(Logged("void TSMSSender::TerminatePagerService() "));
+  // The EOT and CR sent show as blanks in the trace, never as raw bytes.
+  EXPECT_TRUE(Logged("void TSerialCom::SerialSendString(String OutBuffer)) =>   \r\n")) << Log();
+  DebugMode = false;
 
   sender.TerminatePagerService();  // harmless on a closed port
   EXPECT_FALSE(link_->IsOpen());
