@@ -74,7 +74,7 @@ TEST_F(LinkExchangeTest, ExchangeEndsOnTheFirstTextThatDecides) {
     auto device = StartDevice(row.device);
     if (!row.staleInput.empty()) {
       device->Send(row.staleInput);
-      platform::SleepStep(20);
+      ASSERT_TRUE(device->WaitUntilLinkCanRead(2000));
     }
     AppTerminating = row.terminating;
     EXPECT_EQ(link_->ExchangeString("AT", row.expected, "", "", 4000, row.predicted), row.result);

@@ -97,6 +97,11 @@ bool PtySimulator::WaitForReceived(const std::string& text, int timeoutMs) const
   }
 }
 
+bool PtySimulator::WaitUntilLinkCanRead(int timeoutMs) const {
+  pollfd fd{slave_, POLLIN, 0};
+  return slave_ >= 0 && poll(&fd, 1, timeoutMs) > 0 && (fd.revents & POLLIN);
+}
+
 void PtySimulator::WriteAll(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {

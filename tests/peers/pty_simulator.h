@@ -80,6 +80,9 @@ class PtySimulator {
   void Send(const std::string& bytes);
   // Waits up to timeoutMs for the received bytes to contain text.
   bool WaitForReceived(const std::string& text, int timeoutMs) const;
+  // Waits up to timeoutMs until what the simulator wrote can be read on the
+  // link's side (the kernel passes it on asynchronously).
+  bool WaitUntilLinkCanRead(int timeoutMs) const;
 
  private:
   void Serve();
