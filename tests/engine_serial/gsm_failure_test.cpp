@@ -54,9 +54,14 @@ TEST_F(GsmFailureTest, ServiceCentreLinkRefusalDoesNotStopTheSend) {
 }
 
 TEST_F(GsmFailureTest, DevicesThatCannotBeOpened) {
+  DebugMode = true;
   EXPECT_FALSE(sender_->SendAlphaNumPagerMsgPDU("(None)", "+491711234567", "Hello",
                                                 "9600,N,8,1", "", "", mtText));
   EXPECT_EQ(sender_->GetPagerReceipt(), GetMsgText("msgDeviceDoesNotExist") + " => (None)");
+  EXPECT_TRUE(Logged("bool TSMSSender::SendAlphaNumPagerMsgPDU(String sDevice, String sSMSNumber, "
+                     "String sMessage, String sNewComSettings, String sLineInitString, String "
+                     "sPictureMessage, int mType) (None)"));
+  DebugMode = false;
 
   EXPECT_FALSE(sender_->SendAlphaNumPagerMsgPDU("/dev/velmira-no-such-phone", "+491711234567",
                                                 "Hello", "9600,N,8,1", "", "", mtText));

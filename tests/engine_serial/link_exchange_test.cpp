@@ -122,7 +122,17 @@ TEST_F(LinkExchangeTest, SecretsAreMaskedInLogAndTrace) {
   EXPECT_NE(log.find("bool TSerialCom::ExchangeString(String StrToSend,"), std::string::npos);
   EXPECT_NE(log.find("void TSerialCom::SerialSendString(String OutBuffer)) => AGAIN ****"),
             std::string::npos);
-  EXPECT_NE(log.find("CommForm->CommPort->Closed"), std::string::npos);
+  for (const std::string& signature :
+       {"bool TSerialCom::OpenSerialPort(String sDevice, long lBaud, String cParity, Byte DB, "
+        "Byte SB) " + device->DevicePath(),
+        std::string("void TSerialCom::FlushBuffers()"),
+        std::string("String TSerialCom::GetDataThroughDataLogger(String sCommand, String "
+                    "sStartString,String sEndString, int iTimeOut)"),
+        std::string("void __fastcall TSerialCom::DataLoggerStringPacket(TObject *Sender, "
+                    "AnsiString Data)"),
+        std::string("void TSerialCom::CloseSerialPort()"),
+        std::string("CommForm->CommPort->Closed")})
+    EXPECT_NE(log.find(signature), std::string::npos) << signature;
   const std::string trace = appDir_->Read("SERIAL.TRC");
   EXPECT_NE(trace.find("LOGIN ****"), std::string::npos);
   EXPECT_EQ(trace.find("s3cret"), std::string::npos) << trace;
@@ -195,9 +205,13 @@ TEST_F(LinkExchangeTest, OpenSerialModemChecksThatTheDeviceAnswers) {
     EXPECT_TRUE(Logged(GetMsgText("msgInitError") + GetMsgText("msgInitFailure")));
   }
   PtySimulator phone(std::make_shared<FunctionHandler>(Answer("\r\nOK\r\n")));
+  DebugMode = true;
   EXPECT_TRUE(link_->OpenSerialModem(phone.DevicePath(), 19200, "AT&F"));
   EXPECT_TRUE(link_->IsOpen());
   EXPECT_EQ(phone.Received(), "AT\rAT&F\r");
+  EXPECT_TRUE(Logged("bool TSerialCom::OpenSerialModem(String sDevice, long Speed, String sInit) " +
+                     phone.DevicePath()));
+  EXPECT_TRUE(Logged("xOpenSerialModem() at 19200 Bds"));
 }
 
 TEST_F(LinkExchangeTest, DeviceNamesMapToDevicePaths) {
