@@ -86,7 +86,8 @@ int PurgeSentIn(TIniDatabase& engine, platform::ProfileData& data) {
 DBResult AddWithRoom(bool messageStore, TIniDatabase& engine, platform::ProfileData& data,
                      const TDBRecord& record, int& code) {
   code = 0;
-  if (iCountIndexEntries(data) >= kMaxRecords) {
+  int rc = iAddIniRecord(engine, data, record);
+  if (rc == ecDatabaseFull) {
     bool room = false;
     if (messageStore) {
       SessionLog(0, kPurgeLine);
@@ -96,8 +97,8 @@ DBResult AddWithRoom(bool messageStore, TIniDatabase& engine, platform::ProfileD
       SessionLog(0, kFullLine);
       return DBResult::Full;
     }
+    rc = iAddIniRecord(engine, data, record);
   }
-  int rc = iAddIniRecord(engine, data, record);
   DBResult result = ResultOf(rc);
   if (result == DBResult::Error) code = rc;
   return result;

@@ -175,19 +175,13 @@ TFieldListScope::TFieldListScope(TApdCustomIniDBase& db, const TDBFieldList& fie
 TFieldListScope::~TFieldListScope() { Restore(); }
 
 void TFieldListScope::Restore() noexcept {
-  const bool wasOpen = db_.Open();
-  // Set while closed, so a failing reopen cannot stop half-way between the
-  // list and its key field.
+  // Set while closed, so no failing reopen can stop half-way between the
+  // list and its key field; the next use opens the database again.
   db_.SetOpen(false);
   try {
     db_.SetFieldList(saved_);
     db_.SetIndexedField(savedIndex_);
   } catch (...) {
     // The saved layout was valid when it was taken.
-  }
-  try {
-    if (wasOpen) db_.SetOpen(true);
-  } catch (...) {
-    // Left closed: its next use opens it again and reports.
   }
 }

@@ -36,8 +36,10 @@ std::string StorableValue(const std::string& text) {
 
 // "_Entries" always follows the index it sits beside, so a count left wrong
 // by an older writer heals with the next change.
-void WriteCount(ProfileData& data) {
-  data.Set(kDefaultsSection, kEntriesName, std::to_string(iCountIndexEntries(data)));
+int WriteCount(ProfileData& data) {
+  const int count = iCountIndexEntries(data);
+  data.Set(kDefaultsSection, kEntriesName, std::to_string(count));
+  return count;
 }
 
 // The record's non-key fields into its section; an empty string removes its entry.
@@ -204,8 +206,7 @@ int iAddIniRecord(TIniDatabase& db, ProfileData& data, const TDBRecord& record) 
   if (count >= kMaxRecords) return ecDatabaseFull;
   if (iKeyExists(db, data, key)) return ecRecordExists;
   AppendRecord(db, data, key, record);
-  WriteCount(data);
-  db.numRecords = iCountIndexEntries(data);
+  db.numRecords = WriteCount(data);
   return 0;
 }
 
@@ -222,8 +223,7 @@ int iUpdIniRecord(TIniDatabase& db, ProfileData& data, const std::string& key, c
     RemoveRecord(data, key);
     AppendRecord(db, data, newKey, record);
   }
-  WriteCount(data);
-  db.numRecords = iCountIndexEntries(data);
+  db.numRecords = WriteCount(data);
   return 0;
 }
 
@@ -231,8 +231,7 @@ int iDelIniRecord(TIniDatabase& db, ProfileData& data, const std::string& key) {
   if (int code = CheckReady(db)) return code;
   if (!iKeyExists(db, data, key)) return ecRecordNotFound;
   RemoveRecord(data, key);
-  WriteCount(data);
-  db.numRecords = iCountIndexEntries(data);
+  db.numRecords = WriteCount(data);
   return 0;
 }
 

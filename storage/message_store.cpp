@@ -70,8 +70,9 @@ std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
   try {
     // The widest layout serves every record: lines a record does not have
     // are empty, and empty values are never written.
-    TFieldListScope layout(db, TMessageType::FieldList(widest));
+    // The change check first: a database it closes is not reopened twice.
     DBCheckChanged(db);
+    TFieldListScope layout(db, TMessageType::FieldList(widest));
     // Free counters are found and taken under the same lock, so another
     // process queueing in the same second gets others; the records of one
     // call take rising counters, so they are sent in the order given.
