@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <map>
@@ -53,7 +54,7 @@ FileSignature SignatureOf(int fd) {
 struct CacheEntry {
   FileSignature signature;
   std::shared_ptr<const ProfileData> data;
-  std::string bytes;  // what data was parsed from
+  std::shared_ptr<const std::string> bytes;  // what data was parsed from
 };
 
 std::mutex gCacheMutex;
@@ -64,8 +65,9 @@ std::map<std::string, CacheEntry>& Cache() {
 
 void Remember(const std::string& path, const FileSignature& sig, std::shared_ptr<const ProfileData> data,
               std::string bytes) {
+  auto shared = std::make_shared<const std::string>(std::move(bytes));
   std::lock_guard<std::mutex> guard(gCacheMutex);
-  Cache()[path] = CacheEntry{sig, std::move(data), std::move(bytes)};
+  Cache()[path] = CacheEntry{sig, std::move(data), std::move(shared)};
 }
 
 // Reads and parses the file unless the cached copy still matches it. Null
@@ -78,7 +80,7 @@ void Remember(const std::string& path, const FileSignature& sig, std::shared_ptr
 std::shared_ptr<const ProfileData> Load(const std::string& path, bool verifyBytes) {
   FileSignature now = GetFileSignature(path);
   std::shared_ptr<const ProfileData> cached;
-  std::string cachedBytes;
+  std::shared_ptr<const std::string> cachedBytes;
   {
     std::lock_guard<std::mutex> guard(gCacheMutex);
     auto it = Cache().find(path);
@@ -95,6 +97,7 @@ std::shared_ptr<const ProfileData> Load(const std::string& path, bool verifyByte
     if (errno != ENOENT && errno != ENOTDIR) return nullptr;
   } else {
     sig = SignatureOf(fd);
+    bytes.reserve(static_cast<size_t>(std::max<int64_t>(sig.size, 0)));
     char buffer[65536];
     for (;;) {
       ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -108,7 +111,7 @@ std::shared_ptr<const ProfileData> Load(const std::string& path, bool verifyByte
     }
     ::close(fd);
   }
-  if (cached && sig == now && bytes == cachedBytes) return cached;
+  if (cached && sig == now && cachedBytes && bytes == *cachedBytes) return cached;
   auto data = std::make_shared<const ProfileData>(ProfileData::Parse(bytes));
   Remember(path, sig, data, std::move(bytes));
   return data;
@@ -305,7 +308,10 @@ bool ProfileData::DeleteSection(const std::string& section) {
   int s = FindSection(section);
   if (s < 0) return false;
   sections_.erase(sections_.begin() + s);
-  RebuildIndex();
+  // Only the section positions move; the other sections' entry indexes stand.
+  entryIndex_.erase(entryIndex_.begin() + s);
+  sectionIndex_.clear();
+  for (size_t i = 0; i < sections_.size(); ++i) sectionIndex_.emplace(Key(sections_[i].name), i);
   ++changes_;
   return true;
 }
