@@ -16,10 +16,7 @@ TApdIniDBase& Messages() { return fDB->DBMessages; }
 // and sets the standard layout back, also when fn raises.
 template <class Fn>
 void WithMessageLayout(int lines, Fn fn) {
-  struct Restore {
-    ~Restore() { fDB->DBMessages.SetFieldList(TMessageType::FieldList()); }
-  } restore;
-  Messages().SetFieldList(TMessageType::FieldList(std::max(lines, 1)));
+  TFieldListScope layout(Messages(), TMessageType::FieldList(std::max(lines, 1)));
   fn();
 }
 

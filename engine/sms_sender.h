@@ -20,6 +20,8 @@ class TSMSSender {
   int32_t GetConcatRef() const { return iConcatRef; }
   void SetConcatRef(int32_t ref) { iConcatRef = ref; }
   bool PagerServiceOpen() const { return bPagerServiceOpen; }
+  // The UCP and TAP senders mark an open centre connection.
+  void SetPagerServiceOpen(bool open) { bPagerServiceOpen = open; }
 
   // Ends a dial-up centre connection: EOT CR, pause, close the port.
   void TerminatePagerService();
@@ -63,10 +65,6 @@ class TSMSSender {
   int32_t iConcatRef = 0;
   bool bPagerServiceOpen = false;
   int32_t LogChannel = 0;
-
-  friend class TSMSSenderAccess;  // the UCP and TAP senders set bPagerServiceOpen
- public:
-  void SetPagerServiceOpen(bool open) { bPagerServiceOpen = open; }
 };
 
 extern TSMSSender* SMSSender;
