@@ -108,7 +108,8 @@ OutboxConfig CurrentConfig() {
   c.commPort = SystemConfig.CommPort;
   c.dialPrefix = SystemConfig.DialPrefix;
   c.senderId = SystemConfig.SenderID;
-  c.multipleMsgsDelay = SystemConfig.MultipleMsgsDelay;
+  // A negative stored delay would wrap to days of waiting.
+  c.multipleMsgsDelay = std::max(0, SystemConfig.MultipleMsgsDelay);
   return c;
 }
 

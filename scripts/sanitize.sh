@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the encoding tests with AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-sanitize/ and runs them: the decoders take text from phones, so
-# every read must stay inside its input. ./test.sh runs this after the suite.
+# every read must stay inside its input. ./test.sh runs this before the suite.
 # Beside a build folder of one's own (VELMIRA_BUILD_DIR) it builds in that
 # folder's name with "-sanitize" appended, so parallel builds stay apart.
 set -euo pipefail

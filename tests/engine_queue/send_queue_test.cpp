@@ -416,29 +416,40 @@ TEST_F(SendQueueTest, TheMakersGatewayGetsTheAccountKeyAsPassword) {
 TEST_F(SendQueueTest, SerialSendsAfterTheFirstWaitTheConfiguredDelay) {
   AddService("Svc", spUCP);
   Configure(ltDirectLink, "Svc");
-  SystemConfig.MultipleMsgsDelay = 2;
-  for (int i = 0; i < 3; ++i)
-    Queue("[SMS:" + std::to_string(i) + "]", {"m"}, mtText, "2026010112000" + std::to_string(i));
-  // A fake clock: each send notes how long the pass had slept before it.
-  int64_t clock = 0;
-  std::vector<int64_t> sendTimes;
-  platform::SetClockHooks([&] { return clock; }, [&](int ms) { clock += ms; });
-  platform::SetPauseScale(1);
-  struct TimedSender : FakeSender {
-    std::function<void()> onSend;
-    bool SendPDU(const std::string& d, const std::string& n, const std::string& m,
-                 const std::string& s, const std::string& i, const std::string& p,
-                 int32_t t) override {
-      onSend();
-      return FakeSender::SendPDU(d, n, m, s, i, p, t);
-    }
-  } timed;
-  timed.onSend = [&] { sendTimes.push_back(clock); };
-  SendQueue queue(timed);
-  queue.SendOutbox();
-  platform::SetPauseScale(0);
-  platform::SetClockHooks(nullptr, nullptr);
+  struct Case {
+    int delay;
+    std::vector<int64_t> sendTimes;
+  };
   // The first at once; each later one after the 1000 ms pause of the record
-  // before it and a delay of (2 + 1) s.
-  EXPECT_EQ(sendTimes, (std::vector<int64_t>{0, 4000, 8000}));
+  // before it and a delay of (delay + 1) s. A negative stored delay counts as 0.
+  const std::vector<Case> cases = {{2, {0, 4000, 8000}}, {-5, {0, 2000, 4000}}};
+  int batch = 0;
+  for (const Case& c : cases) {
+    SystemConfig.MultipleMsgsDelay = c.delay;
+    ++batch;
+    for (int i = 0; i < 3; ++i)
+      Queue("[SMS:" + std::to_string(i) + "]", {"m"}, mtText,
+            "202601011" + std::to_string(batch) + "000" + std::to_string(i));
+    // A fake clock: each send notes how long the pass had slept before it.
+    int64_t clock = 0;
+    std::vector<int64_t> sendTimes;
+    platform::SetClockHooks([&] { return clock; }, [&](int ms) { clock += ms; });
+    platform::SetPauseScale(1);
+    struct TimedSender : FakeSender {
+      std::function<void()> onSend;
+      bool SendPDU(const std::string& d, const std::string& n, const std::string& m,
+                   const std::string& s, const std::string& i, const std::string& p,
+                   int32_t t) override {
+        onSend();
+        return FakeSender::SendPDU(d, n, m, s, i, p, t);
+      }
+    } timed;
+    timed.onSend = [&] { sendTimes.push_back(clock); };
+    SendDelayPending = false;
+    SendQueue queue(timed);
+    queue.SendOutbox();
+    platform::SetPauseScale(0);
+    platform::SetClockHooks(nullptr, nullptr);
+    EXPECT_EQ(sendTimes, c.sendTimes) << "delay " << c.delay;
+  }
 }
