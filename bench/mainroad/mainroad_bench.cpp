@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "common/globals.h"
-#include "platform/file_util.h"
 #include "storage/databases.h"
 #include "storage/message_store.h"
 #include "tests/peers/http_test_server.h"
+#include "tests/support/database_home.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -27,11 +27,7 @@ const int kMessages = 200;
 const char* const kHost = "gw.example";
 
 void Fixture() {
-  std::string language;
-  platform::ReadWholeFile(testsupport::SourceDir() + "/data/language.csv", language);
-  platform::ReplaceFileAtomically(ApplicationDir + "language.csv", language);
-  fDB = new TfDB;
-  OpenDatabases();
+  testsupport::OpenFreshDatabases();
   TPagerService s;
   s.ServiceName = "Bench Gateway";
   s.AccessID = "bench";
@@ -144,8 +140,7 @@ int main(int argc, char** argv) {
               laterCode);
   std::printf("  (a later run queueing the %d-member list: %.1f ms, exit %d)\n", kMessages, listMs,
               listCode);
-  delete fDB;
-  fDB = nullptr;
+  testsupport::CloseFreshDatabases();
   curl_global_cleanup();
   return 0;
 }

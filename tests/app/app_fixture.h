@@ -17,6 +17,7 @@
 #include "storage/databases.h"
 #include "storage/message_store.h"
 #include "tests/peers/http_test_server.h"
+#include "tests/support/database_home.h"
 #include "tests/support/test_support.h"
 
 class AppTest : public ::testing::Test {
@@ -27,20 +28,14 @@ class AppTest : public ::testing::Test {
 
   void SetUp() override {
     dir_ = std::make_unique<testsupport::TempDir>();
-    std::string language;
-    platform::ReadWholeFile(testsupport::SourceDir() + "/data/language.csv", language);
-    dir_->Write("language.csv", language);
-    fDB = new TfDB;
-    SecondInstance = false;
-    OpenDatabases();
+    testsupport::OpenFreshDatabases();
     server_.SetDefaultReply({200, ""});
     SetGatewayReply({200, "ID=4711"});
     AddGatewayService();
     Configure(ltInternet, kGateway);
   }
   void TearDown() override {
-    delete fDB;
-    fDB = nullptr;
+    testsupport::CloseFreshDatabases();
     dir_.reset();
   }
 

@@ -12,22 +12,14 @@
 #include "platform/file_util.h"
 #include "storage/databases.h"
 #include "storage/message_store.h"
+#include "tests/support/database_home.h"
 #include "tests/support/test_support.h"
 
 class QueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::make_unique<testsupport::TempDir>();
-    std::string language;
-    platform::ReadWholeFile(testsupport::SourceDir() + "/data/language.csv", language);
-    dir_->Write("language.csv", language);
-    fDB = new TfDB;
-    SecondInstance = false;
-    CommandLineMode = false;
-    AppTerminating = false;
-    DirectLinkMode = false;
-    CommandLineResult = 0;
-    OpenDatabases();
+    testsupport::OpenFreshDatabases();
     Language = new TLanguage();
     Language->LoadLanguageFile(dir_->File("language.csv"));
     Language->SetLanguage(1);
@@ -35,8 +27,7 @@ class QueueTest : public ::testing::Test {
   void TearDown() override {
     delete Language;
     Language = nullptr;
-    delete fDB;
-    fDB = nullptr;
+    testsupport::CloseFreshDatabases();
     SystemConfig = TSystemConfig{};
     CommandLineMode = false;
     AppTerminating = false;
