@@ -65,42 +65,30 @@ void TKZQComboBox::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
 }
 
-TKZQEdit::TKZQEdit(QWidget* parent) : QLineEdit(parent) {}
-
-void TKZQEdit::focusInEvent(QFocusEvent* event) {
-  if (!isReadOnly()) PaintFocused(this);
-  QLineEdit::focusInEvent(event);
+template <class Field>
+void TKZQEntry<Field>::focusInEvent(QFocusEvent* event) {
+  if (!this->isReadOnly()) PaintFocused(this);
+  Field::focusInEvent(event);
 }
 
-void TKZQEdit::focusOutEvent(QFocusEvent* event) {
+template <class Field>
+void TKZQEntry<Field>::focusOutEvent(QFocusEvent* event) {
   PaintUnfocused(this);
-  QLineEdit::focusOutEvent(event);
+  Field::focusOutEvent(event);
 }
 
-void TKZQEdit::keyPressEvent(QKeyEvent* event) {
+template <class Field>
+void TKZQEntry<Field>::keyPressEvent(QKeyEvent* event) {
   if (!PassesLimitToChars(*event, limitToChars_)) {
     event->accept();
     return;
   }
-  QLineEdit::keyPressEvent(event);
+  Field::keyPressEvent(event);
 }
 
-TKZQMemo::TKZQMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+template class TKZQEntry<QLineEdit>;
+template class TKZQEntry<QPlainTextEdit>;
 
-void TKZQMemo::focusInEvent(QFocusEvent* event) {
-  if (!isReadOnly()) PaintFocused(this);
-  QPlainTextEdit::focusInEvent(event);
-}
+TKZQEdit::TKZQEdit(QWidget* parent) : TKZQEntry<QLineEdit>(parent) {}
 
-void TKZQMemo::focusOutEvent(QFocusEvent* event) {
-  PaintUnfocused(this);
-  QPlainTextEdit::focusOutEvent(event);
-}
-
-void TKZQMemo::keyPressEvent(QKeyEvent* event) {
-  if (!PassesLimitToChars(*event, limitToChars_)) {
-    event->accept();
-    return;
-  }
-  QPlainTextEdit::keyPressEvent(event);
-}
+TKZQMemo::TKZQMemo(QWidget* parent) : TKZQEntry<QPlainTextEdit>(parent) {}

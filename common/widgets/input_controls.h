@@ -29,10 +29,12 @@ class TKZQComboBox : public QComboBox {
   void focusOutEvent(QFocusEvent* event) override;
 };
 
-class TKZQEdit : public QLineEdit {
-  Q_OBJECT
+// What the edit box and the memo share: the focus colour (not while
+// read-only) and the character filter (LimitToChars).
+template <class Field>
+class TKZQEntry : public Field {
  public:
-  explicit TKZQEdit(QWidget* parent = nullptr);
+  using Field::Field;
   // ANSI characters that may be typed; empty lets every character pass.
   void SetLimitToChars(const std::string& chars) { limitToChars_ = chars; }
   const std::string& LimitToChars() const { return limitToChars_; }
@@ -45,21 +47,19 @@ class TKZQEdit : public QLineEdit {
  private:
   std::string limitToChars_;
 };
+extern template class TKZQEntry<QLineEdit>;
+extern template class TKZQEntry<QPlainTextEdit>;
 
-class TKZQMemo : public QPlainTextEdit {
+class TKZQEdit : public TKZQEntry<QLineEdit> {
+  Q_OBJECT
+ public:
+  explicit TKZQEdit(QWidget* parent = nullptr);
+};
+
+class TKZQMemo : public TKZQEntry<QPlainTextEdit> {
   Q_OBJECT
  public:
   explicit TKZQMemo(QWidget* parent = nullptr);
-  void SetLimitToChars(const std::string& chars) { limitToChars_ = chars; }
-  const std::string& LimitToChars() const { return limitToChars_; }
-
- protected:
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  std::string limitToChars_;
 };
 
 // The character filter of TKZQEdit and TKZQMemo: whether a key press may
