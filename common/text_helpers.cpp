@@ -189,11 +189,13 @@ int PosText(const std::string& needle, const std::string& text) {
   return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-std::string NowStamp() {
+std::string LocalTimeText(const char* pattern) {
   time_t now = std::time(nullptr);
   struct tm t{};
   localtime_r(&now, &t);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y/%m/%d %H:%M:%S", &t);
+  char buffer[64];
+  if (std::strftime(buffer, sizeof buffer, pattern, &t) == 0) return std::string();
   return buffer;
 }
+
+std::string NowStamp() { return LocalTimeText("%Y/%m/%d %H:%M:%S"); }

@@ -29,5 +29,7 @@ std::string LowerText(const std::string& text);
 bool SameText(const std::string& a, const std::string& b);  // ignoring case
 // Position (1-based) of needle in text ignoring case; 0 when absent.
 int PosText(const std::string& needle, const std::string& text);
+// The local time now, formatted with a strftime pattern.
+std::string LocalTimeText(const char* pattern);
 // Local time formatted "yyyy/mm/dd hh:nn:ss" (the result texts' stamp).
 std::string NowStamp();

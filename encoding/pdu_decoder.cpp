@@ -2,9 +2,9 @@
 // read goes through a cursor that yields empty text past the end, so a
 // truncated or malformed PDU gives empty or partial fields.
 #include <algorithm>
-#include <ctime>
 #include <string_view>
 
+#include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "encoding/charset_internal.h"
 #include "encoding/hex_digits.h"
@@ -67,15 +67,6 @@ std::string TrimLowBytes(const std::string& text) {
   while (first < last && static_cast<unsigned char>(text[first]) <= 0x20) ++first;
   while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20) --last;
   return text.substr(first, last - first);
-}
-
-std::string LocalTimeNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[16];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
-  return stamp;
 }
 
 // Looks through the user data header for a concatenation element, with an
@@ -176,7 +167,7 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
   pdu.dataCoding = std::string(cursor.Take(2));
 
   if (submit) {
-    pdu.timeStamp = LocalTimeNow();
+    pdu.timeStamp = LocalTimeText("%Y%m%d%H%M%S");
     cursor.Skip(2 * validityOctets);
   } else {
     pdu.timeStamp = "20" + SwapSemiOctets(cursor.Take(12));

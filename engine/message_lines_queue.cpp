@@ -1,9 +1,8 @@
 #include "engine/message_lines_queue.h"
 
-#include <QDateTime>
-
 #include "common/globals.h"
 #include "common/session_log.h"
+#include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "storage/message_store.h"
 #include "storage/service_queries.h"
@@ -32,8 +31,7 @@ MessageLineLayout CurrentMessageLineLayout() {
 
 QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest& request) {
   QueueOutcome outcome;
-  const std::string prefix =
-      QDateTime::currentDateTime().toString("yyyyMMddHHmmss").toStdString();
+  const std::string prefix = LocalTimeText("%Y%m%d%H%M%S");
   std::vector<std::string> recipients;
   if (!request.recipient.empty() && request.recipient[0] == '>') {
     const std::string listName = request.recipient.substr(1, kListNameSize);
