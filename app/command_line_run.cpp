@@ -5,14 +5,14 @@
 
 #include "app/program_objects.h"
 #include "app/test_hooks.h"
-#include "app/tray_status.h"
+#include "ui/tray_status.h"
 #include "common/globals.h"
 #include "common/session_log.h"
 #include "common/system_helpers.h"
-#include "engine/message_lines_queue.h"
-#include "engine/send_queue.h"
+#include "engine/queue/queue_request.h"
+#include "engine/queue/send_queue.h"
 #include "engine/sms_sender.h"
-#include "platform/ansi_codec.h"
+#include "platform/qt_text.h"
 #include "platform/wait.h"
 #include "storage/databases.h"
 

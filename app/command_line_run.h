@@ -9,7 +9,7 @@
 #include <QLockFile>
 #include <string>
 
-#include "engine/message_lines_request.h"
+#include "engine/queue/command_line_request.h"
 
 // Exit codes of a command-line run.
 inline constexpr int kExitSent = 0;       // sent, or queued for the running sender

@@ -16,10 +16,10 @@
 #include "common/session_log.h"
 #include "common/system_helpers.h"
 #include "common/text_helpers.h"
-#include "engine/message_lines_request.h"
-#include "engine/send_queue.h"
+#include "engine/queue/command_line_request.h"
+#include "engine/queue/send_queue.h"
 #include "engine/sms_sender.h"
-#include "platform/ansi_codec.h"
+#include "platform/core/ansi_codec.h"
 #include "storage/records.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/settings.h"
-#include "engine/inet_com.h"
-#include "engine/serial_com.h"
+#include "engine/internet/inet_com.h"
+#include "engine/serial/serial_com.h"
 #include "engine/sms_sender.h"
-#include "platform/ansi_codec.h"
+#include "platform/core/ansi_codec.h"
 #include "storage/databases.h"
 
 ProgramObjects::~ProgramObjects() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/session_log.h"
-#include "engine/inet_com.h"
+#include "engine/internet/inet_com.h"
 #include "platform/wait.h"
 
 namespace testhooks {

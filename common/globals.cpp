@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/file_util.h"
+#include "platform/core/file_util.h"
 
 std::string ApplicationDir;
 bool DebugMode = false;

@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "common/globals.h"
-#include "platform/file_lock.h"
-#include "platform/file_util.h"
+#include "platform/core/log_file.h"
 #include "platform/ui_services.h"
 
 namespace {
@@ -29,18 +28,7 @@ std::function<void(const std::string&)> gTrayHintEcho;
 std::function<void(const std::string&)> gTerminalEcho;
 
 void WriteLine(const std::string& line) {
-  const std::string path = SessionLogPath();
-  const std::string bytes = line + "\r\n";
-  // The size test and the restart run under the log's lock, and so does the
-  // append, so that no line lands in a file another process is restarting.
-  platform::FileLock lock(path);
-  if (platform::FileSizeOf(path) > gRestartSize.load()) {
-    // Emptied in place rather than replaced, so a writer that does not take
-    // our lock (the mail-client add-in) still appends to the live file.
-    platform::TruncateAndWrite(path, bytes);
-    return;
-  }
-  platform::AppendToFile(path, bytes);
+  platform::AppendLogLine(SessionLogPath(), line, gRestartSize.load());
 }
 
 }  // namespace

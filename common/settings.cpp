@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "common/globals.h"
-#include "platform/ansi_codec.h"
-#include "platform/profile_file.h"
+#include "platform/core/ansi_codec.h"
+#include "platform/core/profile_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/file_util.h"
+#include "platform/core/file_util.h"
 #include "platform/system_facts.h"
 #include "platform/ui_services.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/ansi_codec.h"
+#include "platform/core/ansi_codec.h"
 
 namespace {
 

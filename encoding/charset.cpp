@@ -10,7 +10,7 @@
 #include "encoding/charset_internal.h"
 #include "encoding/charset_tables.h"
 #include "encoding/hex_digits.h"
-#include "platform/ansi_codec.h"
+#include "platform/core/ansi_codec.h"
 
 namespace {
 

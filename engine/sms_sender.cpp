@@ -4,7 +4,7 @@
 
 #include "common/globals.h"
 #include "common/session_log.h"
-#include "engine/serial_com.h"
+#include "engine/serial/serial_com.h"
 #include "platform/wait.h"
 
 TSMSSender* SMSSender = nullptr;

@@ -8,9 +8,9 @@
 #include "common/globals.h"
 #include "common/session_log.h"
 #include "common/text_helpers.h"
-#include "platform/ansi_codec.h"
-#include "platform/file_lock.h"
-#include "platform/file_util.h"
+#include "platform/core/ansi_codec.h"
+#include "platform/core/file_lock.h"
+#include "platform/core/file_util.h"
 #include "storage/databases_internal.h"
 
 TfDB* fDB = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // Steps shared by the record access functions and the message store; they
 // work on a database file's contents re-read under its lock.
-#include "platform/profile_file.h"
+#include "platform/core/profile_file.h"
 #include "storage/databases.h"
 
 namespace storage_detail {

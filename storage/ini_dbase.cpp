@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ansi_codec.h"
+#include "platform/core/ansi_codec.h"
 
 namespace {
 

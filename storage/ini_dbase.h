@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_util.h"
-#include "platform/profile_file.h"
+#include "platform/core/file_util.h"
+#include "platform/core/profile_file.h"
 #include "storage/db_errors.h"
 #include "storage/field_list.h"
 #include "storage/ini_engine.h"

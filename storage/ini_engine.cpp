@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "platform/ansi_codec.h"
-#include "platform/file_util.h"
+#include "platform/core/ansi_codec.h"
+#include "platform/core/file_util.h"
 #include "storage/db_errors.h"
 
 using platform::ProfileData;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile_file.h"
+#include "platform/core/profile_file.h"
 #include "storage/field_list.h"
 
 inline const std::string kIndexSection = "Index";

@@ -7,7 +7,7 @@
 #include "common/language.h"
 #include "common/session_log.h"
 #include "common/text_helpers.h"
-#include "platform/file_util.h"
+#include "platform/core/file_util.h"
 #include "storage/databases_internal.h"
 
 using namespace storage_detail;

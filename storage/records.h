@@ -5,17 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/message_type.h"
 #include "storage/field_list.h"
-
-enum MsgType : int32_t {
-  mtText = 1,
-  mtFlash = 2,
-  mtRingTone = 3,
-  mtPicture = 4,
-  mtLogo = 5,  // operator logo
-  mtGroupLogo = 6,
-  mtWAPDownload = 7,
-};
 
 enum MsgState : int32_t {
   msQueued = 0,

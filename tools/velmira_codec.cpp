@@ -13,7 +13,7 @@
 #include "encoding/charset.h"
 #include "encoding/pdu.h"
 #include "encoding/smart_messaging.h"
-#include "platform/ansi_codec.h"
+#include "platform/qt_text.h"
 
 namespace {
 

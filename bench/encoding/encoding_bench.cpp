@@ -8,7 +8,7 @@
 
 #include "encoding/charset.h"
 #include "encoding/pdu.h"
-#include "engine/gsm_pdu.h"
+#include "encoding/pdu_submit.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "common/globals.h"
-#include "engine/serial_com.h"
+#include "engine/serial/serial_com.h"
 #include "engine/sms_sender.h"
 #include "platform/wait.h"
 #include "storage/records.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/profile_file.h"
+#include "platform/core/profile_file.h"
 
 namespace {
 

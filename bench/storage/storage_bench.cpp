@@ -12,8 +12,8 @@
 #include <string>
 
 #include "common/globals.h"
-#include "platform/file_util.h"
-#include "platform/profile_file.h"
+#include "platform/core/file_util.h"
+#include "platform/core/profile_file.h"
 #include "storage/message_store.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/globals.h"
-#include "platform/file_util.h"
+#include "platform/core/file_util.h"
 #include "storage/databases.h"
 #include "storage/message_store.h"
 #include "tests/peers/http_test_server.h"

@@ -5,7 +5,7 @@
 #include <QJsonObject>
 
 #include "tests/app/app_fixture.h"
-#include "tests/engine_queue/gif_fixture.h"
+#include "tests/engine/queue/gif_fixture.h"
 #include "tests/peers/gsm_phone.h"
 
 namespace {

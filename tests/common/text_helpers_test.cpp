@@ -4,7 +4,7 @@
 
 #include "common/text_helpers.h"
 #include "common/tree_path.h"
-#include "platform/ansi_codec.h"
+#include "platform/core/ansi_codec.h"
 
 TEST(TextHelpers, DelimiterFunctions) {
   struct Case { const char* fn; std::string text, a, b, expected; };

@@ -2,7 +2,7 @@
 
 #include "encoding/charset.h"
 #include "hex_test_util.h"
-#include "platform/ansi_codec.h"
+#include "platform/core/ansi_codec.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <functional>
 
-#include "platform/profile_file.h"
+#include "platform/core/profile_file.h"
 #include "storage/databases.h"
 #include "storage/message_store.h"
 #include "storage_fixture.h"

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "platform/profile_file.h"
+#include "platform/core/profile_file.h"
 #include "storage/message_store.h"
 #include "storage_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/globals.h"
-#include "platform/file_util.h"
+#include "platform/core/file_util.h"
 #include "storage/databases.h"
 #include "tests/support/test_support.h"
 

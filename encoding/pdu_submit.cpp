@@ -1,0 +1,161 @@
+#include "encoding/pdu_submit.h"
+#include "encoding/user_data_header.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "encoding/charset.h"
+#include "encoding/pdu.h"
+#include "encoding/smart_messaging.h"
+
+namespace {
+
+std::string Hex2(int value) {
+  char buffer[3];
+  std::snprintf(buffer, sizeof buffer, "%02X", value & 0xFF);
+  return buffer;
+}
+
+std::string Hex4(int value) { return Hex2(value >> 8) + Hex2(value); }
+
+bool IsHexText(const std::string& text) {
+  if (text.size() % 2 != 0) return false;
+  for (unsigned char c : text)
+    if (!std::isxdigit(c)) return false;
+  return true;
+}
+
+std::string Upper(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Concatenated picture message: header length 0B, the port element, then the
+// concatenation element 00 03 with reference 01, total 03 and the sequence.
+std::string PictureHeader(int partIndex) {
+  return "0B0504158A00000003" + Hex2(1) + Hex2(3) + Hex2(partIndex + 1);
+}
+
+// The first picture part's items before the bitmap bytes: version "30", the
+// text item, then the bitmap item "02" of 256 octets with its OTA header
+// (72 x 28, one bit per pixel).
+std::string PictureItems(const std::string& text, int characterSet) {
+  std::string items = "30";
+  if (text.empty()) {
+    items += "000000";
+  } else if (IsUCS2CharSet(characterSet)) {
+    int count = 0;
+    std::string ucs2 = ConvertCharSet(text, true, characterSet, count);
+    ucs2 = ucs2.substr(0, 2 * kMaxPictureTextUcs2);
+    items += "01" + Hex4(static_cast<int>(ucs2.size())) + TextToHex(ucs2);
+  } else {
+    // Item 00 holds ISO 8859-1 text: the PC text's own bytes.
+    items += "00" + Hex4(static_cast<int>(text.size())) + TextToHex(text);
+  }
+  return items + "02010000481C01";
+}
+
+struct UserData {
+  std::string dcs;
+  int length = 0;  // septets for 7-bit text, octets otherwise
+  std::string hex;
+  bool sevenBit = false;
+};
+
+UserData TextUserData(const SubmitRequest& request, bool flash) {
+  UserData ud;
+  int count = 0;
+  const std::string converted =
+      ConvertCharSet(request.payload, true, request.characterSet, count);
+  if (IsUCS2CharSet(request.characterSet)) {
+    ud.dcs = flash ? "18" : "08";
+    ud.length = static_cast<int>(converted.size());
+    ud.hex = TextToOctetHex(converted);
+  } else {
+    ud.dcs = flash ? "10" : "00";
+    ud.length = count;
+    ud.hex = Pack7Bit(converted);
+    ud.sevenBit = true;
+  }
+  return ud;
+}
+
+}  // namespace
+
+bool ParseRecipientNumber(const std::string& text, RecipientNumber* number) {
+  std::string digits;
+  for (char c : text)
+    if (c != ' ' && c != '(' && c != ')') digits.push_back(c);
+  bool international = false;
+  if (!digits.empty() && digits[0] == '+') {
+    digits.erase(0, 1);
+    international = true;
+  } else if (digits.size() > 2 && digits.compare(0, 2, "00") == 0) {
+    digits.erase(0, 2);
+    international = true;
+  }
+  // An address holds at most 20 digits (10 octets): a longer number would
+  // make a PDU the phone cannot read.
+  if (digits.empty() || digits.size() > kMaxAddressDigits) return false;
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  number->digits = digits;
+  number->international = international;
+  return true;
+}
+
+std::string AddressField(const RecipientNumber& number) {
+  const std::string& d = number.digits;
+  std::string field = Hex2(static_cast<int>(d.size())) + (number.international ? "91" : "81");
+  for (size_t i = 0; i < d.size(); i += 2) {
+    if (i + 1 < d.size()) {
+      field += d[i + 1];
+      field += d[i];
+    } else {
+      field += 'F';
+      field += d[i];
+    }
+  }
+  return field;
+}
+
+SubmitPdu BuildSubmitPdu(const SubmitRequest& request) {
+  SubmitPdu pdu;
+  UserData ud;
+  const bool text = request.type == 1 || request.type == 2 || request.type == 7;
+  if (text) {
+    ud = TextUserData(request, request.type == 2);
+  } else {
+    const std::string payload = Upper(request.payload);
+    // Binary payloads come from our own encoders as hex; anything else would
+    // put raw bytes (a CR, a Ctrl-Z) into the command line to the phone.
+    if (request.type != 3 && !IsHexText(payload)) {
+      pdu.errorKey = "msgBadMessageData";
+      return pdu;
+    }
+    ud.dcs = "F5";
+    switch (request.type) {
+      case 3: ud.hex = SmartPortUdh(smart::kPortRingTone) + EncodeRingTone(request.payload); break;
+      case 4:
+        ud.hex = PictureHeader(request.partIndex) +
+                 (request.partIndex == 0 ? PictureItems(request.pictureText, request.characterSet)
+                                         : std::string()) +
+                 payload;
+        break;
+      case 5: ud.hex = SmartPortUdh(smart::kPortOperatorLogo) + payload; break;
+      case 6: ud.hex = SmartPortUdh(smart::kPortGroupLogo) + payload; break;
+      default: pdu.errorKey = "msgBadMessageData"; return pdu;
+    }
+    ud.length = static_cast<int>(ud.hex.size() / 2);
+  }
+  const bool tooLong = ud.sevenBit ? ud.length > kMaxSeptets
+                                   : static_cast<int>(ud.hex.size() / 2) > kMaxOctets;
+  if (tooLong) {
+    pdu.errorKey = "msgMessageTooLong";
+    return pdu;
+  }
+  const std::string firstOctet = text ? "11" : "51";
+  pdu.hex = "00" + firstOctet + "00" + AddressField(request.number) + "00" + ud.dcs + "A7" +
+            Hex2(ud.length) + ud.hex;
+  return pdu;
+}

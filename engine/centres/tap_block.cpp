@@ -1,0 +1,37 @@
+#include "engine/centres/tap_block.h"
+
+std::string TAPChecksum(const std::string& block) {
+  unsigned sum = 0;
+  for (unsigned char c : block) sum += c & 0x7Fu;
+  std::string out(3, '0');
+  out[0] = static_cast<char>('0' + ((sum >> 8) & 0xFu));
+  out[1] = static_cast<char>('0' + ((sum >> 4) & 0xFu));
+  out[2] = static_cast<char>('0' + (sum & 0xFu));
+  return out;
+}
+
+std::string TapBlankControls(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = ' ';
+  }
+  return out;
+}
+
+std::string TapPagerNumber(const std::string& number) {
+  std::string out;
+  for (char c : TapBlankControls(number))
+    if (c != ' ' && c != '(' && c != ')') out += c;
+  return out;
+}
+
+std::string TapLogin(const std::string& password) {
+  return std::string(1, tap::kESC) + "PG1" + password;
+}
+
+std::string TapBlock(const std::string& pagerNumber, const std::string& message) {
+  const std::string block = std::string(1, tap::kSTX) + pagerNumber + tap::kCR +
+                            TapBlankControls(message) + tap::kCR + tap::kETX;
+  return block + TAPChecksum(block);
+}

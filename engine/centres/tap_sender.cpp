@@ -1,0 +1,76 @@
+// Sends one page to a TAP (IXO) paging centre over a dial-up modem: wake-up
+// carriage returns until "ID=", the login, one block, the centre's ACK.
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/session_log.h"
+#include "common/system_helpers.h"
+#include "engine/serial/serial_com.h"
+#include "engine/sms_sender.h"
+#include "engine/centres/tap_block.h"
+#include "engine/centres/dialup_connection.h"
+
+namespace {
+
+constexpr int kWakeUpTries = 6;
+constexpr int kPromptTimeoutMs = 2000;
+constexpr int kLoginTimeoutMs = 5000;
+constexpr int kBlockTimeoutMs = 30000;
+const std::string kAck(1, tap::kACK);
+
+}  // namespace
+
+bool TSMSSender::SendAlphaNumPagerMsgXIO(const std::string& sDevice, int32_t UseModem,
+                                         const std::string& sServiceName,
+                                         const std::string& sServiceNumber,
+                                         const std::string& sPassword,
+                                         const std::string& sSMSNumber,
+                                         const std::string& sMessage,
+                                         const std::string& sNewComSettings,
+                                         const std::string& sLineInitString) {
+  // The password never reaches a log line from here on.
+  RegisterSecret(sPassword);
+  if (DebugMode) {
+    SessionLogFileOnly(LogChannel,
+                       "bool TSMSSender::SendAlphaNumPagerMsgXIO(String sDevice, int UseModem, "
+                       "String sServiceName, String sServiceNumber, String sPassword, String "
+                       "sSMSNumber, String sMessage, String sNewComSettings,String "
+                       "sLineInitString) " +
+                           sServiceName);
+    SessionLogFileOnly(LogChannel, "xSendAlphaNumPagerMsg()");
+  }
+  const std::string pager = TapPagerNumber(sSMSNumber);
+
+  const auto failConnected = [&](const std::string& key) {
+    sPagerReceipt = CentreResult(key, sServiceName);
+    SessionLogEx(LogChannel, sPagerReceipt, 3);
+    TerminatePagerService();
+    return false;
+  };
+
+  if (!bPagerServiceOpen) {
+    if (!OpenCentreConnection(*this, "xSendAlphaNumPagerMsg() -> !bPagerServiceOpen", sDevice,
+                              UseModem, sServiceName, sServiceNumber, sNewComSettings,
+                              sLineInitString, sPassword))
+      return false;
+    WaitMs(100);
+    bool prompted = false;
+    for (int i = 0; i < kWakeUpTries && !prompted && !AppTerminating; ++i)
+      prompted = pSerialCom->ExchangeString("", "ID=", "", "",
+                                            CentreReplyTimeout(kPromptTimeoutMs), "");
+    // Quitting stops the wake-ups early; the login below then fails at once.
+    if (!prompted && !AppTerminating) return failConnected("msgSMSCenterNotRespond");
+
+    WaitMs(500);
+    pSerialCom->FlushBuffers();
+    if (!pSerialCom->ExchangeString(TapLogin(sPassword), kAck, "", "",
+                                    CentreReplyTimeout(kLoginTimeoutMs), ""))
+      return failConnected("msgSMSCenterWrongResponse");
+    bPagerServiceOpen = true;
+  }
+  WaitMs(1000);
+
+  if (pSerialCom->ExchangeString(TapBlock(pager, sMessage), kAck, "", "",
+                                 CentreReplyTimeout(kBlockTimeoutMs), "NOT OK"))
+    return CentreAccepted(*this, sServiceName);
+  return failConnected("msgSMSCenterMsgNotACK");
+}

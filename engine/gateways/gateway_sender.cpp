@@ -1,0 +1,121 @@
+// The internet gateway sender: one HTTP GET per message, built from the
+// service's template; the first line of the reply decides.
+#include <exception>
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/session_log.h"
+#include "common/text_helpers.h"
+#include "engine/gateways/gateway_account.h"
+#include "engine/gateways/gateway_reply.h"
+#include "engine/gateways/gateway_template.h"
+#include "engine/internet/inet_com.h"
+#include "engine/sms_sender.h"
+#include "engine/gateways/wap_upload.h"
+#include "platform/core/ansi_codec.h"
+#include "storage/records.h"
+#include "storage/service_queries.h"
+
+namespace {
+
+// A result text taken from outside stays one line and shows no secret.
+std::string CleanResult(const std::string& text) { return MaskSecrets(BlankControlChars(text)); }
+
+std::string WithoutLineEnds(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+bool TSMSSender::SendAlphaNumPagerMsgINET(
+    const std::string& sServiceName, const std::string& sSMSNumber, const std::string& sMessage,
+    const std::string& sUserID, const std::string& sAPI_ID, const std::string& sPassword,
+    const std::string& sHost1, const std::string& Param2, const std::string& Param3,
+    const std::string& sSenderID, const std::string& sPictureMessage, int32_t mType,
+    bool bSendSenderID) {
+  if (DebugMode)
+    SessionLogFileOnly(LogChannel,
+                       "bool TSMSSender::SendAlphaNumPagerMsgINET(String sServiceName, String "
+                       "sSMSNumber, String sMessage, String sUserID, String sAPI_ID, String "
+                       "sPassword, String sHost1, String Param2, String Param3, String sSenderID, "
+                       "String sPictureMessage, int mType, bool bSendSenderID) " +
+                           sServiceName);
+  // The password travels encoded; both forms are masked wherever they appear.
+  const std::string encodedPassword = EncodeQueryValue(sPassword);
+  RegisterSecret(sPassword);
+  RegisterSecret(encodedPassword);
+
+  TINETCom localLink(LogChannel);
+  TINETCom& link = pINETCom ? *pINETCom : (INETCom ? *INETCom : localLink);
+  const bool kzqnet = IsKzqnetHost(sHost1);
+  const bool numericCodes = kzqnet || IsInfobipHost(sHost1);
+  auto has = [&](const char* keyword) { return ServiceParamHas(sServiceName, keyword); };
+
+  GatewayMessage msg;
+  msg.userId = sUserID;
+  msg.apiId = sAPI_ID;
+  msg.password = sPassword;
+  msg.number = PrepareGatewayNumber(sSMSNumber, has("DELPLUS"));
+  msg.message = sMessage;
+  msg.senderId = sSenderID;
+  msg.pictureText = sPictureMessage;
+  msg.type = mType;
+  msg.sendSenderId = bSendSenderID;
+  msg.noPicMsg = has("NOPICMSG");
+  msg.clearLogo = has("CLEARLOGO");
+  msg.noOperator = has("NOOPERATOR");
+  msg.reqFeat32 = has("REQ_FEAT32");
+  const GatewayTemplate tpl = ParseGatewayTemplate(Param2, Param3);
+
+  auto fail = [&](const std::string& text) {
+    sPagerReceipt = CleanResult(text);
+    SessionLogEx(LogChannel, sPagerReceipt, 2);
+    return false;
+  };
+
+  if (mType == mtWAPDownload) {
+    const std::string noCredit = GetMsgText("msgWAPDownloadFailed") + " => " + sServiceName;
+    if (UpperText(sServiceName).find("CLICKATELL") != std::string::npos) {
+      const std::string url = gateway_settings::ClickatellHost() + "/http/getbalance?" +
+                              tpl.keys[0] + EncodeQueryValue(sUserID) + tpl.keys[1] +
+                              EncodeQueryValue(sAPI_ID) + tpl.keys[2] + encodedPassword;
+      if (DebugMode) SessionLogFileOnly(LogChannel, "URL: " + MaskSecrets(url));
+      if (link.GetURL(url, encodedPassword).find("ERR") != std::string::npos)
+        return fail(noCredit);
+    }
+    if (kzqnet) {
+      const std::string url = "http://" + gateway_settings::WebHost() +
+                              "/cgi-bin/sendsms.pl?action=GetCredits&password=" + encodedPassword;
+      if (DebugMode) SessionLogFileOnly(LogChannel, "URL: " + MaskSecrets(url));
+      if (TextToInt(WithoutLineEnds(link.GetURL(url, encodedPassword))) == 0) return fail(noCredit);
+    }
+    std::string linkText = sMessage;
+    if (!WAPFileUploadHelper(*this, linkText, sSMSNumber, sServiceName, sPagerReceipt, false))
+      return false;
+    msg.message = linkText;
+  }
+
+  const std::string url = BuildGatewayURL(sHost1, tpl, msg, platform::AnsiCodePage());
+  SessionLog(LogChannel, GetMsgText("msgTryingHost") + sHost1);
+  if (DebugMode) SessionLogFileOnly(LogChannel, "URL: " + MaskSecrets(url));
+
+  const std::string reply = link.GetURL(url, encodedPassword);
+  const std::string firstLine = TextBefore(reply, "\n");
+  const std::string rest = TextAfter(reply, "\n");
+  if (DebugMode) SessionLogFileOnly(LogChannel, "Result: " + CleanResult(firstLine));
+
+  const GatewayVerdict verdict = JudgeGatewayReply(firstLine, numericCodes);
+  if (verdict.accepted) {
+    SessionLog(LogChannel, CleanResult(GetMsgText("msgServerResult") + "[" + firstLine + "] " +
+                                       GetMsgText("msgMessageHasBeenAcceptedByTheServer")));
+    std::string text = GetMsgText("msgMsgSent") + " => " + sServiceName + " @ " + NowStamp();
+    if (verdict.withMessageId) text += " MsgID=" + verdict.messageId;
+    sPagerReceipt = CleanResult(text);
+    if (verdict.withMessageId) GetGatewayCredits(link);
+    return true;
+  }
+  return fail(GetMsgText("msgSMSCenterNotRespond") + ". " + GetMsgText("msgServerResult") +
+              verdict.shownLine + (rest.empty() ? std::string() : ", " + rest) + " =>" +
+              sServiceName);
+}

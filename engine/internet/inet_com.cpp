@@ -1,0 +1,251 @@
+#include "engine/internet/inet_com.h"
+
+#include <cstdio>
+
+#include "common/globals.h"
+#include "common/session_log.h"
+#include "common/settings.h"
+#include "common/text_helpers.h"
+#include "engine/internet/inet_transfer.h"
+#include "platform/wait.h"
+
+TINETCom* INETCom = nullptr;
+
+namespace {
+
+std::vector<std::string>& ConnectToEntries() {
+  static std::vector<std::string> entries;
+  return entries;
+}
+
+void FillConnectTo(inet::CurlList& list) {
+  for (const std::string& entry : ConnectToEntries()) list.Append(entry);
+}
+
+size_t AppendBody(char* data, size_t size, size_t count, void* target) {
+  static_cast<std::string*>(target)->append(data, size * count);
+  return size * count;
+}
+
+std::string CurlMessage(CURLcode code, const char* errorBuffer) {
+  if (errorBuffer && errorBuffer[0]) return errorBuffer;
+  return curl_easy_strerror(code);
+}
+
+void Trace(int channel, const std::string& text) {
+  if (DebugMode) SessionLogFileOnly(channel, text);
+}
+
+// Marks the session busy while one FTP step waits and pumps events.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~BusyScope() { flag_ = false; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+// Request kind of a transfer in the FTP log lines.
+constexpr int kFtpPut = 1;
+
+}  // namespace
+
+struct TINETCom::FtpSession {
+  CURLM* multi = nullptr;
+  CURL* easy = nullptr;
+  std::string baseUrl;  // "ftp://host:port/"
+  inet::CurlList connectTo;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  ~FtpSession() {
+    // Closing the cached connection sends QUIT.
+    if (easy) curl_easy_cleanup(easy);
+    if (multi) curl_multi_cleanup(multi);
+  }
+};
+
+TINETCom::TINETCom(int logChannel) : LogChannel(logChannel) { inet::EnsureCurlReady(); }
+
+TINETCom::~TINETCom() { delete ftp_; }
+
+void TINETCom::SetConnectTo(const std::vector<std::string>& entries) {
+  ConnectToEntries() = entries;
+}
+
+std::vector<std::string> TINETCom::ConnectTo() { return ConnectToEntries(); }
+
+std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret) {
+  RegisterSecret(sSecret);
+  auto masked = [&](const std::string& text) {
+    return sSecret.empty() ? text : ReplaceAll(text, sSecret, "****");
+  };
+  Trace(LogChannel, "String TINETCom::GetURL (String sURL) " + masked(sURL));
+  lastHttpStatus_ = 0;
+
+  std::string url = RemoveChars(sURL, "\r\n");
+  if (UpperText(LeftText(url, 4)) != "HTTP") url = "http://" + url;
+  const std::string scheme = UpperText(LeftText(url, 5)) == "HTTPS" ? "https" : "http";
+  const std::string proxy = inet::EnvironmentProxyFor(scheme);
+  if (!proxy.empty()) SessionLogFileOnly(LogChannel, "Using PROXY " + proxy);
+
+  CURL* easy = curl_easy_init();
+  CURLM* multi = curl_multi_init();
+  std::string body;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  inet::CurlList connectTo;
+  FillConnectTo(connectTo);
+  inet::CurlList headers;
+  headers.Append("Pragma: no-cache");
+  headers.Append("Cache-Control: no-cache");
+  CURLcode code = CURLE_FAILED_INIT;
+  if (easy && multi) {
+    inet::ApplyCommonOptions(easy, "http,https", connectTo);
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.Get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    code = inet::RunTransfer(multi, easy);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &lastHttpStatus_);
+  }
+  if (multi) curl_multi_cleanup(multi);
+  if (easy) curl_easy_cleanup(easy);
+  if (lastHttpStatus_ > 0) Trace(LogChannel, "void __fastcall TINETCom::HttpDocBegin(TObject *Sender)");
+  Trace(LogChannel,
+        "void __fastcall TINETCom::HTTPDocRequestDone(TObject *Sender, THttpRequest RqType, "
+        "WORD Error)");
+
+  std::string error;
+  if (code != CURLE_OK) {
+    SessionLog(LogChannel, "RequestDone Error = " + std::to_string(static_cast<int>(code)));
+    error = CurlMessage(code, errorBuffer);
+  } else if (lastHttpStatus_ >= 400) {
+    // Every error status fails, 401 and 407 too: a proxy's or server's error
+    // page must never pass for a gateway's answer.
+    error = "HTTP status " + std::to_string(lastHttpStatus_);
+  }
+  if (!error.empty()) {
+    SessionLogFileOnly(LogChannel, "GetURL ERROR : " + masked(error));
+    return std::string();
+  }
+  WaitMs(200);
+  return body;
+}
+
+bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
+                       const std::string& sUsername, const std::string& sPassword) {
+  Trace(LogChannel,
+        "bool TINETCom::OpenFTP(String sHost, String sPort, String sUsername, String sPassword)");
+  RegisterSecret(sPassword);
+  if (ftpBusy_) return false;
+  BusyScope busy(ftpBusy_);
+  delete ftp_;  // every OpenFTP makes a new session
+  ftp_ = new FtpSession;
+  bFtpConnected = false;
+
+  const std::string proxy = inet::EnvironmentProxyFor("ftp");
+  if (!proxy.empty()) SessionLogFileOnly(LogChannel, "Using PROXY " + proxy);
+
+  const int port = TextToInt(sPort);
+  if (port <= 0 || port > 65535 || sHost.empty() ||
+      sHost.find_first_of("/@?# \r\n") != std::string::npos) {
+    Trace(LogChannel, "OpenFTP ERROR : bad host or port");
+    return false;
+  }
+  ftp_->baseUrl = "ftp://" + sHost + ":" + std::to_string(port) + "/";
+  ftp_->multi = curl_multi_init();
+  ftp_->easy = curl_easy_init();
+  if (!ftp_->multi || !ftp_->easy) return false;
+  FillConnectTo(ftp_->connectTo);
+
+  CURL* easy = ftp_->easy;
+  inet::ApplyCommonOptions(easy, "ftp,ftps", ftp_->connectTo);
+  // Credentials travel as options, never inside the URL.
+  curl_easy_setopt(easy, CURLOPT_USERNAME, sUsername.c_str());
+  curl_easy_setopt(easy, CURLOPT_PASSWORD, sPassword.c_str());
+  const bool requireTls = SettingBool(inet_settings::kFtpRequireTls,
+                                      inet_settings::kFtpRequireTlsDefault);
+  curl_easy_setopt(easy, CURLOPT_USE_SSL, requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, ftp_->errorBuffer);
+  // Connect and log in only: no listing, no transfer.
+  curl_easy_setopt(easy, CURLOPT_URL, ftp_->baseUrl.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  ftp_->errorBuffer[0] = 0;
+  const CURLcode code = inet::RunTransfer(ftp_->multi, easy);
+  if (code != CURLE_OK) {
+    Trace(LogChannel, "OpenFTP ERROR : " + CurlMessage(code, ftp_->errorBuffer));
+    return false;
+  }
+  bFtpConnected = true;
+  Trace(LogChannel,
+        "void __fastcall TINETCom::FtpClientSessionConnected(TObject *Sender, WORD Error) ");
+  Trace(LogChannel, "FtpClientSessionConnected, Error = 0");
+  WaitMs(200);
+  return bFtpConnected;
+}
+
+bool TINETCom::UploadFile(const std::string& sLocalFile, const std::string& sRemoteFile) {
+  Trace(LogChannel, "bool TINETCom::UploadFile(String sLocalFile, String sRemoteFile) " +
+                        sLocalFile + " : " + sRemoteFile);
+  iFtpError = -1;
+  if (ftpBusy_ || !ftp_ || !ftp_->easy || !bFtpConnected || sRemoteFile.empty()) return false;
+  BusyScope busy(ftpBusy_);
+  FILE* file = std::fopen(sLocalFile.c_str(), "rb");
+  if (!file) return false;
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  std::fseek(file, 0, SEEK_SET);
+
+  CURL* easy = ftp_->easy;
+  // The remote name goes into the folder the login lands in, escaped so that
+  // no character of it can change the path.
+  char* escaped = curl_easy_escape(easy, sRemoteFile.data(), static_cast<int>(sRemoteFile.size()));
+  const std::string url = ftp_->baseUrl + (escaped ? escaped : "");
+  curl_free(escaped);
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
+  curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(easy, CURLOPT_READDATA, file);
+  curl_easy_setopt(easy, CURLOPT_READFUNCTION, nullptr);  // fread on READDATA
+  curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size < 0 ? 0 : size));
+  curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);  // binary
+  ftp_->errorBuffer[0] = 0;
+  const CURLcode code = inet::RunTransfer(ftp_->multi, easy);
+  std::fclose(file);
+  curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+  curl_easy_setopt(easy, CURLOPT_READDATA, nullptr);
+
+  long reply = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply);
+  iFtpError = code == CURLE_OK ? 0 : (reply > 0 ? static_cast<int>(reply) : static_cast<int>(code));
+  Trace(LogChannel,
+        "void __fastcall TINETCom::FtpClientRequestDone(TObject *Sender, TFtpRequest RqType, "
+        "WORD Error) ");
+  Trace(LogChannel, "FtpClientRequestDone, TFtpRequest = " + std::to_string(kFtpPut) +
+                        ", Error = " + std::to_string(iFtpError));
+  if (code != CURLE_OK) {
+    Trace(LogChannel, "UploadFile ERROR : " + CurlMessage(code, ftp_->errorBuffer));
+  }
+  return iFtpError == 0;
+}
+
+bool TINETCom::CloseFTP() {
+  Trace(LogChannel, "bool TINETCom::CloseFTP()");
+  if (!ftp_ || ftpBusy_) return false;
+  {
+    platform::WaitScope scope;
+    delete ftp_;  // sends QUIT on the open connection
+    ftp_ = nullptr;
+  }
+  if (bFtpConnected) {
+    bFtpConnected = false;
+    Trace(LogChannel,
+          "void __fastcall TINETCom::FtpClientSessionClosed(TObject *Sender, WORD Error) ");
+    Trace(LogChannel, "FtpClientSessionClosed, Error = 0");
+  }
+  WaitMs(200);
+  return !bFtpConnected;
+}

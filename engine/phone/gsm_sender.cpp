@@ -1,0 +1,146 @@
+// The GSM phone sender: one message through a phone or GSM modem on the
+// direct link, as an SMS-SUBMIT PDU handed over with the AT commands of
+// GSM 07.05 in PDU mode.
+#include <cmath>
+#include <cstdlib>
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/session_log.h"
+#include "common/text_helpers.h"
+#include "encoding/charset.h"
+#include "encoding/pdu_submit.h"
+#include "engine/serial/serial_com.h"
+#include "engine/sms_sender.h"
+#include "engine/gateways/wap_upload.h"
+#include "platform/wait.h"
+#include "storage/records.h"
+
+namespace {
+
+constexpr int kCommandTimeOutMs = 4000;
+constexpr int kSubmitTimeOutMs = 30000;
+constexpr int kListTimeOutS = 10;
+constexpr int kPauseAfterSendMs = 5000;  // spaces consecutive messages to the phone
+
+// Speed, parity, data bits and stop bits of "9600,N,8,1". False when a
+// number field is no number.
+struct PortSettings {
+  int32_t speed = 0;
+  std::string parity;
+  int dataBits = 0;
+  int stopBits = 0;
+};
+
+bool ParseNumber(const std::string& text, double* value) {
+  const std::string trimmed = RemoveChars(text, " ");
+  if (trimmed.empty()) return false;
+  char* end = nullptr;
+  *value = std::strtod(trimmed.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(*value);
+}
+
+bool ParsePortSettings(const std::string& text, PortSettings* settings) {
+  const std::string speed = TextBefore(text, ",");
+  std::string rest = TextAfter(text, ",");
+  settings->parity = UpperText(TextBefore(rest, ","));
+  rest = TextAfter(rest, ",");
+  const std::string dataBits = TextBefore(rest, ",");
+  const std::string stopBits = TextAfter(rest, ",");
+  double speedValue = 0, dataValue = 0, stopValue = 0;
+  if (!ParseNumber(speed, &speedValue) || !ParseNumber(dataBits, &dataValue) ||
+      !ParseNumber(stopBits, &stopValue) || dataValue != std::trunc(dataValue) ||
+      stopValue != std::trunc(stopValue) || speedValue < 0 || speedValue > 4.0e6 ||
+      dataValue < 0 || dataValue > 255 || stopValue < 0 || stopValue > 255)
+    return false;
+  settings->speed = static_cast<int32_t>(speedValue);
+  settings->dataBits = static_cast<int>(dataValue);
+  settings->stopBits = static_cast<int>(stopValue);
+  return true;
+}
+
+}  // namespace
+
+bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
+                                         const std::string& sSMSNumber,
+                                         const std::string& sMessage,
+                                         const std::string& sNewComSettings,
+                                         const std::string& /*sLineInitString*/,
+                                         const std::string& sPictureMessage, int32_t mType) {
+  if (DebugMode)
+    SessionLogFileOnly(LogChannel,
+                       "bool TSMSSender::SendAlphaNumPagerMsgPDU(String sDevice, String "
+                       "sSMSNumber, String sMessage, String sNewComSettings, String "
+                       "sLineInitString, String sPictureMessage, int mType) " + sDevice);
+  TSerialCom& link = *pSerialCom;
+  bool portOpen = false;
+  auto fail = [&](const std::string& text) {
+    sPagerReceipt = text;
+    SessionLogEx(LogChannel, text, 3);
+    // Close only a port this call opened: a refused open leaves the port of
+    // the operation that holds it alone.
+    if (portOpen) link.CloseSerialPort();
+    return false;
+  };
+  auto failKey = [&](const std::string& key) { return fail(GetMsgText(key) + " => " + sDevice); };
+
+  // The number goes into the PDU: check it before anything reaches the phone.
+  SubmitRequest request;
+  if (!ParseRecipientNumber(sSMSNumber, &request.number))
+    return fail(GetMsgText("msgBadRecipientNumber") + " => " + BlankControlChars(sSMSNumber));
+
+  PortSettings settings;
+  if (!ParsePortSettings(sNewComSettings, &settings))
+    return fail(GetMsgText("msgCanNotInitialiseCommPort") + " => " +
+                BlankControlChars(sNewComSettings));
+  if (!link.OpenSerialPort(sDevice, settings.speed, settings.parity,
+                           static_cast<uint8_t>(settings.dataBits),
+                           static_cast<uint8_t>(settings.stopBits))) {
+    if (sDevice == "(None)") return failKey("msgDeviceDoesNotExist");
+    return fail(GetMsgText("msgCanNotInitialiseCommPort"));
+  }
+  portOpen = true;
+
+  request.type = mType;
+  request.payload = sMessage;
+  request.pictureText = sPictureMessage;
+  request.partIndex = iPartIndex;
+  request.characterSet = SystemConfig.CharacterSet;
+  if (mType == mtWAPDownload) {
+    // The upload replaces the file's path by the text to send.
+    if (!WAPFileUploadHelper(*this, request.payload, sSMSNumber, sDevice, sPagerReceipt, true)) {
+      link.CloseSerialPort();
+      return false;
+    }
+  }
+  const SubmitPdu pdu = BuildSubmitPdu(request);
+  if (pdu.hex.empty()) return failKey(pdu.errorKey);
+
+  if (!link.ExchangeString("AT", "OK", "", "", kCommandTimeOutMs, ""))
+    return failKey("msgNoCompatibleMobilePhone");
+
+  const std::string setName = CharacterSetPhoneName(request.characterSet);
+  if (!link.ExchangeString("AT+CSCS=\"" + setName + "\"", "OK", "", "", kCommandTimeOutMs, "")) {
+    if (!link.ExchangeString("AT+CSCS=?", "OK", "", "", kCommandTimeOutMs, ""))
+      return failKey("msgNoCompatibleMobilePhone");
+    const std::string reply = link.GetDataThroughDataLogger("AT+CSCS=?", "+CSCS", "OK",
+                                                            kListTimeOutS);
+    const std::string list = BlankControlChars(TextBetween(reply, "(", ")"));
+    return fail(GetMsgText("msgCSNotSupported") + list + " =>" + sDevice);
+  }
+  if (!link.ExchangeString("AT+CMGF=0", "OK", "", "", kCommandTimeOutMs, ""))
+    return failKey("msgNoCompatibleMobilePhone");
+  // Keeps the link to the service centre open between messages; optional.
+  link.ExchangeString("AT+CMMS=1", "OK", "", "", kCommandTimeOutMs, "");
+  if (!link.ExchangeString("AT+CMGS=" + std::to_string(pdu.TpduOctets()), ">", "", "",
+                           kCommandTimeOutMs, ""))
+    return failKey("msgNoCompatibleMobilePhone");
+  if (!link.ExchangeString(pdu.hex + "\x1A", "+CMGS:", "OK", "", kSubmitTimeOutMs, ""))
+    return failKey("msgNoCompatibleMobilePhone");
+
+  sPagerReceipt = GetMsgText("msgMsgSent") + " => " + sDevice + " @ " + NowStamp();
+  SessionLog(LogChannel, GetMsgText("msgMsgSent") + " =>" + sDevice);
+  link.CloseSerialPort();
+  WaitMs(kPauseAfterSendMs);
+  return true;
+}

@@ -1,0 +1,112 @@
+#include "engine/queue/message_lines.h"
+
+#include "encoding/smart_messaging.h"
+#include "engine/queue/message_lines_image.h"
+#include "storage/records.h"
+
+namespace {
+
+// Smart Messaging OTA bitmap header of a 72 x 14 picture, one bit per pixel.
+const std::string kOtaLogoHeader = "00480E01";
+const size_t kStoredLineWidth = 255;
+
+// The picture's bitmap hex as three lines of 170, 170 and 164 digits.
+std::vector<std::string> PictureBitmapLines(const std::string& hex) {
+  return {hex.substr(0, 170), hex.size() > 170 ? hex.substr(170, 170) : std::string(),
+          hex.size() > 340 ? hex.substr(340) : std::string()};
+}
+
+}  // namespace
+
+int MessageLineLayout::PartSize() const {
+  if (directLinkMode) return ucs2CharSet ? 70 : 140;
+  if (linkType == ltInternet && smsCentral == "(Internet) KZQ Software") return 480;
+  return 160;
+}
+
+std::vector<std::string> SplitAtLineEnds(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    } else {
+      line += c;
+      ++i;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> CutIntoLines(const std::string& text, size_t width) {
+  std::vector<std::string> lines;
+  if (text.empty()) return {std::string()};
+  for (size_t start = 0; start < text.size(); start += width) lines.push_back(text.substr(start, width));
+  return lines;
+}
+
+std::string OperatorNetworkCode(const std::string& operatorEntry) {
+  const size_t colon = operatorEntry.find(':');
+  const std::string code = colon == std::string::npos ? operatorEntry : operatorEntry.substr(colon + 1);
+  if (code.size() < 5)
+    throw MessageLinesError("The operator entry \"" + operatorEntry + "\" holds no network code");
+  // GSM 04.08 semi-octets: MCC d2 d1, "F" for the missing third MNC digit with d3, then d5 d4.
+  return std::string{code[1], code[0], 'F', code[2], code[4], code[3]};
+}
+
+std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layout, int msgType,
+                                                  const std::string& text,
+                                                  const std::string& imageFile,
+                                                  const std::string& operatorEntry,
+                                                  const std::string& pictureText) {
+  switch (msgType) {
+    case mtText: {
+      const size_t p = static_cast<size_t>(layout.PartSize());
+      std::vector<MessageRecordLines> records;
+      for (size_t part = 0; part < 3; ++part) {
+        const size_t start = part * p;
+        // Part 1 is always stored; parts 2 and 3 only when they hold something.
+        if (part > 0 && start >= text.size()) break;
+        records.push_back(SplitAtLineEnds(start < text.size() ? text.substr(start, p) : std::string()));
+      }
+      return records;
+    }
+    case mtFlash:
+    case mtWAPDownload:
+      return {SplitAtLineEnds(text)};
+    case mtRingTone:
+      return {CutIntoLines(text, kStoredLineWidth)};
+    case mtPicture: {
+      MessageRecordLines lines;
+      if (layout.FileForm()) {
+        lines = CutIntoLines(ImageFileHex(imageFile), kStoredLineWidth);
+        lines.push_back(pictureText);
+      } else {
+        lines = PictureBitmapLines(ImageBitmapHex(imageFile, kPictureRows));
+        if (layout.directLinkMode) lines.push_back(pictureText);
+      }
+      return {lines};
+    }
+    case mtLogo: {
+      const std::string networkCode = OperatorNetworkCode(operatorEntry);
+      MessageRecordLines lines;
+      if (layout.FileForm()) {
+        lines.push_back(networkCode);
+        for (auto& line : CutIntoLines(ImageFileHex(imageFile), kStoredLineWidth)) lines.push_back(line);
+      } else {
+        lines = {networkCode + kOtaLogoHeader, ImageBitmapHex(imageFile, kLogoRows)};
+      }
+      return {lines};
+    }
+    case mtGroupLogo:
+      if (layout.FileForm()) return {CutIntoLines(ImageFileHex(imageFile), kStoredLineWidth)};
+      return {{kOtaLogoHeader, ImageBitmapHex(imageFile, kLogoRows)}};
+    default:
+      return {};
+  }
+}

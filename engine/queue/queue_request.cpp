@@ -1,0 +1,76 @@
+#include "engine/queue/queue_request.h"
+
+#include "common/globals.h"
+#include "common/session_log.h"
+#include "common/text_helpers.h"
+#include "encoding/charset.h"
+#include "storage/message_store.h"
+#include "storage/service_queries.h"
+
+namespace {
+
+const size_t kListNameSize = 99;
+
+void Refuse(QueueOutcome& outcome, const std::string& text) {
+  SessionLog(0, text);
+  outcome.errors.push_back(text);
+}
+
+}  // namespace
+
+MessageLineLayout CurrentMessageLineLayout() {
+  MessageLineLayout layout;
+  layout.linkType = SystemConfig.LinkType;
+  layout.directLinkMode = DirectLinkMode;
+  layout.ucs2CharSet = IsUCS2CharSet(SystemConfig.CharacterSet);
+  layout.smsCentral = SystemConfig.SMSCentral;
+  layout.internetGateway = IsInternetGateway(SystemConfig.SMSCentral);
+  layout.hexImage = ServiceParamHas(SystemConfig.SMSCentral, "HEXIMG");
+  return layout;
+}
+
+QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest& request) {
+  QueueOutcome outcome;
+  const std::string prefix = LocalTimeText("%Y%m%d%H%M%S");
+  std::vector<std::string> recipients;
+  if (!request.recipient.empty() && request.recipient[0] == '>') {
+    const std::string listName = request.recipient.substr(1, kListNameSize);
+    recipients = GetContactListMembers(listName);
+    if (recipients.empty()) {
+      Refuse(outcome, "The contact list \"" + listName + "\" does not exist or has no members");
+      return outcome;
+    }
+  } else {
+    recipients.push_back(request.recipient);
+  }
+  std::vector<std::string> accepted;
+  for (const auto& recipient : recipients) {
+    std::string reason;
+    if (RecipientAcceptable(recipient, reason))
+      accepted.push_back(recipient);
+    else
+      Refuse(outcome, reason);
+  }
+  if (accepted.empty()) return outcome;
+  std::vector<MessageRecordLines> records;
+  try {
+    records = BuildMessageLines(layout, request.msgType, request.text, request.imageFile,
+                                request.operatorEntry, "");
+  } catch (const MessageLinesError& e) {
+    Refuse(outcome, e.what());
+    return outcome;
+  }
+  // Every record of the request in one write: a list is queued whole, in
+  // order, and costs one durable write instead of one per member.
+  std::vector<NewMessage> messages;
+  for (const auto& recipient : accepted)
+    for (const auto& lines : records) messages.push_back(NewMessage{recipient, lines, request.msgType});
+  DBResult result = DBResult::Done;
+  outcome.ids = AddMessagesToDB(prefix, messages, folders::kOutbox, &result);
+  if (outcome.ids.size() < messages.size()) {
+    const std::string& recipient = messages[outcome.ids.size()].recipient;
+    Refuse(outcome, std::string("The message for ") + recipient + " was not stored: " +
+                        DBResultText(result));
+  }
+  return outcome;
+}

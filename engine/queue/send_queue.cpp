@@ -1,0 +1,293 @@
+#include "engine/queue/send_queue.h"
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/session_log.h"
+#include "common/system_helpers.h"
+#include "common/text_helpers.h"
+#include "engine/gateways/gateway_account.h"
+#include "engine/queue/pass_lock.h"
+#include "platform/core/file_util.h"
+#include "platform/ui_services.h"
+#include "platform/wait.h"
+#include "storage/records.h"
+
+namespace {
+
+const int kReceiptSize = 255;
+const int kNumberSize = 20;
+const int kFailureLabelColourPause = 500;
+const int kSentPause = 1000;
+
+
+std::string JoinEach(const std::vector<std::string>& lines, const std::string& after) {
+  std::string text;
+  for (const auto& line : lines) text += line + after;
+  return text;
+}
+
+}  // namespace
+
+SendQueue::SendQueue(OutboxSender& sender) : sender_(sender) {}
+
+void SendQueue::Label(SendingLabel state, const std::string& text) {
+  if (label_) label_(state, text);
+}
+
+void SendQueue::Report(const std::string& id, int state, const std::string& folder,
+                       const std::string& receipt) {
+  if (observer_ && !CommandLineMode) observer_->ShowMsgChangeInList(id, state, folder, receipt);
+}
+
+SendQueue::Texts SendQueue::RecordTexts(const OutboxConfig& config, bool internetGateway,
+                                        bool multiLineService, int msgType,
+                                        const std::vector<std::string>& lines, int partIndex,
+                                        bool directLinkMode) {
+  const size_t n = lines.size();
+  if (n == 0) return {};
+  if (n == 1) return {lines[0], ""};
+  if (config.linkType == ltModem && !multiLineService) return {JoinEach(lines, " "), ""};
+  switch (msgType) {
+    case mtText:
+    case mtFlash:
+    case mtWAPDownload:
+      return {JoinEach(lines, "\r\n"), ""};
+    case mtRingTone:
+    case mtLogo:
+    case mtGroupLogo:
+      return {JoinEach(lines, ""), ""};
+    case mtPicture:
+      if (internetGateway)
+        return {JoinEach(std::vector<std::string>(lines.begin(), lines.end() - 1), ""), lines.back()};
+      return {partIndex >= 0 && static_cast<size_t>(partIndex) < n ? lines[partIndex] : "",
+              directLinkMode && n >= 4 ? lines[3] : ""};
+    default:
+      return {};
+  }
+}
+
+OutboxPassResult SendQueue::SendOutbox() {
+  OutboxPassResult result;
+  OutboxPassLock lock(ApplicationDir);
+  if (!lock.Held()) {
+    result.lockBusy = true;
+    result.comeBack = true;
+    return result;
+  }
+  SendDelayPending = false;
+  config_ = outbox_store::CurrentConfig();
+  ForgetVanishedPicture();
+  // A snapshot: the store may shrink or grow under the walk.
+  const std::vector<std::string> keys = outbox_store::KeySnapshot();
+  for (const auto& key : keys) {
+    OutboxRecord record;
+    if (!outbox_store::ReadRecord(key, record)) continue;
+    if (record.state == msSending) {
+      // Every pass holds the pass lock, so no one is sending this record now.
+      FileInterrupted(record);
+      ++result.handled;
+    } else if (record.state == msQueued) {
+      if (HandleRecord(record)) ++result.handled;
+    }
+    platform::ProcessPendingEvents();
+  }
+  Label(SendingLabel::Hidden, "");
+  // A queued record left now was put back (a picture part still to come) or
+  // queued while the pass ran: the caller comes back for it.
+  result.comeBack = outbox_store::AnyQueued();
+  return result;
+}
+
+void SendQueue::EndPicture() {
+  sender_.SetConcatRef(sender_.GetConcatRef() + 1);
+  sender_.SetPartIndex(0);
+  pictureInProgress_.clear();
+}
+
+void SendQueue::ForgetVanishedPicture() {
+  if (pictureInProgress_.empty()) return;
+  OutboxRecord record;
+  if (outbox_store::ReadRecord(pictureInProgress_, record) && record.state == msQueued) return;
+  // Deleted or resubmitted meanwhile: the next picture starts at its first part.
+  pictureInProgress_.clear();
+  sender_.SetPartIndex(0);
+}
+
+void SendQueue::FileInterrupted(const OutboxRecord& record) {
+  const std::string text = GetMsgText("msgSendInterrupted");
+  SessionLog(0, text + " " + record.id);
+  outbox_store::FileRecord(record.id, msFailed, folders::kFailed, text);
+  Report(record.id, msFailed, folders::kFailed, text);
+}
+
+bool SendQueue::HandleRecord(const OutboxRecord& record) {
+  Label(SendingLabel::Sending, GetMsgText("m152"));
+  const bool gateway = outbox_store::IsInternetGateway(config_.smsCentral);
+  const bool multiLine = config_.linkType == ltModem && record.lines.size() >= 2
+                             ? outbox_store::IsMultiLineService(config_.smsCentral)
+                             : true;
+  // The part index belongs to one picture: another picture waits until it
+  // is done, and the records in between leave the index alone.
+  const bool serialPicture = record.type == mtPicture && !gateway;
+  if (serialPicture && !pictureInProgress_.empty() && pictureInProgress_ != record.id) return false;
+  const Texts texts = RecordTexts(config_, gateway, multiLine, record.type, record.lines,
+                                  sender_.GetPartIndex(), DirectLinkMode);
+
+  // The claim: only the pass that moves the record out of msQueued sends it.
+  if (!outbox_store::ClaimRecord(record.id, msQueued, msSending)) return false;
+  Report(record.id, msSending, folders::kOutbox, "");
+
+  const bool ok = SendMsgToRecipient(record.recipient, record.id, texts.message, record.type,
+                                     texts.picture);
+  int state;
+  std::string folder = record.folder;
+  bool done = false;
+  if (ok) {
+    done = record.type != mtPicture || sender_.GetPartIndex() >= 2 || gateway;
+    if (done) {
+      if (record.type == mtPicture) EndPicture();
+      state = msSent;
+      folder = folders::kSent;
+      Label(SendingLabel::Sent, GetMsgText("m153"));
+      CommandLineResult = 0;
+    } else {
+      state = msQueued;
+      pictureInProgress_ = record.id;
+      sender_.SetPartIndex(sender_.GetPartIndex() + 1);
+    }
+  } else {
+    if (record.type == mtPicture) EndPicture();
+    state = msFailed;
+    folder = folders::kFailed;
+    CommandLineResult = -1;
+  }
+  if (sender_.GetConcatRef() > 99) sender_.SetConcatRef(0);
+  const std::string receipt = LeftText(sender_.GetPagerReceipt(), kReceiptSize);
+  // Stored before any pause or box, so a process that dies now leaves no
+  // record in msSending that was in fact handled.
+  outbox_store::FileRecord(record.id, state, folder, receipt);
+  SendDelayPending = true;
+
+  if (ok && done) {
+    WaitMs(kSentPause);
+    Report(record.id, state, folder, receipt);
+  } else if (!ok) {
+    if (!CommandLineMode && !AppTerminating) {
+      Label(SendingLabel::Failed, GetMsgText("m154"));
+      platform::Ui().Beep();
+      platform::Ui().MessageBox(nullptr, GetMsgText("m154"), receipt, platform::kBoxIconError, 0);
+      WaitMs(kFailureLabelColourPause);
+      Label(SendingLabel::Normal, "");
+      Report(record.id, state, folder, receipt);
+    } else if (CommandLineMode) {
+      SessionLog(0, GetMsgText("m154") + " " + record.id + " => " + receipt);
+    }
+  }
+  return true;
+}
+
+bool SendQueue::SendMsgToRecipient(const std::string& recipient, const std::string& id,
+                                   const std::string& messageText, int msgType,
+                                   const std::string& pictureText) {
+  sender_.SetPagerReceipt("");
+  SessionLog(0, GetMsgText("m023") + id);
+  if (AppTerminating) {
+    sender_.SetPagerReceipt(GetMsgText("m070"));
+    return false;
+  }
+  std::string number;
+  if (UpperText(LeftText(recipient, 5)) == "[SMS:") {
+    // The prefix in any case: the number runs from it to the "]".
+    number = LeftText(TextBefore(recipient.substr(5), "]"), kNumberSize);
+  } else if (!outbox_store::AddressNumber(recipient, number)) {
+    const std::string text = GetMsgText("m024") + " " + recipient;
+    SessionLog(0, text);
+    sender_.SetPagerReceipt(text);
+    return false;
+  }
+  OutboxService service;
+  if (!outbox_store::ReadService(config_.smsCentral, service)) {
+    const std::string text = GetMsgText("m025") + " " + config_.smsCentral;
+    SessionLog(0, text);
+    sender_.SetPagerReceipt(text);
+    return false;
+  }
+  return SendThroughLink(service, number, messageText, msgType, pictureText);
+}
+
+bool SendQueue::SendThroughLink(const OutboxService& service, const std::string& number,
+                                const std::string& messageText, int msgType,
+                                const std::string& pictureText) {
+  auto delay = [&] {
+    if (SendDelayPending)
+      WaitMs(static_cast<uint32_t>(config_.multipleMsgsDelay) * 1000u + 1000u);
+  };
+  if (DirectLinkMode) {
+    delay();
+    return sender_.SendPDU(config_.mobilePort, number, messageText,
+                           config_.mobilePhoneSpeed + ",N,8,1", "", LeftText(pictureText, 20),
+                           msgType);
+  }
+  switch (service.protocol) {
+    case spInternet: {
+      // The maker's own gateway takes the account key as its password.
+      const std::string password = IsMakersGatewayService(service.parameter1, service.accessId)
+                                       ? GetGatewayAccountKey()
+                                       : service.accessPassword;
+      return sender_.SendINET(service.name, number, messageText, service.accessId, service.apiId,
+                              password, service.parameter1, service.parameter2,
+                              service.parameter3, config_.senderId, pictureText, msgType,
+                              outbox_store::ServiceSupports(service.name, scSenderID));
+    }
+    case spXIO:
+      delay();
+      return sender_.SendXIO(config_.commPort, 1, service.name,
+                             config_.dialPrefix + service.accessId, service.accessPassword, number,
+                             messageText, service.parameter1, "");
+    case spUCP:
+      delay();
+      return sender_.SendUCP(config_.commPort, 1, service.name,
+                             config_.dialPrefix + service.accessId, service.accessPassword, number,
+                             config_.senderId, messageText, service.parameter1, "", msgType);
+    default:
+      return false;
+  }
+}
+
+OutboxIdlePoll::OutboxIdlePoll(SendQueue& queue, QObject* parent) : QObject(parent), queue_(queue) {
+  connect(&timer_, &QTimer::timeout, this, &OutboxIdlePoll::HandleOnIdle);
+}
+
+void OutboxIdlePoll::Start(int intervalMs) { timer_.start(intervalMs); }
+void OutboxIdlePoll::Stop() { timer_.stop(); }
+
+void OutboxIdlePoll::HandleOnIdle() {
+  // No pass inside a wait: the wait may belong to a send or a phone synchronisation.
+  if (busy_ || platform::WaitDepth() > 0) return;
+  const uint32_t now = platform::GetTickCount();
+  if (handledOnce_ && now - lastHandledTick_ <= 2000u) return;
+  busy_ = true;
+  const auto age = platform::GetFileSignature(outbox_store::MessagesPath());
+  const bool changed = !handledOnce_ || age.exists != lastHandledExists_ ||
+                       age.mtimeNs != lastHandledMtime_ || age.size != lastHandledSize_ ||
+                       age.inode != lastHandledInode_;
+  if (changed && !AppTerminating) {
+    bool remember = true;
+    try {
+      remember = !queue_.SendOutbox().comeBack;
+    } catch (const std::exception& e) {
+      // Reported once; the next change of the store starts a new pass.
+      ReportException(e);
+    }
+    if (remember) {
+      handledOnce_ = true;
+      lastHandledTick_ = platform::GetTickCount();
+      const auto after = platform::GetFileSignature(outbox_store::MessagesPath());
+      lastHandledExists_ = after.exists;
+      lastHandledMtime_ = after.mtimeNs;
+      lastHandledSize_ = after.size;
+      lastHandledInode_ = after.inode;
+    }
+  }
+  busy_ = false;
+}

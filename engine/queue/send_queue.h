@@ -1,0 +1,103 @@
+#pragma once
+// The send queue: the Outbox pass that sends every queued record of the
+// message store through the configured link and files it under "Sent" or
+// "Failed", and the idle poll that starts a pass when the store changed.
+//
+// Records are claimed by compare-and-set (msQueued -> msSending) and every
+// pass of every process holds the pass lock while it runs, so no record is
+// sent twice, and a record found in msSending was left by a process that
+// died mid-send: it is filed under "Failed" and never resent on its own.
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "engine/queue/send_queue_sender.h"
+#include "engine/queue/outbox_store.h"
+
+// Receives every change of a record's state after it is stored (the
+// configuration window's message list implements it).
+class MsgChangeObserver {
+ public:
+  virtual ~MsgChangeObserver() = default;
+  virtual void ShowMsgChangeInList(const std::string& id, int state, const std::string& folder,
+                                   const std::string& receipt) = 0;
+};
+
+// The main window's status label "lSending".
+enum class SendingLabel { Hidden, Sending, Sent, Failed, Normal };
+using SendingLabelHook = std::function<void(SendingLabel state, const std::string& text)>;
+
+// What a pass did.
+struct OutboxPassResult {
+  bool lockBusy = false;  // another pass runs (this or another process): nothing was done
+  int handled = 0;        // records sent, failed, put back or filed as interrupted
+  bool comeBack = false;  // a queued record is left that this pass did not handle
+  int ToInt() const { return comeBack ? 1 : 0; }
+};
+
+class SendQueue {
+ public:
+  explicit SendQueue(OutboxSender& sender);
+
+  void SetObserver(MsgChangeObserver* observer) { observer_ = observer; }
+  void SetLabelHook(SendingLabelHook hook) { label_ = std::move(hook); }
+
+  // One pass over the Outbox.
+  OutboxPassResult SendOutbox();
+
+  // Resolves the recipient and the configured service, then dispatches.
+  bool SendMsgToRecipient(const std::string& recipient, const std::string& id,
+                          const std::string& messageText, int msgType,
+                          const std::string& pictureText);
+  bool SendThroughLink(const OutboxService& service, const std::string& number,
+                       const std::string& messageText, int msgType,
+                       const std::string& pictureText);
+
+  // The message and picture texts that a record's lines give.
+  struct Texts {
+    std::string message, picture;
+  };
+  static Texts RecordTexts(const OutboxConfig& config, bool internetGateway, bool multiLineService,
+                           int msgType, const std::vector<std::string>& lines, int partIndex,
+                           bool directLinkMode);
+
+ private:
+  bool HandleRecord(const OutboxRecord& record);
+  void FileInterrupted(const OutboxRecord& record);
+  void EndPicture();
+  void ForgetVanishedPicture();
+  void Label(SendingLabel state, const std::string& text);
+  void Report(const std::string& id, int state, const std::string& folder,
+              const std::string& receipt);
+
+  OutboxSender& sender_;
+  OutboxConfig config_;
+  MsgChangeObserver* observer_ = nullptr;
+  SendingLabelHook label_;
+  std::string pictureInProgress_;  // the picture whose next part is due on a serial link
+};
+
+// The idle poll of an interactive run: a timer whose handler does nothing
+// while a wait runs (wait depth above 0) or a pass runs, and otherwise runs a
+// pass when the message store changed since the last fully handled change
+// (at most every 2000 ms, at once while a pass asks to come back).
+class OutboxIdlePoll : public QObject {
+  Q_OBJECT
+ public:
+  OutboxIdlePoll(SendQueue& queue, QObject* parent = nullptr);
+  void Start(int intervalMs = 100);
+  void Stop();
+  // One idle call (the timer's handler; tests call it directly).
+  void HandleOnIdle();
+
+ private:
+  SendQueue& queue_;
+  QTimer timer_;
+  bool busy_ = false;
+  bool handledOnce_ = false;
+  uint32_t lastHandledTick_ = 0;
+  bool lastHandledExists_ = false;
+  int64_t lastHandledMtime_ = 0, lastHandledSize_ = 0;
+  uint64_t lastHandledInode_ = 0;
+};

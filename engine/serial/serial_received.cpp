@@ -1,0 +1,73 @@
+#include "engine/serial/serial_received.h"
+
+#include <algorithm>
+
+#include "common/text_helpers.h"
+
+namespace {
+
+char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::vector<std::string> ReceivedLineLog::Feed(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (char c : bytes) {
+    if (IsLineEnd(c)) {
+      const bool pairedLf = (c == '\n' && lastWasCr_);
+      lastWasCr_ = (c == '\r');
+      if (pairedLf) continue;
+      std::string line = StripControlChars(pending_);
+      pending_.clear();
+      if (!line.empty()) lines.push_back(line);
+      continue;
+    }
+    lastWasCr_ = false;
+    pending_.push_back(c);
+  }
+  return lines;
+}
+
+void CaptureBuffer::Start(const std::string& endText) {
+  active_ = true;
+  done_ = false;
+  endText_.clear();
+  for (char c : endText) endText_.push_back(Fold(c));
+  data_.clear();
+  result_.clear();
+  scanFrom_ = 0;
+}
+
+void CaptureBuffer::Stop() { active_ = false; }
+
+void CaptureBuffer::Feed(const std::string& bytes) {
+  if (!active_ || done_ || bytes.empty()) return;
+  data_ += bytes;
+  if (endText_.empty()) return;
+  const bool endsLine = IsLineEnd(endText_.back());
+  while (scanFrom_ + endText_.size() <= data_.size()) {
+    // Case-insensitive search from scanFrom_.
+    auto it = std::search(data_.begin() + static_cast<long>(scanFrom_), data_.end(),
+                          endText_.begin(), endText_.end(),
+                          [](char a, char b) { return Fold(a) == b; });
+    if (it == data_.end()) {
+      // Keep the last bytes: the end text may be split across reads.
+      scanFrom_ = data_.size() + 1 > endText_.size() ? data_.size() + 1 - endText_.size() : 0;
+      return;
+    }
+    const size_t at = static_cast<size_t>(it - data_.begin());
+    const size_t end = at + endText_.size();
+    if (endsLine || (end < data_.size() && IsLineEnd(data_[end]))) {
+      result_ = data_.substr(0, end);
+      done_ = true;
+      return;
+    }
+    if (end == data_.size()) {
+      scanFrom_ = at;  // the line end may still come
+      return;
+    }
+    scanFrom_ = at + 1;
+  }
+}

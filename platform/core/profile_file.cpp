@@ -1,0 +1,375 @@
+#include "platform/core/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <map>
+#include <mutex>
+
+#include "platform/core/ansi_codec.h"
+#include "platform/core/file_lock.h"
+
+namespace platform {
+namespace {
+
+std::atomic<size_t> gParseCount{0};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// Trimmed, then one pair of enclosing quotes (double or single) removed.
+std::string Unquote(const std::string& raw) {
+  std::string v = Trim(raw);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    v = v.substr(1, v.size() - 2);
+  return v;
+}
+
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+std::string Key(const std::string& name) { return AnsiUpperCase(name); }
+
+// Signature of an open file, so that it names exactly the bytes read from it.
+FileSignature SignatureOf(int fd) {
+  FileSignature sig;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return sig;
+  sig.exists = true;
+  sig.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  sig.size = static_cast<int64_t>(st.st_size);
+  sig.inode = static_cast<uint64_t>(st.st_ino);
+  return sig;
+}
+
+struct CacheEntry {
+  FileSignature signature;
+  std::shared_ptr<const ProfileData> data;
+  std::shared_ptr<const std::string> bytes;  // what data was parsed from
+};
+
+std::mutex gCacheMutex;
+std::map<std::string, CacheEntry>& Cache() {
+  static std::map<std::string, CacheEntry> cache;
+  return cache;
+}
+
+void Remember(const std::string& path, const FileSignature& sig, std::shared_ptr<const ProfileData> data,
+              std::string bytes) {
+  auto shared = std::make_shared<const std::string>(std::move(bytes));
+  std::lock_guard<std::mutex> guard(gCacheMutex);
+  Cache()[path] = CacheEntry{sig, std::move(data), std::move(shared)};
+}
+
+// Reads and parses the file unless the cached copy still matches it. Null
+// when the file exists but cannot be read: a caller must not take that for
+// an empty file (an edit would then overwrite it). With verifyBytes the file
+// is read even when its signature matches, and the cached copy is reused only
+// when the bytes are the same: a signature can repeat (an inode reused within
+// one clock tick at the same size), and an edit must never start from a stale
+// copy.
+std::shared_ptr<const ProfileData> Load(const std::string& path, bool verifyBytes) {
+  FileSignature now = GetFileSignature(path);
+  std::shared_ptr<const ProfileData> cached;
+  std::shared_ptr<const std::string> cachedBytes;
+  {
+    std::lock_guard<std::mutex> guard(gCacheMutex);
+    auto it = Cache().find(path);
+    if (it != Cache().end() && it->second.signature == now) {
+      if (!verifyBytes) return it->second.data;
+      cached = it->second.data;
+      cachedBytes = it->second.bytes;
+    }
+  }
+  FileSignature sig;
+  std::string bytes;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return nullptr;
+  } else {
+    sig = SignatureOf(fd);
+    bytes.reserve(static_cast<size_t>(std::max<int64_t>(sig.size, 0)));
+    char buffer[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        ::close(fd);
+        return nullptr;
+      }
+      if (n == 0) break;
+      bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+  }
+  if (cached && sig == now && cachedBytes && bytes == *cachedBytes) return cached;
+  auto data = std::make_shared<const ProfileData>(ProfileData::Parse(bytes));
+  Remember(path, sig, data, std::move(bytes));
+  return data;
+}
+
+}  // namespace
+
+// ---- ProfileData ----
+
+ProfileData ProfileData::Parse(const std::string& bytes) {
+  ++gParseCount;
+  ProfileData d;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find('\n', pos);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+
+    size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) ++first;
+    if (first < line.size() && line[first] == '[') {
+      size_t close = line.find(']', first + 1);
+      std::string name = line.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1);
+      d.sections_.push_back(Section{Trim(name), {}});
+      continue;
+    }
+    std::vector<Entry>& lines = d.sections_.empty() ? d.preamble_ : d.sections_.back().lines;
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+      lines.push_back(Entry{line, "", false});
+    } else {
+      lines.push_back(Entry{Trim(line.substr(0, eq)), line.substr(eq + 1), true});
+    }
+  }
+  d.RebuildIndex();
+  return d;
+}
+
+std::string ProfileData::Serialize() const {
+  std::string out;
+  auto put = [&out](const std::vector<Entry>& lines) {
+    for (const Entry& e : lines) {
+      out += e.name;
+      if (e.isEntry) {
+        out += '=';
+        out += e.value;
+      }
+      out += "\r\n";
+    }
+  };
+  put(preamble_);
+  for (const Section& s : sections_) {
+    out += '[';
+    out += s.name;
+    out += "]\r\n";
+    put(s.lines);
+  }
+  return out;
+}
+
+void ProfileData::IndexSection(size_t section) {
+  if (entryIndex_.size() <= section) entryIndex_.resize(section + 1);
+  Index& index = entryIndex_[section];
+  index.clear();
+  const std::vector<Entry>& lines = sections_[section].lines;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].isEntry) index.emplace(Key(lines[i].name), i);  // first one wins
+}
+
+void ProfileData::RebuildIndex() {
+  indexPage_ = AnsiCodePage();
+  sectionIndex_.clear();
+  entryIndex_.assign(sections_.size(), Index{});
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    sectionIndex_.emplace(Key(sections_[i].name), i);
+    IndexSection(i);
+  }
+}
+
+int ProfileData::FindSection(const std::string& name) const {
+  if (indexPage_ == AnsiCodePage()) {
+    auto it = sectionIndex_.find(Key(name));
+    return it == sectionIndex_.end() ? -1 : static_cast<int>(it->second);
+  }
+  for (size_t i = 0; i < sections_.size(); ++i)
+    if (AnsiSameText(sections_[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+int ProfileData::FindEntry(int section, const std::string& name) const {
+  if (section < 0) return -1;
+  if (indexPage_ == AnsiCodePage()) {
+    const Index& index = entryIndex_[static_cast<size_t>(section)];
+    auto it = index.find(Key(name));
+    return it == index.end() ? -1 : static_cast<int>(it->second);
+  }
+  const std::vector<Entry>& lines = sections_[static_cast<size_t>(section)].lines;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].isEntry && AnsiSameText(lines[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+bool ProfileData::HasSection(const std::string& section) const { return FindSection(section) >= 0; }
+
+std::optional<std::string> ProfileData::Get(const std::string& section, const std::string& entry) const {
+  int s = FindSection(section);
+  int e = FindEntry(s, entry);
+  if (e < 0) return std::nullopt;
+  return Unquote(sections_[static_cast<size_t>(s)].lines[static_cast<size_t>(e)].value);
+}
+
+std::string ProfileData::GetString(const std::string& section, const std::string& entry,
+                                   const std::string& defaultValue, size_t capacity) const {
+  std::optional<std::string> v = Get(section, entry);
+  std::string out = v ? *v : defaultValue;
+  if (!v) {  // the private-profile read drops the default's trailing blanks
+    while (!out.empty() && IsBlank(out.back())) out.pop_back();
+  }
+  if (capacity > 0 && out.size() > capacity - 1) out.resize(capacity - 1);
+  return out;
+}
+
+std::vector<std::string> ProfileData::SectionNames() const {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < sections_.size(); ++i)
+    if (FindSection(sections_[i].name) == static_cast<int>(i)) names.push_back(sections_[i].name);
+  return names;
+}
+
+std::vector<std::string> ProfileData::EntryNames(const std::string& section) const {
+  std::vector<std::string> names;
+  int s = FindSection(section);
+  if (s < 0) return names;
+  const std::vector<Entry>& lines = sections_[static_cast<size_t>(s)].lines;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].isEntry && FindEntry(s, lines[i].name) == static_cast<int>(i)) names.push_back(lines[i].name);
+  return names;
+}
+
+bool ProfileData::ValidNames(const std::string& section, const std::string& entry, const std::string& value) {
+  return !Trim(section).empty() && !Trim(entry).empty() && !HasLineBreak(section) && !HasLineBreak(entry) &&
+         !HasLineBreak(value) && section.find(']') == std::string::npos && entry.find('=') == std::string::npos;
+}
+
+bool ProfileData::Set(const std::string& section, const std::string& entry, const std::string& value) {
+  if (!ValidNames(section, entry, value)) return false;
+  if (indexPage_ != AnsiCodePage()) RebuildIndex();
+  std::string sectionName = Trim(section), entryName = Trim(entry);
+  int s = FindSection(sectionName);
+  if (s < 0) {
+    sections_.push_back(Section{sectionName, {}});
+    s = static_cast<int>(sections_.size() - 1);
+    sectionIndex_.emplace(Key(sectionName), static_cast<size_t>(s));
+    entryIndex_.emplace_back();
+  }
+  Section& sec = sections_[static_cast<size_t>(s)];
+  int e = FindEntry(s, entryName);
+  if (e >= 0) {
+    Entry& line = sec.lines[static_cast<size_t>(e)];
+    if (line.value == value) return false;
+    line.value = value;
+    ++changes_;
+    return true;
+  }
+  // After the section's last non-blank line, so blank separators stay at the end.
+  size_t at = sec.lines.size();
+  while (at > 0 && !sec.lines[at - 1].isEntry && Trim(sec.lines[at - 1].name).empty()) --at;
+  sec.lines.insert(sec.lines.begin() + static_cast<std::ptrdiff_t>(at), Entry{entryName, value, true});
+  if (at == sec.lines.size() - 1) {
+    entryIndex_[static_cast<size_t>(s)].emplace(Key(entryName), at);
+  } else {
+    IndexSection(static_cast<size_t>(s));
+  }
+  ++changes_;
+  return true;
+}
+
+bool ProfileData::DeleteEntry(const std::string& section, const std::string& entry) {
+  if (indexPage_ != AnsiCodePage()) RebuildIndex();
+  int s = FindSection(section);
+  int e = FindEntry(s, entry);
+  if (e < 0) return false;
+  std::vector<Entry>& lines = sections_[static_cast<size_t>(s)].lines;
+  lines.erase(lines.begin() + e);
+  IndexSection(static_cast<size_t>(s));
+  ++changes_;
+  return true;
+}
+
+bool ProfileData::DeleteSection(const std::string& section) {
+  if (indexPage_ != AnsiCodePage()) RebuildIndex();
+  int s = FindSection(section);
+  if (s < 0) return false;
+  sections_.erase(sections_.begin() + s);
+  // Only the section positions move; the other sections' entry indexes stand.
+  entryIndex_.erase(entryIndex_.begin() + s);
+  sectionIndex_.clear();
+  for (size_t i = 0; i < sections_.size(); ++i) sectionIndex_.emplace(Key(sections_[i].name), i);
+  ++changes_;
+  return true;
+}
+
+// ---- ProfileFile ----
+
+ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
+
+std::shared_ptr<const ProfileData> ProfileFile::Read() const {
+  std::shared_ptr<const ProfileData> data = Load(path_, false);
+  return data ? data : std::make_shared<const ProfileData>();
+}
+
+std::string ProfileFile::GetString(const std::string& section, const std::string& entry,
+                                   const std::string& defaultValue, size_t capacity) const {
+  return Read()->GetString(section, entry, defaultValue, capacity);
+}
+
+bool ProfileFile::WriteString(const std::string& section, const std::optional<std::string>& entry,
+                              const std::optional<std::string>& value) {
+  if (section.empty() && !entry && !value) {
+    Flush();
+    return true;
+  }
+  if (entry && value && !ProfileData::ValidNames(section, *entry, *value)) return false;
+  return Edit([&](ProfileData& d) {
+    if (!entry) return d.DeleteSection(section);
+    if (!value) return d.DeleteEntry(section, *entry);
+    return d.Set(section, *entry, *value);
+  });
+}
+
+bool ProfileFile::Edit(const std::function<bool(ProfileData&)>& edit) {
+  FileLock lock(path_);
+  if (!lock.Held()) return false;
+  // Under the lock the cached copy is current exactly when the signature matches.
+  std::shared_ptr<const ProfileData> current = Load(path_, true);
+  if (!current) return false;  // unreadable: never replace what we could not read
+  ProfileData data = *current;
+  unsigned long before = data.ChangeCount();
+  if (!edit(data) || data.ChangeCount() == before) return true;
+  FileSignature written;
+  std::string bytes = data.Serialize();
+  if (!ReplaceFileAtomically(path_, bytes, &written)) return false;
+  Remember(path_, written, std::make_shared<const ProfileData>(std::move(data)), std::move(bytes));
+  return true;
+}
+
+void ProfileFile::Flush() const {
+  std::lock_guard<std::mutex> guard(gCacheMutex);
+  Cache().erase(path_);
+}
+
+size_t ProfileParseCount() { return gParseCount.load(); }
+
+void FlushProfileCache() {
+  std::lock_guard<std::mutex> guard(gCacheMutex);
+  Cache().clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#pragma once
+// Profile files ("INI" files) with the private-profile semantics the record
+// databases stand on:
+// - section and entry names compare without case (code-page tables);
+// - new entries go to the end of their section, new sections to the end;
+// - reading trims blanks and one pair of enclosing quotes, then cuts to the
+//   caller's capacity; the first of duplicate entries wins; no comments;
+// - a null value deletes an entry, a null entry name the whole section.
+// Files are bytes (ANSI); nothing goes through a text codec.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/file_util.h"
+
+namespace platform {
+
+// The parsed contents of one file, editable in memory. Lines that are neither
+// a section header nor "name=value" are kept as they are.
+class ProfileData {
+ public:
+  static ProfileData Parse(const std::string& bytes);
+  std::string Serialize() const;  // CR LF line ends, as written by the original layout
+
+  bool HasSection(const std::string& section) const;
+  // The value as stored (trimmed, quotes stripped), or nullopt.
+  std::optional<std::string> Get(const std::string& section, const std::string& entry) const;
+  // Private-profile read: the value or the default, cut to capacity - 1 bytes
+  // (capacity 0 means no cut).
+  std::string GetString(const std::string& section, const std::string& entry,
+                        const std::string& defaultValue, size_t capacity = 0) const;
+  // Names as written in the file, each once (the first spelling wins).
+  std::vector<std::string> SectionNames() const;
+  std::vector<std::string> EntryNames(const std::string& section) const;
+
+  // Edits; each returns whether the contents changed. A name or value that
+  // would break the line structure (a line break; "]" in a section name, "="
+  // in an entry name, an empty name) is refused: nothing changes.
+  bool Set(const std::string& section, const std::string& entry, const std::string& value);
+  bool DeleteEntry(const std::string& section, const std::string& entry);
+  bool DeleteSection(const std::string& section);
+  // Whether Set would accept these names and value.
+  static bool ValidNames(const std::string& section, const std::string& entry, const std::string& value);
+
+  // Counts the changes made since parsing (Edit uses it to skip a needless write).
+  unsigned long ChangeCount() const { return changes_; }
+
+  // name holds the raw line when isEntry is false; value is as written after '='.
+  struct Entry { std::string name, value; bool isEntry = true; };
+  struct Section { std::string name; std::vector<Entry> lines; };
+
+ private:
+  using Index = std::unordered_map<std::string, size_t>;
+  std::vector<Entry> preamble_;  // lines before the first section
+  std::vector<Section> sections_;
+  // Upper-cased names to their first position, so lookups in large files stay
+  // cheap; built for the code page in force at indexPage_ (a lookup under
+  // another page searches linearly).
+  Index sectionIndex_;
+  std::vector<Index> entryIndex_;
+  int indexPage_ = 0;
+  unsigned long changes_ = 0;
+
+  int FindSection(const std::string& name) const;
+  int FindEntry(int section, const std::string& name) const;
+  void IndexSection(size_t section);
+  void RebuildIndex();
+};
+
+// One profile file on disk. Reads are served from a parsed copy that is
+// reused while the file's signature is unchanged (shared by every
+// ProfileFile object of the process for the same path). Every write goes to
+// disk at once, under the file's lock, as one atomic replace.
+class ProfileFile {
+ public:
+  explicit ProfileFile(std::string path);
+  const std::string& Path() const { return path_; }
+
+  // The current contents (never null; empty when the file does not exist or
+  // cannot be read).
+  std::shared_ptr<const ProfileData> Read() const;
+
+  std::string GetString(const std::string& section, const std::string& entry,
+                        const std::string& defaultValue, size_t capacity = 0) const;
+  // Private-profile write: a null value deletes the entry, a null entry the
+  // section. An empty section with both null only drops the cached copy.
+  // False when the file could not be written or the names were refused.
+  bool WriteString(const std::string& section, const std::optional<std::string>& entry,
+                   const std::optional<std::string>& value);
+
+  // Several edits under one lock and one replace: takes the lock, re-reads the
+  // file, lets edit change the data, and replaces the file when edit returns
+  // true and something changed. Returns false when the file could not be
+  // read or written (edit's own verdict is the caller's business); a file
+  // that exists but cannot be read is never replaced.
+  bool Edit(const std::function<bool(ProfileData&)>& edit);
+
+  // Drops the cached copy of this file: the next read parses it again.
+  void Flush() const;
+
+  FileSignature Signature() const { return GetFileSignature(path_); }
+
+ private:
+  std::string path_;
+};
+
+// Number of times any file was parsed in this process (for the cache benchmark and tests).
+size_t ProfileParseCount();
+// Drops every cached copy.
+void FlushProfileCache();
+
+}  // namespace platform

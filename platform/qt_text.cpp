@@ -1,0 +1,46 @@
+#include "platform/qt_text.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace platform {
+
+QString AnsiToQString(const std::string& text, int codePage) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(text.size()));
+  for (unsigned char c : text) {
+    char32_t cp = AnsiToUnicodeKeepingBytes(c, codePage);
+    if (cp < 0x10000) {
+      out.append(QChar(static_cast<char16_t>(cp)));
+    } else {
+      char32_t one = cp;
+      out.append(QString::fromUcs4(&one, 1));
+    }
+  }
+  return out;
+}
+
+QString AnsiToQString(const std::string& text) { return AnsiToQString(text, AnsiCodePage()); }
+
+std::string QStringToAnsi(const QString& text, int codePage) {
+  std::string out;
+  out.reserve(static_cast<size_t>(text.size()));
+  for (char32_t cp : text.toUcs4()) {
+    unsigned char b = 0;
+    out.push_back(UnicodeToAnsiKeepingBytes(cp, codePage, b) ? static_cast<char>(b) : '?');
+  }
+  return out;
+}
+
+std::string QStringToAnsi(const QString& text) { return QStringToAnsi(text, AnsiCodePage()); }
+
+std::string Utf8ToAnsi(const std::string& utf8) {
+  return QStringToAnsi(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+std::string AnsiToUtf8(const std::string& text) {
+  QByteArray bytes = AnsiToQString(text).toUtf8();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+}  // namespace platform

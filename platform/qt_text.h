@@ -1,0 +1,23 @@
+#pragma once
+// The program's single-byte texts to and from Qt's strings, and UTF-8 from the
+// system into the code page in force: the one place where texts change form.
+#include <QString>
+#include <string>
+
+#include "platform/core/ansi_codec.h"
+
+namespace platform {
+
+// Whole texts. Characters the page cannot hold become '?'. A byte the page
+// leaves undefined travels as the code point of its own value (as Windows
+// converts it), so every byte survives a round trip through the UI.
+QString AnsiToQString(const std::string& text, int codePage);
+QString AnsiToQString(const std::string& text);  // in the page in force
+std::string QStringToAnsi(const QString& text, int codePage);
+std::string QStringToAnsi(const QString& text);
+// UTF-8 from the system (arguments, environment) into the page in force.
+std::string Utf8ToAnsi(const std::string& utf8);
+std::string AnsiToUtf8(const std::string& text);
+
+
+}  // namespace platform

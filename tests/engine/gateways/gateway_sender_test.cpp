@@ -1,0 +1,186 @@
+// The internet gateway sender: the request line each template, message type
+// and keyword gives, and the verdict on each reply.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "common/settings.h"
+#include "engine/gateways/gateway_template.h"
+#include "storage/records.h"
+#include "tests/engine/gateways/gateway_fixture.h"
+#include "tests/engine/internet/inet_test_util.h"
+
+namespace {
+
+class GatewaySenderTest : public GatewayFixture {
+ protected:
+  GatewaySenderTest() {
+    AddService("Plain", "gw.test:8080", "");
+    AddService("DelPlus", "gw.test", "DELPLUS");
+    AddService("NoPic", "gw.test", "NOPICMSG");
+    AddService("ClearLogo", "gw.test", "CLEARLOGO");
+    AddService("NoOperator", "gw.test", "NOOPERATOR");
+    AddService("ReqFeat", "gw.test", "REQ_FEAT32");
+    AddService("Kzq", "sms.kzqnet.example", "");
+    AddService("Infobip", "api.infobip.test", "");
+    server.SetDefaultReply({200, "ID: 1"});
+  }
+};
+
+const std::string kCommon = "user=me&api=42&pw=p%26%23%3D%20w";
+
+TEST_F(GatewaySenderTest, RequestLineFollowsTemplateTypeAndKeywords) {
+  struct Case {
+    std::string service, host, number, message, picture;
+    int type;
+    bool senderId;
+    std::string target;  // the request line between "GET " and " HTTP/1.1"
+  } cases[] = {
+      {"Plain", "gw.test:8080", "+49 (170) 123", "Hi & bye\n\xE7\xE9", "", mtText, true,
+       "/send.php?" + kCommon + "&to=%2B49170123&type=text&text=Hi%20%26%20bye%0A%E7\xE9"
+       "&from=Bob%20%26%20Co"},
+      {"Plain", "gw.test", "123", "Hi", "", mtText, false,
+       "/send.php?" + kCommon + "&to=123&type=text&text=Hi"},
+      {"Plain", "gw.test", "123", "Hi", "", mtFlash, true,
+       "/send.php?" + kCommon + "&to=123&type=flash&text=Hi&from=Bob%20%26%20Co&flash=1"},
+      {"Plain", "gw.test", "123", "tune:d=4", "", mtRingTone, true,
+       "/tone.php?" + kCommon + "&to=123&type=tone&tone=tune%3Ad%3D4"},
+      {"Plain", "gw.test", "123", "ABCD01", "Hello you", mtPicture, true,
+       "/bin.php?" + kCommon + "&to=123&type=pic&data=ABCD01&text=Hello%20you"},
+      {"NoPic", "gw.test", "123", "ABCD01", "Hello you", mtPicture, false,
+       "/bin.php?" + kCommon + "&to=123&type=pic&data=ABCD01"},
+      {"Plain", "gw.test", "123", "2620030A1B", "", mtLogo, false,
+       "/bin.php?" + kCommon + "&to=123&type=oplogo&op=262003&data=0A1B"},
+      {"NoOperator", "gw.test", "123", "2620030A1B", "", mtLogo, false,
+       "/bin.php?" + kCommon + "&to=123&type=oplogo&data=0A1B"},
+      {"ClearLogo", "gw.test", "123", "00F0000A1B", "", mtLogo, false,
+       "/bin.php?" + kCommon + "&to=123&msg_type=SMS_NOKIA_CLEAN&text=00"},
+      {"ClearLogo", "gw.test", "123", "2620030A1B", "", mtLogo, false,
+       "/bin.php?" + kCommon + "&to=123&type=oplogo&op=262003&data=0A1B"},
+      {"Plain", "gw.test", "123", "0A1B", "", mtGroupLogo, false,
+       "/bin.php?" + kCommon + "&to=123&type=grplogo&data=0A1B"},
+      {"DelPlus", "gw.test", "+0049 170", "Hi", "", mtText, false,
+       "/send.php?" + kCommon + "&to=49170&type=text&text=Hi"},
+      {"Plain", "gw.test", "+0049 170", "Hi", "", mtText, false,
+       "/send.php?" + kCommon + "&to=%2B0049170&type=text&text=Hi"},
+      {"ReqFeat", "gw.test", "123", "Hi", "", mtText, true,
+       "/send.php?" + kCommon + "&to=123&type=text&text=Hi&from=Bob%20%26%20Co&req_feat=32"},
+      {"ReqFeat", "gw.test", "123", "tune", "", mtRingTone, true,
+       "/tone.php?" + kCommon + "&to=123&type=tone&tone=tune&req_feat=32"},
+      {"ReqFeat", "gw.test", "123", "Hi", "", mtText, false,
+       "/send.php?" + kCommon + "&to=123&type=text&text=Hi"},
+      {"Kzq", "sms.kzqnet.example", "123", "Hi", "", mtText, false,
+       "/send.php?" + kCommon + "&to=123&type=text&text=Hi&cp=1252&NT=1"},
+      {"Plain", "gw.test", "1&to=666", "Hi", "", mtText, false,
+       "/send.php?" + kCommon + "&to=1%26to%3D666&type=text&text=Hi"},
+  };
+  for (const Case& c : cases) {
+    server.ClearRequests();
+    EXPECT_TRUE(Send(c.service, c.host, c.number, c.message, c.type, "p&#= w", c.picture,
+                     c.senderId))
+        << c.target;
+    ASSERT_FALSE(server.RequestLines().empty()) << c.target;
+    EXPECT_EQ(server.RequestLines().front(), "GET " + c.target + " HTTP/1.1");
+  }
+}
+
+TEST_F(GatewaySenderTest, ReplyDecidesAcceptanceAndResultText) {
+  const std::string stamp = "\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}";
+  struct Case {
+    std::string service, host;
+    int status;
+    std::string reply;
+    bool accepted;
+    std::string text;  // a pattern
+  } cases[] = {
+      {"Plain", "gw.test", 200, "ID: 7", true, "Sent => Plain @ " + stamp},
+      {"Plain", "gw.test", 200, "Page accepted", true, "Sent => Plain @ " + stamp},
+      {"Plain", "gw.test", 200, "ResultCode:0\tok", true, "Sent => Plain @ " + stamp},
+      {"Plain", "gw.test", 200, "OK\r\nmore", false, "No answer\\. Server: OK , more =>Plain"},
+      {"Plain", "gw.test", 200, "refused", false, "No answer\\. Server: refused, refused =>Plain"},
+      {"Plain", "gw.test", 200, "", false, "No answer\\. Server:  =>Plain"},
+      {"Plain", "gw.test", 404, "ID: 7", false, "No answer\\. Server:  =>Plain"},
+      {"Plain", "gw.test", 500, "ID: 7", false, "No answer\\. Server:  =>Plain"},
+      {"Plain", "gw.test", 401, "ID: 7", false, "No answer\\. Server:  =>Plain"},
+      {"Plain", "gw.test", 200, "bad login p&#= w\nfor p%26%23%3D%20w", false,
+       "No answer\\. Server: bad login \\*\\*\\*\\*, for \\*\\*\\*\\* =>Plain"},
+      {"Kzq", "sms.kzqnet.example", 200, "-5", false,
+       "No answer\\. Server: INVALID_USER_OR_PASSWORD, -5 =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "-33\r\n", false,
+       "No answer\\. Server: NETWORK_NOTCOVERED =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "-42", false,
+       "No answer\\. Server: Unspecified Error: -42, -42 =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "", false, "No answer\\. Server: Unspecified Error:  =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "Error: busy", false,
+       "No answer\\. Server: Unspecified Error: Error: busy, Error: busy =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "12345", true, "Sent => Kzq @ " + stamp + " MsgID=12345"},
+      {"Kzq", "sms.kzqnet.example", 200, "ID: 9", true, "Sent => Kzq @ " + stamp},
+      {"Infobip", "api.infobip.test", 200, "id=991\r\n", true,
+       "Sent => Infobip @ " + stamp + " MsgID=991"},
+  };
+  for (const Case& c : cases) {
+    server.SetReply("/send.php", {c.status, c.reply});
+    EXPECT_EQ(Send(c.service, c.host, "123", "Hi", mtText, "p&#= w"), c.accepted) << c.reply;
+    EXPECT_TRUE(std::regex_match(sender.GetPagerReceipt(), std::regex(c.text)))
+        << c.reply << " gave: " << sender.GetPagerReceipt();
+  }
+}
+
+TEST_F(GatewaySenderTest, AcceptedByANumericCodeGatewayRefreshesTheCredits) {
+  server.SetReply("/send.php", {200, "777"});
+  server.SetReply("/cgi-bin/sendsms.pl", {200, "41"});
+  GatewayCredits = 0;
+  EXPECT_TRUE(Send("Kzq", "sms.kzqnet.example", "123", "Hi", mtText));
+  EXPECT_EQ(GatewayCredits, 41);
+  ASSERT_EQ(server.RequestLines().size(), 2u);
+  EXPECT_EQ(server.RequestLines()[1].rfind("GET /cgi-bin/sendsms.pl?action=GetCredits&password=", 0),
+            0u);
+
+  server.ClearRequests();
+  server.SetReply("/send.php", {200, "ID: 5"});
+  EXPECT_TRUE(Send("Kzq", "sms.kzqnet.example", "123", "Hi", mtText));
+  EXPECT_EQ(server.RequestLines().size(), 1u);  // no message ID, no refresh
+}
+
+TEST_F(GatewaySenderTest, NoAnswerFailsTheSendInsteadOfHangingIt) {
+  WriteSetting("InetConnectTimeoutMs", "2000");
+  WriteSetting("InetTransferTimeoutMs", "300");
+  server.SetReply("/send.php", {200, "", /*stall=*/true});
+  EXPECT_FALSE(Send("Plain", "gw.test", "123", "Hi", mtText));
+  EXPECT_EQ(sender.GetPagerReceipt(), "No answer. Server:  =>Plain");
+
+  TINETCom::SetConnectTo({"gw.test:80:127.0.0.1:" + std::to_string(RefusedPort())});
+  EXPECT_FALSE(Send("Plain", "gw.test", "123", "Hi", mtText));
+  EXPECT_EQ(sender.GetPagerReceipt(), "No answer. Server:  =>Plain");
+}
+
+TEST_F(GatewaySenderTest, PasswordNeverReachesTheLogInAnyForm) {
+  DebugMode = true;
+  EXPECT_TRUE(Send("Plain", "gw.test", "123", "Hi", mtText, "p&#= w"));
+  const std::string log = ReadSessionLog();
+  EXPECT_NE(log.find("URL: gw.test/send.php?user=me&api=42&pw=****&to=123"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("p&#= w"), std::string::npos);
+  EXPECT_EQ(log.find("p%26%23%3D%20w"), std::string::npos);
+}
+
+TEST(UrlEncodeMsgTest, EscapesItsTableAndPassesEveryOtherByte) {
+  EXPECT_EQ(URLEncodeMsg("\n\r&+%#= ,\t$/:;?@\"<>\xE7"),
+            "%0A%0D%26%2B%25%23%3D%20%2C%09%24%2F%3A%3B%3F%40%22%3C%3E%E7");
+  EXPECT_EQ(URLEncodeMsg("Abc-'!*\xE9\xFC~"), "Abc-'!*\xE9\xFC~");
+  EXPECT_EQ(URLEncodeMsg(""), "");
+}
+
+TEST(GatewayTemplateTest, FewerSeparatorsRepeatTheLastPieceAndAnEmptyTailStaysEmpty) {
+  const GatewayTemplate tpl =
+      ParseGatewayTemplate("&a|&b", "/p1|/p2|u=&i=&p=&n=&t=&r=&d=&o=&s=&");
+  EXPECT_EQ(tpl.fragments[0], "&a");
+  for (int i = 1; i < 7; ++i) EXPECT_EQ(tpl.fragments[i], "&b") << i;
+  EXPECT_EQ(tpl.paths[1], "/p2");
+  EXPECT_EQ(tpl.paths[2], "u=&i=&p=&n=&t=&r=&d=&o=&s=&");  // the last piece repeats
+  EXPECT_EQ(tpl.keys[0], "u=");
+  EXPECT_EQ(tpl.keys[8], "&s=");
+  EXPECT_EQ(tpl.tail, "");
+}
+
+}  // namespace

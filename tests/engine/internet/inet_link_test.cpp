@@ -1,0 +1,132 @@
+// The internet link's GET against an HTTP server in the test.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "common/globals.h"
+#include "common/settings.h"
+#include "engine/internet/inet_com.h"
+#include "platform/wait.h"
+#include "tests/engine/internet/inet_test_util.h"
+#include "tests/peers/http_test_server.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testpeers::HttpReply;
+
+class InetLinkTest : public testing::Test {
+ protected:
+  InetLinkTest() { TINETCom::SetConnectTo({server.ConnectToEntry("gw.test", 80)}); }
+  ~InetLinkTest() override {
+    TINETCom::SetConnectTo({});
+    DebugMode = false;
+  }
+  testsupport::TempDir dir;
+  testpeers::HttpTestServer server;
+  TINETCom link{0};
+};
+
+TEST_F(InetLinkTest, RequestsTheUrlWithSchemeAddedAndLineBreaksRemoved) {
+  struct Case {
+    std::string url, requestLine;
+  } cases[] = {
+      {"gw.test/cgi-bin/send.pl?to=1&text=a%20b", "GET /cgi-bin/send.pl?to=1&text=a%20b HTTP/1.1"},
+      {"HtTp://gw.test/upper", "GET /upper HTTP/1.1"},
+      {"gw.te\r\nst/p?q\n=1", "GET /p?q=1 HTTP/1.1"},
+  };
+  server.SetDefaultReply({200, "fine"});
+  for (const Case& c : cases) {
+    server.ClearRequests();
+    EXPECT_EQ(link.GetURL(c.url), "fine") << c.url;
+    EXPECT_EQ(server.RequestLines(), std::vector<std::string>{c.requestLine}) << c.url;
+  }
+}
+
+TEST_F(InetLinkTest, OnlyAReplyBelowStatus400DeliversItsBody) {
+  struct Case {
+    int status;
+    std::string body, result, headers;
+  } cases[] = {
+      {200, "ID: 7\r\nmore", "ID: 7\r\nmore", ""},
+      {200, "", "", ""},
+      {302, "moved", "moved", "Location: http://gw.test/elsewhere\r\n"},  // not followed
+      {401, "please log in", "", ""},
+      {404, "missing", "", ""},
+      {407, "proxy wants a login", "", ""},
+      {500, "broken", "", ""},
+  };
+  for (const Case& c : cases) {
+    server.ClearRequests();
+    testpeers::HttpReply reply(c.status, c.body);
+    reply.extraHeaders = c.headers;
+    server.SetDefaultReply(reply);
+    EXPECT_EQ(link.GetURL("gw.test/x"), c.result) << c.status;
+    EXPECT_EQ(link.LastHttpStatus(), c.status);
+    EXPECT_EQ(server.RequestLines().size(), 1u) << c.status;
+  }
+  EXPECT_NE(ReadSessionLog().find("GetURL ERROR : HTTP status 404"), std::string::npos);
+}
+
+TEST_F(InetLinkTest, ARefusedPortOrASilentServerGivesTheEmptyTextAndALogLine) {
+  WriteSetting("InetConnectTimeoutMs", "2000");
+  WriteSetting("InetTransferTimeoutMs", "300");
+  TINETCom::SetConnectTo({"gw.test:80:127.0.0.1:" + std::to_string(RefusedPort())});
+  EXPECT_EQ(link.GetURL("gw.test/refused"), "");
+  EXPECT_EQ(link.LastHttpStatus(), 0);
+
+  TINETCom::SetConnectTo({server.ConnectToEntry("gw.test", 80)});
+  server.SetDefaultReply({200, "", /*stall=*/true});
+  EXPECT_EQ(link.GetURL("gw.test/silent"), "");
+  EXPECT_EQ(server.RequestLines().size(), 1u);
+
+  const std::string log = ReadSessionLog();
+  size_t errors = 0;
+  for (size_t at = log.find("GetURL ERROR : "); at != std::string::npos;
+       at = log.find("GetURL ERROR : ", at + 1))
+    ++errors;
+  EXPECT_EQ(errors, 2u);
+  EXPECT_NE(log.find("RequestDone Error = "), std::string::npos);
+}
+
+TEST_F(InetLinkTest, EventsArePumpedInsideAWaitWhileTheRequestRuns) {
+  WriteSetting("InetTransferTimeoutMs", "300");
+  server.SetDefaultReply({200, "", /*stall=*/true});
+  int depthSeen = -1;
+  QTimer::singleShot(0, [&] { depthSeen = platform::WaitDepth(); });
+  link.GetURL("gw.test/slow");
+  EXPECT_GT(depthSeen, 0);  // the event came while the link waited
+  EXPECT_EQ(platform::WaitDepth(), 0);
+}
+
+TEST_F(InetLinkTest, TheSecretNeverReachesTheLog) {
+  DebugMode = true;
+  server.SetDefaultReply({404, "no"});
+  const std::string secret = "s3cr%26t";
+  link.GetURL("gw.test/p?user=me&password=" + secret, secret);
+  const std::string log = ReadSessionLog();
+  EXPECT_NE(log.find("GetURL (String sURL) gw.test/p?user=me&password=****"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("s3cr"), std::string::npos);
+  EXPECT_NE(log.find("TINETCom::HttpDocBegin(TObject *Sender)"), std::string::npos);
+  EXPECT_NE(log.find("TINETCom::HTTPDocRequestDone(TObject *Sender, THttpRequest RqType, WORD Error)"),
+            std::string::npos);
+  EXPECT_EQ(server.RequestLines().at(0), "GET /p?user=me&password=s3cr%26t HTTP/1.1");
+}
+
+TEST_F(InetLinkTest, TheEnvironmentsProxyCarriesTheRequestAndItsPasswordIsMasked) {
+  TINETCom::SetConnectTo({});
+  const std::string proxy = "http://agent:pr0xy@127.0.0.1:" + std::to_string(server.Port());
+  setenv("http_proxy", proxy.c_str(), 1);
+  server.SetDefaultReply({200, "via proxy"});
+  const std::string body = link.GetURL("gw.test/p?x=1");
+  unsetenv("http_proxy");
+  EXPECT_EQ(body, "via proxy");
+  EXPECT_EQ(server.RequestLines(), std::vector<std::string>{"GET http://gw.test/p?x=1 HTTP/1.1"});
+  const std::string log = ReadSessionLog();
+  EXPECT_NE(log.find("Using PROXY http://****@127.0.0.1:"), std::string::npos) << log;
+  EXPECT_EQ(log.find("pr0xy"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The record lines of each message type and link.
+#include <gtest/gtest.h>
+
+#include "encoding/smart_messaging.h"
+#include "engine/queue/message_lines.h"
+#include "storage/records.h"
+#include "tests/engine/queue/gif_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+MessageLineLayout Direct(bool ucs2 = false) {
+  MessageLineLayout l;
+  l.linkType = ltDirectLink;
+  l.directLinkMode = true;
+  l.ucs2CharSet = ucs2;
+  return l;
+}
+MessageLineLayout Modem() {
+  MessageLineLayout l;
+  l.linkType = ltModem;
+  return l;
+}
+MessageLineLayout Gateway(const std::string& name = "Gateway", bool hexImage = false) {
+  MessageLineLayout l;
+  l.linkType = ltInternet;
+  l.smsCentral = name;
+  l.internetGateway = true;
+  l.hexImage = hexImage;
+  return l;
+}
+
+std::vector<size_t> RecordSizes(const std::vector<MessageRecordLines>& records) {
+  std::vector<size_t> sizes;
+  for (const auto& r : records) {
+    size_t chars = 0;
+    for (const auto& line : r) chars += line.size();
+    sizes.push_back(chars);
+  }
+  return sizes;
+}
+
+}  // namespace
+
+TEST(MessageLines, TextIsCutIntoAtMostThreePartsOfTheLinksSize) {
+  struct Case {
+    const char* name;
+    MessageLineLayout layout;
+    size_t length;
+    std::vector<size_t> parts;
+  } cases[] = {
+      {"direct link, exactly one part", Direct(), 140, {140}},
+      {"direct link, one more", Direct(), 141, {140, 1}},
+      {"UCS2 on the direct link", Direct(true), 71, {70, 1}},
+      {"modem, beyond three parts", Modem(), 500, {160, 160, 160}},
+      {"the maker's gateway", Gateway("(Internet) KZQ Software"), 480, {480}},
+      {"other gateway", Gateway(), 161, {160, 1}},
+  };
+  for (const auto& c : cases) {
+    auto records = BuildMessageLines(c.layout, mtText, std::string(c.length, 'a'), "", "", "");
+    EXPECT_EQ(RecordSizes(records), c.parts) << c.name;
+  }
+  // A part of 480 characters without a line end is one line (the store cuts it).
+  auto kzq = BuildMessageLines(Gateway("(Internet) KZQ Software"), mtText, std::string(480, 'x'),
+                               "", "", "");
+  ASSERT_EQ(kzq[0].size(), 1u);
+}
+
+TEST(MessageLines, EmptyTextQueuesOneRecordWithoutLines) {
+  auto records = BuildMessageLines(Modem(), mtText, "", "", "", "");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_TRUE(records[0].empty());
+}
+
+TEST(MessageLines, LineEndsSplitAndCountAsCharacters) {
+  EXPECT_EQ(SplitAtLineEnds("a\r\nb\rc\nd\r\n"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(SplitAtLineEnds("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_TRUE(SplitAtLineEnds("").empty());
+  // 139 characters and a CR LF: the LF starts the second part, which holds no line.
+  auto records = BuildMessageLines(Direct(), mtText, std::string(139, 'a') + "\r\nb", "", "", "");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0], (std::vector<std::string>{std::string(139, 'a')}));
+  EXPECT_EQ(records[1], (std::vector<std::string>{"", "b"}));
+}
+
+TEST(MessageLines, FlashWapAndRingToneAreOneRecord) {
+  const std::string long_text(300, 'f');
+  auto flash = BuildMessageLines(Modem(), mtFlash, long_text + "\r\nend", "", "", "");
+  ASSERT_EQ(flash.size(), 1u);
+  EXPECT_EQ(flash[0], (std::vector<std::string>{long_text, "end"}));
+  auto wap = BuildMessageLines(Modem(), mtWAPDownload, "/tmp/file.jpg", "", "", "");
+  EXPECT_EQ(wap, (std::vector<MessageRecordLines>{{"/tmp/file.jpg"}}));
+  auto ring = BuildMessageLines(Modem(), mtRingTone, std::string(600, 'r'), "", "", "");
+  ASSERT_EQ(ring.size(), 1u);
+  EXPECT_EQ(RecordSizes(ring), (std::vector<size_t>{600}));
+  EXPECT_EQ(ring[0].size(), 3u);
+  EXPECT_EQ(ring[0][2].size(), 90u);
+  EXPECT_EQ(CutIntoLines("", 255), (std::vector<std::string>{""}));
+}
+
+TEST(MessageLines, OperatorNetworkCodeInSemiOctets) {
+  EXPECT_EQ(OperatorNetworkCode("UK Operator:23415"), "32F451");
+  EXPECT_EQ(OperatorNetworkCode("France:20801"), "02F810");
+  EXPECT_EQ(OperatorNetworkCode("20801"), "02F810");
+  EXPECT_THROW(OperatorNetworkCode("Short:2080"), MessageLinesError);
+}
+
+class MessageImages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Black top-left pixel, the rest white.
+    dir_.Write("pic.gif", testgif::MakeGif(72, 28, [](int x, int y) { return x == 0 && y == 0; }));
+    dir_.Write("notgif.gif", "plain text");
+  }
+  std::string Pic() const { return dir_.File("pic.gif"); }
+  testsupport::TempDir dir_{false};
+};
+
+TEST_F(MessageImages, PictureInBitmapAndFileForm) {
+  auto modem = BuildMessageLines(Modem(), mtPicture, "", Pic(), "", "hello");
+  ASSERT_EQ(modem.size(), 1u);
+  ASSERT_EQ(modem[0].size(), 3u);  // no text line off the direct link
+  EXPECT_EQ(modem[0][0].size(), 170u);
+  EXPECT_EQ(modem[0][1].size(), 170u);
+  EXPECT_EQ(modem[0][2].size(), 164u);
+  EXPECT_EQ(modem[0][0].substr(0, 2), "80");
+
+  auto direct = BuildMessageLines(Direct(), mtPicture, "", Pic(), "", "hello");
+  ASSERT_EQ(direct[0].size(), 4u);
+  EXPECT_EQ(direct[0][3], "hello");
+
+  auto file = BuildMessageLines(Gateway(), mtPicture, "", Pic(), "", "hello");
+  const std::string hex = FileToHex(Pic());
+  std::string joined;
+  for (size_t i = 0; i + 1 < file[0].size(); ++i) joined += file[0][i];
+  EXPECT_EQ(joined, hex);
+  EXPECT_EQ(file[0].back(), "hello");
+
+  // A gateway with "HEXIMG" takes the bitmap.
+  EXPECT_EQ(BuildMessageLines(Gateway("G", true), mtPicture, "", Pic(), "", "x")[0].size(), 3u);
+}
+
+TEST_F(MessageImages, LogosInBitmapForm) {
+  auto group = BuildMessageLines(Modem(), mtGroupLogo, "", Pic(), "", "");
+  ASSERT_EQ(group[0].size(), 2u);
+  EXPECT_EQ(group[0][0], "00480E01");
+  EXPECT_EQ(group[0][1].size(), 252u);
+
+  auto logo = BuildMessageLines(Modem(), mtLogo, "", Pic(), "France:20801", "");
+  ASSERT_EQ(logo[0].size(), 2u);
+  EXPECT_EQ(logo[0][0], "02F81000480E01");
+
+  auto fileLogo = BuildMessageLines(Gateway(), mtLogo, "", Pic(), "France:20801", "");
+  EXPECT_EQ(fileLogo[0][0], "02F810");
+  EXPECT_EQ(fileLogo[0].size(), 1 + CutIntoLines(FileToHex(Pic()), 255).size());
+}
+
+TEST_F(MessageImages, UnfitImagesAreRefused) {
+  EXPECT_THROW(BuildMessageLines(Modem(), mtPicture, "", dir_.File("notgif.gif"), "", ""),
+               MessageLinesError);
+  EXPECT_THROW(BuildMessageLines(Gateway(), mtGroupLogo, "", dir_.File("missing.gif"), "", ""),
+               MessageLinesError);
+  EXPECT_THROW(BuildMessageLines(Modem(), mtLogo, "", Pic(), "Operator:12", ""), MessageLinesError);
+}

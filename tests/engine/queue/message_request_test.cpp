@@ -1,0 +1,132 @@
+// The command line's grammar, the gathering of its message and the
+// recipient checks.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/globals.h"
+#include "engine/queue/command_line_request.h"
+#include "storage/records.h"
+#include "tests/support/test_support.h"
+
+TEST(CommandLineGrammar, KeywordsSwitchAndParameterCount) {
+  struct Case {
+    std::vector<std::string> params;
+    bool run, debug;
+    int type;
+    std::string recipient;
+    size_t rest;
+  } cases[] = {
+      {{"SMST", "[SMS:+4412345]", "hello", "world"}, true, false, mtText, "[SMS:+4412345]", 2},
+      {{"smsf", "Bob", "hi"}, true, false, mtFlash, "Bob", 1},
+      {{"/debug", "SMST", "Bob"}, true, true, mtText, "Bob", 0},
+      {{"x/DEBUGy", "smswap", "Bob", "f"}, true, true, mtWAPDownload, "Bob", 1},
+      {{"HELLO", "Bob", "there"}, true, false, mtText, "Bob", 1},
+      {{"SmsOl", "Bob", "Op:12345", "f.gif"}, true, false, mtLogo, "Bob", 2},
+      {{"SMSR", "Bob", "f"}, true, false, mtRingTone, "Bob", 1},
+      {{"SMSP", "Bob", "f"}, true, false, mtPicture, "Bob", 1},
+      {{"SMSGL", "Bob", "f"}, true, false, mtGroupLogo, "Bob", 1},
+      {{"SMST", "Bob"}, false, false, mtText, "", 0},
+      {{}, false, false, mtText, "", 0},
+  };
+  for (const auto& c : cases) {
+    const CommandLineWords w = ParseCommandLine(c.params);
+    const std::string name = c.params.empty() ? "(none)" : c.params[0];
+    EXPECT_EQ(w.commandLineRun, c.run) << name;
+    if (!c.run) continue;
+    EXPECT_EQ(w.debug, c.debug) << name;
+    EXPECT_EQ(w.msgType, c.type) << name;
+    EXPECT_EQ(w.recipient, c.recipient) << name;
+    EXPECT_EQ(w.rest.size(), c.rest) << name;
+  }
+}
+
+class GatherTest : public ::testing::Test {
+ protected:
+  SendRequest Gather(const std::vector<std::string>& params, bool expectOk = true) {
+    SendRequest r;
+    std::string error;
+    const bool ok = GatherCommandLineRequest(ParseCommandLine(params), r, error);
+    EXPECT_EQ(ok, expectOk) << error;
+    if (!ok) {
+      EXPECT_FALSE(error.empty());
+    }
+    return r;
+  }
+  testsupport::TempDir dir_;
+};
+
+TEST_F(GatherTest, TextsAreJoinedTrimmedAndConvertedToTheCodePage) {
+  EXPECT_EQ(Gather({"SMST", "Bob", " hello", "world\t"}).text, "hello world");
+  // UTF-8 arguments arrive as code-page bytes (1252 by default).
+  EXPECT_EQ(Gather({"SMST", "Bob", "Grüße"}).text, "Gr\xFC\xDF" "e");
+  EXPECT_EQ(Gather({"SMST", "[SMS:1]", "x"}).recipient, "[SMS:1]");
+  EXPECT_EQ(Gather({"SMST", "Jürgen", "x"}).recipient, "J\xFCrgen");
+}
+
+TEST_F(GatherTest, ATxtFileStandsForItsLines) {
+  dir_.Write("one.TXT", "single line\r\n");
+  dir_.Write("many.txt", "first\nsecond\r\nthird");
+  dir_.Write("empty.txt", "");
+  dir_.Write("other.dat", "not read");
+  EXPECT_EQ(Gather({"SMST", "Bob", dir_.File("one.TXT")}).text, "single line");
+  EXPECT_EQ(Gather({"SMSF", "Bob", dir_.File("many.txt")}).text, "first\r\nsecond\r\nthird");
+  EXPECT_EQ(Gather({"SMST", "Bob", dir_.File("empty.txt")}).text, "");
+  EXPECT_EQ(Gather({"SMST", "Bob", dir_.File("other.dat")}).text, dir_.File("other.dat"));
+  // A missing ".TXT" file is sent as the text it is.
+  EXPECT_EQ(Gather({"SMST", "Bob", dir_.File("gone.txt")}).text, dir_.File("gone.txt"));
+}
+
+TEST_F(GatherTest, FilesAndOperatorsThatTheTypeNeeds) {
+  dir_.Write("tone.txt", "Tune:d=4,o=5,b=100:c\r\n");
+  dir_.Write("pic.gif", "GIF");
+  dir_.Write("operators.db", "Alpha Net:23415\r\nBeta:20801\r\n");
+  EXPECT_EQ(Gather({"SMSR", "Bob", dir_.File("tone.txt")}).text, "Tune:d=4,o=5,b=100:c\r\n");
+  EXPECT_EQ(Gather({"SMSP", "Bob", dir_.File("pic.gif")}).imageFile, dir_.File("pic.gif"));
+  const SendRequest logo = Gather({"SMSOL", "Bob", "alpha net:23415", dir_.File("pic.gif")});
+  EXPECT_EQ(logo.operatorEntry, "Alpha Net:23415");
+  EXPECT_EQ(logo.imageFile, dir_.File("pic.gif"));
+
+  Gather({"SMSR", "Bob", dir_.File("none.txt")}, false);
+  Gather({"SMSP", "Bob", "/"}, false);  // a folder is no file
+  Gather({"SMSGL", "Bob", "x"}, false);
+  Gather({"SMSOL", "Bob", "Alpha Net", dir_.File("pic.gif")}, false);  // a bare name is not listed
+  Gather({"SMSOL", "Bob", "Beta:20801"}, false);                        // no image file
+  Gather({"SMSWAP", "Bob", dir_.File("none.jpg")}, false);
+}
+
+TEST_F(GatherTest, WapDownloadStoresTheAbsolutePath) {
+  dir_.Write("song.mid", "MThd");
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(dir_.Path()));
+  const SendRequest r = Gather({"SMSWAP", "Bob", "song.mid"});
+  QDir::setCurrent(before);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(r.text)).canonicalFilePath(),
+            QFileInfo(QString::fromStdString(dir_.File("song.mid"))).canonicalFilePath());
+  EXPECT_EQ(r.text.front(), '/');
+}
+
+TEST(RecipientCheck, ControlCharactersAndNumberCharacters) {
+  struct Case {
+    std::string recipient;
+    bool ok;
+  } cases[] = {
+      {"Bob", true},
+      {"[SMS:+44 (0) 12345]", true},
+      {"[sms:0123]", true},
+      {"", false},
+      {"Bob\nEve", false},
+      {"Tab\there", false},
+      {"[SMS:123abc]", false},
+      {"[SMS:123]&x=1", false},
+      {"[SMS:123", false},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_EQ(RecipientAcceptable(c.recipient, reason), c.ok) << c.recipient;
+    if (!c.ok) {
+      EXPECT_FALSE(reason.empty());
+    }
+  }
+}

@@ -1,0 +1,455 @@
+// The Outbox pass against a fake sender: dispatch, filing, pictures over
+// three passes, interrupted sends, the pass lock and the idle poll.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "common/language.h"
+#include "engine/gateways/gateway_account.h"
+#include "engine/queue/queue_request.h"
+#include "engine/queue/send_queue.h"
+#include "engine/queue/pass_lock.h"
+#include "platform/ui_services.h"
+#include "platform/wait.h"
+#include "tests/engine/queue/queue_fixture.h"
+
+namespace {
+
+// Records each send as "OP|arg|arg..." and answers from a queue (true when empty).
+class FakeSender : public OutboxSender {
+ public:
+  std::vector<std::string> calls;
+  std::deque<bool> answers;
+  std::string receipt;
+  int32_t part = 0, concat = 5;
+
+  std::string GetPagerReceipt() override { return receipt; }
+  void SetPagerReceipt(const std::string& t) override { receipt = t; }
+  int32_t GetPartIndex() override { return part; }
+  void SetPartIndex(int32_t i) override { part = i; }
+  int32_t GetConcatRef() override { return concat; }
+  void SetConcatRef(int32_t r) override { concat = r; }
+
+  bool Answer(const std::string& call) {
+    calls.push_back(call);
+    bool ok = true;
+    if (!answers.empty()) {
+      ok = answers.front();
+      answers.pop_front();
+    }
+    receipt = (ok ? "sent #" : "refused #") + std::to_string(calls.size());
+    return ok;
+  }
+  bool SendINET(const std::string& name, const std::string& number, const std::string& message,
+                const std::string& user, const std::string& api, const std::string& password,
+                const std::string& host, const std::string&, const std::string&,
+                const std::string& sender, const std::string& picture, int32_t type,
+                bool sendSender) override {
+    return Answer("INET|" + name + "|" + number + "|" + message + "|" + user + "|" + api + "|" +
+                  password + "|" + host + "|" + sender + "|" + picture + "|" +
+                  std::to_string(type) + "|" + (sendSender ? "1" : "0"));
+  }
+  bool SendXIO(const std::string& device, int32_t useModem, const std::string& name,
+               const std::string& serviceNumber, const std::string& password,
+               const std::string& number, const std::string& message,
+               const std::string& settings, const std::string& init) override {
+    return Answer("XIO|" + device + "|" + std::to_string(useModem) + "|" + name + "|" +
+                  serviceNumber + "|" + password + "|" + number + "|" + message + "|" + settings +
+                  "|" + init);
+  }
+  bool SendUCP(const std::string& device, int32_t useModem, const std::string& name,
+               const std::string& serviceNumber, const std::string& password,
+               const std::string& number, const std::string& sender, const std::string& message,
+               const std::string& settings, const std::string& init, int32_t type) override {
+    return Answer("UCP|" + device + "|" + std::to_string(useModem) + "|" + name + "|" +
+                  serviceNumber + "|" + password + "|" + number + "|" + sender + "|" + message +
+                  "|" + settings + "|" + init + "|" + std::to_string(type));
+  }
+  bool SendPDU(const std::string& device, const std::string& number, const std::string& message,
+               const std::string& settings, const std::string& init, const std::string& picture,
+               int32_t type) override {
+    return Answer("PDU|" + device + "|" + number + "|" + message + "|" + settings + "|" + init +
+                  "|" + picture + "|" + std::to_string(type));
+  }
+};
+
+struct Change {
+  std::string id;
+  int state;
+  std::string folder, receipt;
+  int storedState;  // the record's state in the store when reported
+};
+
+class RecordingObserver : public MsgChangeObserver {
+ public:
+  std::vector<Change> changes;
+  void ShowMsgChangeInList(const std::string& id, int state, const std::string& folder,
+                           const std::string& receipt) override {
+    TMessageType m;
+    DBGetRecord(fDB->DBMessages, id, m);
+    changes.push_back({id, state, folder, receipt, m.Sent});
+  }
+};
+
+class SendQueueTest : public QueueTest {
+ protected:
+  void SetUp() override {
+    QueueTest::SetUp();
+    platform::SetUiServices(&ui_);
+    queue_.SetObserver(&observer_);
+  }
+  void TearDown() override {
+    platform::SetUiServices(nullptr);
+    QueueTest::TearDown();
+  }
+  FakeSender sender_;
+  SendQueue queue_{sender_};
+  RecordingObserver observer_;
+  platform::RecordingUiServices ui_;
+};
+
+}  // namespace
+
+TEST_F(SendQueueTest, DispatchFollowsTheLinkAndTheServiceProtocol) {
+  struct Case {
+    const char* name;
+    int linkType, protocol;
+    std::string expected;
+  } cases[] = {
+      {"direct link, whatever the service", ltDirectLink, spXIO,
+       "PDU|Direct to COM1|+4412345|hi|9600,N,8,1||"
+       "|1"},
+      {"internet gateway", ltInternet, spInternet,
+       "INET|Svc|+4412345|hi|user|api|secret|gw.example|Me||1|1"},
+      {"a gateway service on the modem link", ltModem, spInternet,
+       "INET|Svc|+4412345|hi|user|api|secret|gw.example|Me||1|1"},
+      {"TAP centre", ltModem, spXIO,
+       "XIO|/dev/modem|1|Svc|0user|secret|+4412345|hi|gw.example|"},
+      {"UCP centre", ltModem, spUCP,
+       "UCP|/dev/modem|1|Svc|0user|secret|+4412345|Me|hi|gw.example||1"},
+  };
+  for (const auto& c : cases) {
+    DBDeleteRecord(fDB->DBPagerService, "Svc");
+    AddService("Svc", c.protocol, "gw.example", "0000001");
+    Configure(c.linkType, "Svc");
+    sender_.calls.clear();
+    const std::string id = Queue("[SMS:+4412345]", {"hi"});
+    queue_.SendOutbox();
+    ASSERT_EQ(sender_.calls.size(), 1u) << c.name;
+    EXPECT_EQ(sender_.calls[0], c.expected) << c.name;
+    EXPECT_EQ(Record(id).Sent, msSent) << c.name;
+  }
+  // An unknown protocol sends nothing and fails.
+  DBDeleteRecord(fDB->DBPagerService, "Svc");
+  AddService("Svc", 7);
+  Configure(ltModem, "Svc");
+  sender_.calls.clear();
+  const std::string id = Queue("[SMS:1]", {"hi"});
+  queue_.SendOutbox();
+  EXPECT_TRUE(sender_.calls.empty());
+  EXPECT_EQ(Record(id).Sent, msFailed);
+}
+
+TEST_F(SendQueueTest, RecordsAreFiledWithTheirResultTextsAndReportedAfterStoring) {
+  AddService("Svc", spInternet, "gw.example");
+  AddContact("Ann", "+4470001");
+  Configure(ltInternet, "Svc");
+  sender_.answers = {true, false};
+  const std::string a = Queue("Ann", {"one"}, mtText, "20260101120000");
+  const std::string b = Queue("[sms:+4470002]", {"two"}, mtText, "20260101120001");
+  const std::string c = Queue("Nobody", {"three"}, mtText, "20260101120002");
+
+  const OutboxPassResult r = queue_.SendOutbox();
+  EXPECT_EQ(r.handled, 3);
+  EXPECT_FALSE(r.comeBack);
+  ASSERT_EQ(sender_.calls.size(), 2u);  // the unknown name never reaches a sender
+  EXPECT_NE(sender_.calls[0].find("|+4470001|one|"), std::string::npos);
+  EXPECT_NE(sender_.calls[1].find("|+4470002|two|"), std::string::npos);
+
+  EXPECT_EQ(Record(a).Sent, msSent);
+  EXPECT_EQ(Record(a).Folder, "Sent");
+  EXPECT_EQ(Record(a).Receipt, "sent #1");
+  EXPECT_EQ(Record(b).Sent, msFailed);
+  EXPECT_EQ(Record(b).Folder, "Failed");
+  EXPECT_EQ(Record(b).Receipt, "refused #2");
+  EXPECT_EQ(Record(c).Sent, msFailed);
+  EXPECT_EQ(Record(c).Receipt, GetMsgText("m024") + " Nobody");
+  EXPECT_EQ(CommandLineResult, -1);
+
+  // Each failure shows one error box; every report comes after the store holds it.
+  EXPECT_EQ(std::count_if(ui_.calls.begin(), ui_.calls.end(),
+                          [](const auto& call) { return call.kind == "box"; }),
+            2);
+  ASSERT_EQ(observer_.changes.size(), 6u);
+  for (const auto& ch : observer_.changes) EXPECT_EQ(ch.state, ch.storedState) << ch.id;
+  EXPECT_EQ(observer_.changes[0].folder, "Outbox");
+  EXPECT_EQ(observer_.changes[1].folder, "Sent");
+}
+
+TEST_F(SendQueueTest, CommandLineRunShowsNoBoxAndMakesNoReports) {
+  AddService("Svc", spInternet, "gw.example");
+  Configure(ltInternet, "Svc");
+  CommandLineMode = true;
+  sender_.answers = {false};
+  const std::string id = Queue("[SMS:1]", {"x"});
+  queue_.SendOutbox();
+  EXPECT_EQ(Record(id).Sent, msFailed);
+  EXPECT_TRUE(ui_.calls.empty());
+  EXPECT_TRUE(observer_.changes.empty());
+}
+
+TEST_F(SendQueueTest, MissingServiceFailsEvenOnTheDirectLink) {
+  Configure(ltDirectLink, "Gone");
+  const std::string id = Queue("[SMS:1]", {"x"});
+  queue_.SendOutbox();
+  EXPECT_TRUE(sender_.calls.empty());
+  EXPECT_EQ(Record(id).Receipt, GetMsgText("m025") + " Gone");
+}
+
+TEST_F(SendQueueTest, PictureOnASerialLinkTakesThreePasses) {
+  AddService("Svc", spUCP);
+  Configure(ltDirectLink, "Svc");
+  const std::string id = Queue("[SMS:1]", {"P0", "P1", "P2", "caption"}, mtPicture);
+  const std::string text = Queue("[SMS:2]", {"between"}, mtText, "20260101120005");
+  for (int pass = 0; pass < 2; ++pass) {
+    const OutboxPassResult r = queue_.SendOutbox();
+    EXPECT_TRUE(r.comeBack);
+    EXPECT_EQ(Record(id).Sent, msQueued);
+    EXPECT_EQ(sender_.part, pass + 1);
+  }
+  EXPECT_FALSE(queue_.SendOutbox().comeBack);
+  EXPECT_EQ(Record(id).Sent, msSent);
+  EXPECT_EQ(sender_.part, 0);
+  EXPECT_EQ(sender_.concat, 6);
+  EXPECT_EQ(Record(text).Sent, msSent);
+  std::vector<std::string> parts;
+  for (const auto& call : sender_.calls)
+    if (call.find("|1|P") != std::string::npos) parts.push_back(call);
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0], "PDU|Direct to COM1|1|P0|9600,N,8,1||caption|4");
+  EXPECT_EQ(parts[2], "PDU|Direct to COM1|1|P2|9600,N,8,1||caption|4");
+
+  // A failing part files the record and starts the next picture at part 0.
+  const std::string failing = Queue("[SMS:3]", {"Q0", "Q1", "Q2"}, mtPicture, "20260101120009");
+  sender_.answers = {true, false};
+  queue_.SendOutbox();
+  queue_.SendOutbox();
+  EXPECT_EQ(Record(failing).Sent, msFailed);
+  EXPECT_EQ(sender_.part, 0);
+  EXPECT_EQ(sender_.concat, 7);
+
+  // Two pictures queued together go one after the other, each from its first part.
+  const std::string x = Queue("[SMS:4]", {"X0", "X1", "X2"}, mtPicture, "20260101120010");
+  const std::string y = Queue("[SMS:5]", {"Y0", "Y1", "Y2"}, mtPicture, "20260101120011");
+  sender_.calls.clear();
+  while (queue_.SendOutbox().comeBack) {
+  }
+  std::vector<std::string> messages;
+  for (const auto& call : sender_.calls) messages.push_back(call.substr(call.find("|", 20) + 1, 2));
+  EXPECT_EQ(messages, (std::vector<std::string>{"X0", "X1", "X2", "Y0", "Y1", "Y2"}));
+  EXPECT_EQ(Record(x).Sent, msSent);
+  EXPECT_EQ(Record(y).Sent, msSent);
+}
+
+TEST_F(SendQueueTest, RecordTextsByTypeAndLink) {
+  OutboxConfig modem;
+  modem.linkType = ltModem;
+  OutboxConfig internet;
+  internet.linkType = ltInternet;
+  const std::vector<std::string> lines{"a", "b", "c", "d"};
+  struct Case {
+    const char* name;
+    OutboxConfig config;
+    bool gateway, multiLine;
+    int type, part;
+    bool direct;
+    std::string message, picture;
+  } cases[] = {
+      {"single-line centre", modem, false, false, mtPicture, 0, false, "a b c d ", ""},
+      {"text", internet, true, true, mtText, 0, false, "a\r\nb\r\nc\r\nd\r\n", ""},
+      {"ring tone", internet, true, true, mtRingTone, 0, false, "abcd", ""},
+      {"gateway picture", internet, true, true, mtPicture, 0, false, "abc", "d"},
+      {"serial picture part 1", modem, false, true, mtPicture, 1, false, "b", ""},
+      {"direct picture part 2", modem, false, true, mtPicture, 2, true, "c", "d"},
+      {"unknown type", internet, true, true, 9, 0, false, "", ""},
+  };
+  for (const auto& c : cases) {
+    const auto t = SendQueue::RecordTexts(c.config, c.gateway, c.multiLine, c.type, lines, c.part,
+                                          c.direct);
+    EXPECT_EQ(t.message, c.message) << c.name;
+    EXPECT_EQ(t.picture, c.picture) << c.name;
+  }
+  EXPECT_EQ(SendQueue::RecordTexts(modem, false, true, mtPicture, {"P0", "P1"}, 2, false).message,
+            "");
+  EXPECT_EQ(SendQueue::RecordTexts(modem, false, false, mtText, {"one"}, 0, false).message, "one");
+}
+
+TEST_F(SendQueueTest, InterruptedSendIsFiledAsFailedAndNotResent) {
+  AddService("Svc", spInternet, "gw.example");
+  Configure(ltInternet, "Svc");
+  const std::string id = Queue("[SMS:1]", {"x"});
+  ASSERT_EQ(DBClaimMessage(id, msQueued, msSending), DBResult::Done);  // a process died here
+  const OutboxPassResult r = queue_.SendOutbox();
+  EXPECT_EQ(r.handled, 1);
+  EXPECT_TRUE(sender_.calls.empty());
+  EXPECT_EQ(Record(id).Sent, msFailed);
+  EXPECT_EQ(Record(id).Folder, "Failed");
+  EXPECT_EQ(Record(id).Receipt, GetMsgText("msgSendInterrupted"));
+  EXPECT_FALSE(GetMsgText("msgSendInterrupted").empty());
+}
+
+TEST_F(SendQueueTest, APassRunningElsewhereLeavesTheStoreAlone) {
+  AddService("Svc", spInternet, "gw.example");
+  Configure(ltInternet, "Svc");
+  const std::string id = Queue("[SMS:1]", {"x"});
+  ASSERT_EQ(DBClaimMessage(id, msQueued, msSending), DBResult::Done);  // being sent elsewhere
+  const std::string queued = Queue("[SMS:2]", {"y"}, mtText, "20260101120003");
+  {
+    OutboxPassLock other(ApplicationDir);
+    ASSERT_TRUE(other.Held());
+    const OutboxPassResult r = queue_.SendOutbox();
+    EXPECT_TRUE(r.lockBusy);
+    EXPECT_EQ(r.handled, 0);
+  }
+  EXPECT_EQ(Record(id).Sent, msSending);
+  EXPECT_EQ(Record(queued).Sent, msQueued);
+  EXPECT_TRUE(sender_.calls.empty());
+}
+
+TEST_F(SendQueueTest, TerminatingFilesTheRestWithoutBoxes) {
+  AddService("Svc", spInternet, "gw.example");
+  Configure(ltInternet, "Svc");
+  AppTerminating = true;
+  const std::string id = Queue("[SMS:1]", {"x"});
+  queue_.SendOutbox();
+  EXPECT_EQ(Record(id).Sent, msFailed);
+  EXPECT_EQ(Record(id).Receipt, GetMsgText("m070"));
+  EXPECT_TRUE(ui_.calls.empty());
+  EXPECT_TRUE(sender_.calls.empty());
+}
+
+TEST_F(SendQueueTest, IdlePollRunsAtWaitDepthZeroAndOnlyAfterAChange) {
+  AddService("Svc", spInternet, "gw.example");
+  Configure(ltInternet, "Svc");
+  OutboxIdlePoll poll(queue_);
+  const std::string first = Queue("[SMS:1]", {"x"});
+  {
+    platform::WaitScope inWait;
+    poll.HandleOnIdle();
+  }
+  EXPECT_EQ(Record(first).Sent, msQueued);
+  poll.HandleOnIdle();
+  EXPECT_EQ(Record(first).Sent, msSent);
+  // Within 2000 ms of a handled change nothing runs; an unchanged store runs nothing either.
+  const std::string second = Queue("[SMS:2]", {"y"}, mtText, "20260101120004");
+  poll.HandleOnIdle();
+  EXPECT_EQ(Record(second).Sent, msQueued);
+  EXPECT_EQ(sender_.calls.size(), 1u);
+}
+
+TEST_F(SendQueueTest, QueueingExpandsContactListsInTheirOrder) {
+  AddContact("Ann", "1");
+  AddContact("Bob", "2");
+  AddContact("Cat", "3");
+  ASSERT_EQ(SaveContactList("friends", "", {"Cat", "Ann", "Bob"}), DBResult::Done);
+  MessageLineLayout layout;
+  layout.linkType = ltModem;
+  SendRequest request;
+  request.recipient = ">friends";
+  request.text = std::string(170, 'z');
+  const QueueOutcome outcome = QueueSendRequest(layout, request);
+  ASSERT_EQ(outcome.ids.size(), 6u);  // two records each
+  EXPECT_TRUE(outcome.errors.empty());
+  EXPECT_EQ(Record(outcome.ids[0]).Recipient, "Cat");
+  EXPECT_EQ(Record(outcome.ids[2]).Recipient, "Ann");
+  EXPECT_EQ(Record(outcome.ids[5]).Recipient, "Bob");
+  EXPECT_EQ(outcome.ids[0].substr(0, 14), outcome.ids[5].substr(0, 14));
+
+  request.recipient = ">strangers";
+  EXPECT_TRUE(QueueSendRequest(layout, request).ids.empty());
+  request.recipient = "[SMS:12;drop]";
+  const QueueOutcome refused = QueueSendRequest(layout, request);
+  EXPECT_TRUE(refused.ids.empty());
+  EXPECT_EQ(refused.errors.size(), 1u);
+}
+
+TEST_F(SendQueueTest, AFullStoreQueuesNothingAndSaysWhy) {
+  // 999 queued records: nothing sent can make room.
+  std::string index, sections;
+  for (int i = 0; i < 999; ++i) {
+    char id[32];
+    std::snprintf(id, sizeof id, "20250101000000%03d", i);
+    index += std::string(id) + "=#\r\n";
+    sections += "[" + std::string(id) + "]\r\nRecipient=x\r\nType=1\r\nSent=0\r\nFolder=Outbox\r\n"
+                "NbrMsgLines=0\r\n";
+  }
+  dir_->Write("Messages.DB", "[Index]\r\n" + index + "[Defaults]\r\n_Entries=999\r\n" + sections);
+  DBFlush(fDB->DBMessages);
+  MessageLineLayout layout;
+  SendRequest request;
+  request.recipient = "[SMS:1]";
+  request.text = "no room";
+  const QueueOutcome outcome = QueueSendRequest(layout, request);
+  EXPECT_TRUE(outcome.ids.empty());
+  ASSERT_EQ(outcome.errors.size(), 1u);
+  EXPECT_NE(outcome.errors[0].find("not stored"), std::string::npos) << outcome.errors[0];
+}
+
+TEST_F(SendQueueTest, TheMakersGatewayGetsTheAccountKeyAsPassword) {
+  TPagerService s;
+  s.ServiceName = "Maker";
+  s.AccessID = "kzqnet";
+  s.AccessPassword = "stored";
+  s.Parameter1 = gateway_settings::WebHost();
+  s.Protocol = spInternet;
+  ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
+  Configure(ltInternet, "Maker");
+  Queue("[SMS:1]", {"x"});
+  queue_.SendOutbox();
+  ASSERT_EQ(sender_.calls.size(), 1u);
+  const std::string key = GetGatewayAccountKey();
+  EXPECT_EQ(key.size(), 52u);
+  EXPECT_NE(sender_.calls[0].find("|kzqnet||" + key + "|"), std::string::npos) << sender_.calls[0];
+  EXPECT_EQ(sender_.calls[0].find("stored"), std::string::npos);
+}
+
+TEST_F(SendQueueTest, SerialSendsAfterTheFirstWaitTheConfiguredDelay) {
+  AddService("Svc", spUCP);
+  Configure(ltDirectLink, "Svc");
+  struct Case {
+    int delay;
+    std::vector<int64_t> sendTimes;
+  };
+  // The first at once; each later one after the 1000 ms pause of the record
+  // before it and a delay of (delay + 1) s. A negative stored delay counts as 0.
+  const std::vector<Case> cases = {{2, {0, 4000, 8000}}, {-5, {0, 2000, 4000}}};
+  int batch = 0;
+  for (const Case& c : cases) {
+    SystemConfig.MultipleMsgsDelay = c.delay;
+    ++batch;
+    for (int i = 0; i < 3; ++i)
+      Queue("[SMS:" + std::to_string(i) + "]", {"m"}, mtText,
+            "202601011" + std::to_string(batch) + "000" + std::to_string(i));
+    // A fake clock: each send notes how long the pass had slept before it.
+    int64_t clock = 0;
+    std::vector<int64_t> sendTimes;
+    platform::SetClockHooks([&] { return clock; }, [&](int ms) { clock += ms; });
+    platform::SetPauseScale(1);
+    struct TimedSender : FakeSender {
+      std::function<void()> onSend;
+      bool SendPDU(const std::string& d, const std::string& n, const std::string& m,
+                   const std::string& s, const std::string& i, const std::string& p,
+                   int32_t t) override {
+        onSend();
+        return FakeSender::SendPDU(d, n, m, s, i, p, t);
+      }
+    } timed;
+    timed.onSend = [&] { sendTimes.push_back(clock); };
+    SendDelayPending = false;
+    SendQueue queue(timed);
+    queue.SendOutbox();
+    platform::SetPauseScale(0);
+    platform::SetClockHooks(nullptr, nullptr);
+    EXPECT_EQ(sendTimes, c.sendTimes) << "delay " << c.delay;
+  }
+}

@@ -1,0 +1,61 @@
+// Hayes dialling and the capture of multi-line replies.
+#include "common/language.h"
+#include "tests/engine/serial/serial_fixture.h"
+
+using peers::FunctionHandler;
+using peers::PeerReply;
+using peers::PtySimulator;
+
+class LinkDialCaptureTest : public SerialFixture {};
+
+TEST_F(LinkDialCaptureTest, DialReportsConnectOnlyWithoutAFailureWord) {
+  struct Row {
+    std::string number;
+    std::string answer;
+    int result;
+    std::string sent;
+  };
+  const std::vector<Row> rows = {
+      {"0800-123-45", "\r\nCONNECT 9600\r\n", 1, "ATDT080012345\r"},
+      {"0800 12345", "\r\nBUSY\r\n", 0, "ATDT0800 12345\r"},
+      {"0800", "\r\nNO DIALTONE\r\n", 0, "ATDT0800\r"},
+      {"0800", "\r\nNO ANSWER\r\n", 0, "ATDT0800\r"},
+      {"0800", "\r\nCONNECT\r\nNO CARRIER\r\n", 0, "ATDT0800\r"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.answer);
+    const std::string answer = row.answer;
+    PtySimulator modem(std::make_shared<FunctionHandler>(
+        [answer](const std::string&, PeerReply& reply) { reply.Send(answer); }));
+    ASSERT_TRUE(link_->OpenSerialPort(modem.DevicePath(), 9600, "N", 8, 1));
+    EXPECT_EQ(link_->SerialDial(row.number, 60), row.result);
+    EXPECT_EQ(modem.Received(), row.sent);
+    EXPECT_TRUE(Logged(GetMsgText("msgDIAL") + " " + row.number));
+    link_->CloseSerialPort();
+  }
+}
+
+TEST_F(LinkDialCaptureTest, CaptureTakesEchoAndLinesUpToTheEndTextAtALineEnd) {
+  const std::string listing =
+      "\r\n+CMGL: 1,\"REC READ\",\"+491711234567\"\r\nsee you, ok then\r\n"
+      "+CMGL: 2,\"REC READ\",\"+491711234567\"\r\nBooked\r\n\r\nO";
+  PtySimulator phone(std::make_shared<FunctionHandler>(
+      [&listing](const std::string& line, PeerReply& reply) {
+        reply.Send(line);  // echo on
+        reply.Send(listing);
+        reply.Pause(30);
+        reply.Send("K\r\n");
+      }));
+  ASSERT_TRUE(link_->OpenSerialPort(phone.DevicePath(), 9600, "N", 8, 1));
+  EXPECT_EQ(link_->GetDataThroughDataLogger("AT+CMGL=\"ALL\"", "+CMGL", "OK", 300),
+            "AT+CMGL=\"ALL\"\r" + listing + "K");
+  EXPECT_TRUE(Logged("see you, ok then"));
+}
+
+TEST_F(LinkDialCaptureTest, CaptureWithoutItsEndTextGivesError) {
+  PtySimulator phone(std::make_shared<FunctionHandler>(
+      [](const std::string&, PeerReply& reply) { reply.Send("\r\n+CPBR: 1-250\r\n"); }));
+  ASSERT_TRUE(link_->OpenSerialPort(phone.DevicePath(), 9600, "N", 8, 1));
+  AppTerminating = true;  // ends the wait at its first poll
+  EXPECT_EQ(link_->GetDataThroughDataLogger("AT+CPBR=?", "+CPBR:", "OK", 300), "ERROR");
+}

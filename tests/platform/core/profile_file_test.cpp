@@ -1,0 +1,185 @@
+// Profile files: the private-profile semantics, the parse cache and the
+// lock-and-replace edits.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <optional>
+
+#include "platform/core/file_lock.h"
+#include "platform/core/profile_file.h"
+#include "tests/support/test_support.h"
+
+using platform::ProfileData;
+using platform::ProfileFile;
+
+namespace {
+
+struct Write {
+  std::string section;
+  std::optional<std::string> entry, value;
+};
+struct Read {
+  std::string section, entry;
+  size_t capacity;
+  std::string expected;
+};
+struct SemanticsCase {
+  const char* name;
+  std::string before;          // file bytes, "" = no file
+  std::vector<Write> writes;
+  std::vector<Read> reads;     // "<none>" = the default
+  std::optional<std::string> after;  // file bytes after the writes
+};
+
+std::string HighBytes() {
+  std::string s;
+  for (int b = 0x80; b <= 0xFF; ++b) s += static_cast<char>(b);
+  return s;
+}
+
+const SemanticsCase kCases[] = {
+    {"names ignore case, accented letters by the code page's tables",
+     "[Sec]\r\nName=Value\r\n[\xC4rger]\r\nGr\xF6\xDF" "e=1\r\n",
+     {},
+     {{"SEC", "nAME", 0, "Value"}, {"sec", "other", 0, "<none>"}, {"\xE4RGER", "GR\xD6\xDF" "E", 0, "1"}},
+     {}},
+    {"a new entry goes to the end of its section, a new section to the end",
+     "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n",
+     {{"a", "z", "3"}, {"C", "w", "4"}, {"b", "Y", "5"}},
+     {{"A", "Z", 0, "3"}},
+     "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=5\r\n[C]\r\nw=4\r\n"},
+    {"blanks and one pair of quotes are stripped",
+     "[S]\r\n a = \"  x \" \r\nb='y'\r\nc=\"\"\"q\"\"\"\r\nd=\"\r\ne= \t\r\n",
+     {},
+     {{"S", "a", 0, "  x "}, {"S", "b", 0, "y"}, {"S", "c", 0, "\"\"q\"\""}, {"S", "d", 0, "\""}, {"S", "e", 0, ""}},
+     {}},
+    {"values are cut to the capacity", "[S]\r\nv=abcdef\r\n", {},
+     {{"S", "v", 4, "abc"}, {"S", "v", 7, "abcdef"}, {"S", "v", 1, ""}, {"S", "missing", 3, "<n"}}, {}},
+    {"a null value deletes an entry, a null entry the section",
+     "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n",
+     {{"a", "X", std::nullopt}, {"b", std::nullopt, std::nullopt}, {"A", "gone", std::nullopt}},
+     {{"A", "x", 0, "<none>"}, {"B", "z", 0, "<none>"}},
+     "[A]\r\ny=2\r\n"},
+    {"the first of duplicate entries wins, also for a write", "[S]\r\nk=first\r\nK=second\r\n",
+     {{"S", "k", "new"}}, {{"S", "k", 0, "new"}}, "[S]\r\nk=new\r\nK=second\r\n"},
+    {"no comment syntax; lines that are no entry stay as they are",
+     "free text\r\n[S]\r\n; not a comment\r\n;k=v\r\nk=w\r\n",
+     {{"S", "n", "1"}}, {{"S", "; not a comment", 0, "<none>"}, {"S", ";k", 0, "v"}, {"S", "k", 0, "w"}},
+     "free text\r\n[S]\r\n; not a comment\r\n;k=v\r\nk=w\r\nn=1\r\n"},
+    {"bytes 0x80 to 0xFF round trip unchanged", "[S]\r\nold=" + HighBytes() + "\r\n",
+     {{"S", "new", HighBytes()}}, {{"S", "old", 0, HighBytes()}, {"S", "new", 0, HighBytes()}},
+     "[S]\r\nold=" + HighBytes() + "\r\nnew=" + HighBytes() + "\r\n"},
+    {"a missing file reads as empty and is created by a write", "", {{"New", "k", "v"}},
+     {{"new", "K", 0, "v"}}, "[New]\r\nk=v\r\n"},
+};
+
+}  // namespace
+
+TEST(ProfileFile, PrivateProfileSemantics) {
+  for (const SemanticsCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    if (!c.before.empty()) dir.Write("t.ini", c.before);
+    ProfileFile file(dir.File("t.ini"));
+    for (const Write& w : c.writes) EXPECT_TRUE(file.WriteString(w.section, w.entry, w.value));
+    for (const Read& r : c.reads) EXPECT_EQ(file.GetString(r.section, r.entry, "<none>", r.capacity), r.expected);
+    if (c.after) {
+      EXPECT_EQ(dir.Read("t.ini"), *c.after);
+    }
+    // A fresh parse of what is on disk agrees with the cached copy.
+    platform::FlushProfileCache();
+    for (const Read& r : c.reads) EXPECT_EQ(file.GetString(r.section, r.entry, "<none>", r.capacity), r.expected);
+  }
+}
+
+TEST(ProfileFile, ListsNamesOnceInFileOrder) {
+  ProfileData d = ProfileData::Parse("[One]\r\nb=1\r\na=2\r\nB=3\r\n[two]\r\n[ONE]\r\nc=4\r\n");
+  EXPECT_EQ(d.SectionNames(), (std::vector<std::string>{"One", "two"}));
+  EXPECT_EQ(d.EntryNames("one"), (std::vector<std::string>{"b", "a"}));
+  EXPECT_TRUE(d.EntryNames("missing").empty());
+}
+
+TEST(ProfileFile, RefusesWritesThatWouldBreakTheLines) {
+  testsupport::TempDir dir;
+  dir.Write("t.ini", "[S]\r\nk=v\r\n");
+  ProfileFile file(dir.File("t.ini"));
+  EXPECT_FALSE(file.WriteString("S", "k", std::string("two\r\n[Evil]")));
+  EXPECT_FALSE(file.WriteString("S]x", "k", std::string("v")));
+  EXPECT_FALSE(file.WriteString("S", "a=b", std::string("v")));
+  EXPECT_FALSE(file.WriteString("", "k", std::string("v")));
+  EXPECT_EQ(dir.Read("t.ini"), "[S]\r\nk=v\r\n");
+}
+
+TEST(ProfileFile, ParsesOnlyWhenTheFileChanged) {
+  testsupport::TempDir dir;
+  dir.Write("t.ini", "[S]\r\nk=1\r\n");
+  ProfileFile file(dir.File("t.ini"));
+  ProfileFile other(dir.File("t.ini"));
+
+  size_t before = platform::ProfileParseCount();
+  EXPECT_EQ(file.GetString("S", "k", ""), "1");
+  EXPECT_EQ(other.GetString("S", "k", ""), "1");  // shared by every object of the process
+  EXPECT_EQ(platform::ProfileParseCount(), before + 1);
+
+  // Our own write leaves a current copy behind: no parse for the next read.
+  ASSERT_TRUE(other.WriteString("S", "k", std::string("2")));
+  EXPECT_EQ(file.GetString("S", "k", ""), "2");
+  EXPECT_EQ(platform::ProfileParseCount(), before + 1);
+
+  // A change in place by someone else, same size and within the same second, is seen.
+  { std::ofstream(dir.File("t.ini"), std::ios::binary | std::ios::trunc) << "[S]\r\nk=3\r\n"; }
+  EXPECT_EQ(file.GetString("S", "k", ""), "3");
+  EXPECT_EQ(platform::ProfileParseCount(), before + 2);
+
+  // The all-empty write drops the cached copy.
+  EXPECT_TRUE(file.WriteString("", std::nullopt, std::nullopt));
+  EXPECT_EQ(file.GetString("S", "k", ""), "3");
+  EXPECT_EQ(platform::ProfileParseCount(), before + 3);
+}
+
+TEST(ProfileFile, EditMakesSeveralChangesInOneReplace) {
+  testsupport::TempDir dir;
+  dir.Write("t.ini", "[S]\r\nk=1\r\n");
+  ASSERT_EQ(::chmod(dir.File("t.ini").c_str(), 0640), 0);
+  ProfileFile file(dir.File("t.ini"));
+  auto sig = file.Signature();
+
+  // An edit that declines, or changes nothing, leaves the file alone.
+  EXPECT_TRUE(file.Edit([](ProfileData& d) { d.Set("S", "k", "9"); return false; }));
+  EXPECT_TRUE(file.Edit([](ProfileData& d) { d.Set("S", "k", "1"); return true; }));
+  EXPECT_EQ(file.Signature(), sig);
+
+  EXPECT_TRUE(file.Edit([](ProfileData& d) {
+    d.Set("S", "a", "2");
+    d.Set("T", "b", "3");
+    d.DeleteEntry("S", "k");
+    return true;
+  }));
+  EXPECT_EQ(dir.Read("t.ini"), "[S]\r\na=2\r\n[T]\r\nb=3\r\n");
+  struct stat st{};
+  ASSERT_EQ(::stat(dir.File("t.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);  // the mode is kept
+
+  ProfileFile fresh(dir.File("new.ini"));
+  ASSERT_TRUE(fresh.WriteString("S", "secret", std::string("x")));
+  ASSERT_EQ(::stat(dir.File("new.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);  // new files are private
+}
+
+TEST(ProfileFile, EditNestsInsideAHeldLock) {
+  testsupport::TempDir dir;
+  ProfileFile file(dir.File("t.ini"));
+  platform::FileLock outer(file.Path());
+  ASSERT_TRUE(outer.Held());
+  platform::FileLock inner(file.Path());  // the same thread: counted, no deadlock
+  EXPECT_TRUE(inner.Held());
+  EXPECT_TRUE(file.WriteString("S", "k", std::string("v")));
+  EXPECT_EQ(file.GetString("S", "k", ""), "v");
+}
+
+TEST(ProfileFile, UnwritableFolderReportsFailure) {
+  ProfileFile file("/nonexistent-folder-of-velmira/t.ini");
+  EXPECT_FALSE(file.WriteString("S", "k", std::string("v")));
+  EXPECT_EQ(file.GetString("S", "k", "dflt"), "dflt");
+}
