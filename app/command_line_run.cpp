@@ -31,6 +31,7 @@ bool RunPasses(SendQueue& queue) {
       WaitMs(kBusyPassRetryMs);
       continue;
     }
+    if (r.last != SendOutcome::None) CommandLineResult = r.last == SendOutcome::Sent ? 0 : -1;
     if (r.handled == 0) break;
     any = true;
   }
@@ -82,7 +83,7 @@ void SendOutboxWhileHolding(QLockFile& lock) {
   TrayStatus tray;
   if (!tray.Show()) SessionLog(0, "Triggered from service");
   SMSSenderOutbox sender(*SMSSender);
-  SendQueue queue(sender);
+  SendQueue queue(sender, QueueMode{.commandLine = true});
   int fruitlessRounds = 0;
   for (;;) {
     const bool handled = RunPasses(queue);

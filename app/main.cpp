@@ -17,10 +17,11 @@
 #include "common/system_helpers.h"
 #include "common/text_helpers.h"
 #include "engine/queue/command_line_request.h"
-#include "engine/queue/send_queue.h"
+#include "engine/queue/idle_poll.h"
 #include "engine/sms_sender.h"
 #include "platform/core/ansi_codec.h"
 #include "storage/records.h"
+#include "ui/outbox_reports.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ int RunInteractive(QCoreApplication& app) {
       DirectLinkMode = SystemConfig.LinkType == ltDirectLink;
       SMSSenderOutbox sender(*SMSSender);
       SendQueue queue(sender);
+      OutboxReports reports;
+      queue.SetObserver(&reports);
       OutboxIdlePoll poll(queue);
       poll.Start();
       std::signal(SIGINT, RequestQuit);

@@ -16,9 +16,19 @@ bool SecondInstance = false;
 int CommandLineResult = 0;
 bool DirectLinkMode = false;
 bool AppTerminating = false;
-bool SendDelayPending = false;
 int GatewayCredits = 0;
 std::string HelpTopic;
+
+void ResetRunFlags() {
+  DebugMode = false;
+  CommandLineMode = false;
+  SecondInstance = false;
+  CommandLineResult = 0;
+  DirectLinkMode = false;
+  AppTerminating = false;
+  GatewayCredits = 0;
+  HelpTopic.clear();
+}
 
 namespace {
 

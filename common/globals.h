@@ -11,9 +11,10 @@ extern bool SecondInstance;
 extern int CommandLineResult;
 extern bool DirectLinkMode;
 extern bool AppTerminating;
-extern bool SendDelayPending;
 extern int GatewayCredits;
 extern std::string HelpTopic;
+// Every flag above but ApplicationDir back to its start-up value (tests).
+void ResetRunFlags();
 
 // Folder keys and shipped sample files.
 namespace folders {

@@ -79,23 +79,23 @@ TLanguage::~TLanguage() {
 }
 
 void TLanguage::LoadLanguageFile(const std::string& fileName) {
-  FileName = fileName;
-  Lines.clear();
-  Keys.clear();
-  PendingLines.clear();
-  LastWriteFailed = false;
+  fileName_ = fileName;
+  lines_.clear();
+  keys_.clear();
+  pendingLines_.clear();
+  lastWriteFailed_ = false;
   std::string bytes;
   if (platform::FileExists(fileName) && platform::ReadWholeFile(fileName, bytes)) {
-    Lines = SplitLines(bytes);
+    lines_ = SplitLines(bytes);
   }
-  for (const std::string& line : Lines) Keys.push_back(KeyOf(line));
+  for (const std::string& line : lines_) keys_.push_back(KeyOf(line));
 }
 
-void TLanguage::SetLanguage(int column) { LanguageColumn = column; }
+void TLanguage::SetLanguage(int column) { languageColumn_ = column; }
 
 int TLanguage::FindKey(const std::string& fullKey) const {
-  for (size_t i = 0; i < Keys.size(); ++i) {
-    if (platform::AnsiSameText(Keys[i], fullKey)) return static_cast<int>(i);
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    if (platform::AnsiSameText(keys_[i], fullKey)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -106,21 +106,21 @@ std::string TLanguage::Translate(const std::string& section, const std::string& 
   int index = FindKey(fullKey);
   if (index < 0) {
     std::string line = fullKey + ";" + EncodeLineBreaks(defaultText);
-    Lines.push_back(line);
-    Keys.push_back(fullKey);
-    PendingLines.push_back(line);
-    if (!FileName.empty()) {
+    lines_.push_back(line);
+    keys_.push_back(fullKey);
+    pendingLines_.push_back(line);
+    if (!fileName_.empty()) {
       bool written = WritePendingLines();
-      if (!written && !LastWriteFailed) {
-        SessionLog(0, "The language file could not be written: " + FileName);
+      if (!written && !lastWriteFailed_) {
+        SessionLog(0, "The language file could not be written: " + fileName_);
       }
-      LastWriteFailed = !written;
+      lastWriteFailed_ = !written;
     }
     return defaultText;
   }
-  std::string text = Lines[static_cast<size_t>(index)];
+  std::string text = lines_[static_cast<size_t>(index)];
   DropColumn(text);  // the key
-  for (int i = 1; i < LanguageColumn; ++i) DropColumn(text);
+  for (int i = 1; i < languageColumn_; ++i) DropColumn(text);
   size_t semicolon = text.find(';');
   if (semicolon != std::string::npos) text.erase(semicolon);
   return ReplaceAll(text, "\\n", "\r\n");
@@ -130,14 +130,14 @@ std::string TLanguage::Translate(const std::string& section, const std::string& 
 // lock and from a fresh read, so that misses of other processes are kept and
 // every other line keeps its bytes.
 bool TLanguage::WritePendingLines() {
-  platform::FileLock lock(FileName);
-  if (!lock.Held() || IsReadOnlyFile(FileName)) return false;
+  platform::FileLock lock(fileName_);
+  if (!lock.Held() || IsReadOnlyFile(fileName_)) return false;
   std::string bytes;
-  if (platform::FileExists(FileName) && !platform::ReadWholeFile(FileName, bytes)) return false;
+  if (platform::FileExists(fileName_) && !platform::ReadWholeFile(fileName_, bytes)) return false;
   std::vector<std::string> fileKeys;
   for (const std::string& line : SplitLines(bytes)) fileKeys.push_back(KeyOf(line));
   std::string added;
-  for (const std::string& line : PendingLines) {
+  for (const std::string& line : pendingLines_) {
     const std::string key = KeyOf(line);
     bool present = false;
     for (const std::string& k : fileKeys) {
@@ -152,16 +152,16 @@ bool TLanguage::WritePendingLines() {
   }
   if (!added.empty()) {
     if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
-    if (!platform::ReplaceFileAtomically(FileName, bytes + added)) return false;
+    if (!platform::ReplaceFileAtomically(fileName_, bytes + added)) return false;
   }
-  PendingLines.clear();
+  pendingLines_.clear();
   return true;
 }
 
 bool TLanguage::GetLanguageName(int index, std::string& name) const {
   name.clear();
-  if (Lines.empty() || Lines.front().find(';') == std::string::npos) return false;
-  std::string rest = Lines.front();
+  if (lines_.empty() || lines_.front().find(';') == std::string::npos) return false;
+  std::string rest = lines_.front();
   DropColumn(rest);
   for (int i = 0; i < index; ++i) DropColumn(rest);
   size_t semicolon = rest.find(';');
@@ -175,7 +175,7 @@ bool TLanguage::GetLanguageName(int index, std::string& name) const {
 
 std::vector<std::string> TLanguage::GetLanguageList() const {
   std::vector<std::string> names;
-  if (Lines.empty() || Lines.front().find(';') == std::string::npos) return names;
+  if (lines_.empty() || lines_.front().find(';') == std::string::npos) return names;
   std::string name;
   for (int i = 0;; ++i) {
     bool more = GetLanguageName(i, name);

@@ -30,7 +30,7 @@ class TLanguage {
   // Reads the file when it exists; a missing file starts with no lines.
   void LoadLanguageFile(const std::string& fileName);
   void SetLanguage(int column);  // 1 selects the first text column
-  int GetLanguage() const { return LanguageColumn; }
+  int GetLanguage() const { return languageColumn_; }
 
   // The text of section->key in the current language. A key the file lacks is
   // added with defaultText as its only text: kept in memory for the run and
@@ -44,17 +44,17 @@ class TLanguage {
   // Every language name in column order; no names when the file has no lines.
   std::vector<std::string> GetLanguageList() const;
 
-  const std::string& GetFileName() const { return FileName; }
+  const std::string& GetFileName() const { return fileName_; }
 
  private:
   int FindKey(const std::string& fullKey) const;
   bool WritePendingLines();
 
-  std::string FileName;
-  std::vector<std::string> Lines;
-  std::vector<std::string> Keys;  // parallel to Lines: text before the first ";"
-  int LanguageColumn = 1;
+  std::string fileName_;
+  std::vector<std::string> lines_;
+  std::vector<std::string> keys_;  // parallel to lines_: text before the first ";"
+  int languageColumn_ = 1;
   // Lines added for misses that have not reached the file yet.
-  std::vector<std::string> PendingLines;
-  bool LastWriteFailed = false;
+  std::vector<std::string> pendingLines_;
+  bool lastWriteFailed_ = false;
 };

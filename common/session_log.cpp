@@ -105,6 +105,10 @@ void SessionLog(int /*channel*/, const std::string& text) {
 
 void SessionLogEx(int channel, const std::string& text, int /*level*/) { SessionLog(channel, text); }
 
+void DebugTrace(int channel, const std::string& text) {
+  if (DebugMode) SessionLogFileOnly(channel, text);
+}
+
 void ReportException(const std::string& className, const std::string& message) {
   try {
     SessionLog(0, "Exception : " + className + " => " + message);

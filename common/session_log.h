@@ -12,6 +12,8 @@
 void SessionLog(int channel, const std::string& text);
 void SessionLogFileOnly(int channel, const std::string& text);
 void SessionLogEx(int channel, const std::string& text, int level);
+// The engine's trace: the line reaches the file only while DebugMode is on.
+void DebugTrace(int channel, const std::string& text);
 // Logs "Exception : <class> => <message>" and shows the fixed error box
 // (never in a command-line run). Never throws.
 void ReportException(const std::exception& e);

@@ -1,6 +1,7 @@
 #include "engine/sms_sender.h"
 
 #include <random>
+#include <stdexcept>
 
 #include "common/globals.h"
 #include "common/session_log.h"
@@ -10,22 +11,27 @@
 TSMSSender* SMSSender = nullptr;
 
 TSMSSender::TSMSSender(TSerialCom* serialCom, TINETCom* inetCom, int logChannel)
-    : pINETCom(inetCom), pSerialCom(serialCom), LogChannel(logChannel) {
+    : inetCom_(inetCom), serialCom_(serialCom), logChannel_(logChannel) {
   // An unseeded generator: every run starts picture messages with the same
   // concatenation reference, 0 to 98.
   std::minstd_rand generator;
-  iConcatRef = static_cast<int32_t>(generator() % 99);
+  concatRef_ = static_cast<int32_t>(generator() % 99);
 }
 
 TSMSSender::~TSMSSender() {
-  pSerialCom = nullptr;
-  pINETCom = nullptr;
+  serialCom_ = nullptr;
+  inetCom_ = nullptr;
+}
+
+TINETCom& TSMSSender::RequiredInternetLink() const {
+  if (!inetCom_) throw std::logic_error("the sender has no internet link");
+  return *inetCom_;
 }
 
 void TSMSSender::TerminatePagerService() {
-  if (DebugMode) SessionLogFileOnly(LogChannel, "void TSMSSender::TerminatePagerService() ");
-  if (pSerialCom) pSerialCom->SerialSendLine("\x04");
-  bPagerServiceOpen = false;
+  DebugTrace(logChannel_, "void TSMSSender::TerminatePagerService() ");
+  if (serialCom_) serialCom_->SerialSendLine("\x04");
+  pagerServiceOpen_ = false;
   WaitMs(500);
-  if (pSerialCom) pSerialCom->CloseSerialPort();
+  if (serialCom_) serialCom_->CloseSerialPort();
 }

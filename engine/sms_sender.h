@@ -13,15 +13,15 @@ class TSMSSender {
   TSMSSender(TSerialCom* serialCom, TINETCom* inetCom, int logChannel);
   ~TSMSSender();
 
-  std::string GetPagerReceipt() const { return sPagerReceipt; }
-  void SetPagerReceipt(const std::string& text) { sPagerReceipt = text; }
-  int32_t GetPartIndex() const { return iPartIndex; }
-  void SetPartIndex(int32_t index) { iPartIndex = index; }
-  int32_t GetConcatRef() const { return iConcatRef; }
-  void SetConcatRef(int32_t ref) { iConcatRef = ref; }
-  bool PagerServiceOpen() const { return bPagerServiceOpen; }
+  std::string GetPagerReceipt() const { return pagerReceipt_; }
+  void SetPagerReceipt(const std::string& text) { pagerReceipt_ = text; }
+  int32_t GetPartIndex() const { return partIndex_; }
+  void SetPartIndex(int32_t index) { partIndex_ = index; }
+  int32_t GetConcatRef() const { return concatRef_; }
+  void SetConcatRef(int32_t ref) { concatRef_ = ref; }
+  bool PagerServiceOpen() const { return pagerServiceOpen_; }
   // The UCP and TAP senders mark an open centre connection.
-  void SetPagerServiceOpen(bool open) { bPagerServiceOpen = open; }
+  void SetPagerServiceOpen(bool open) { pagerServiceOpen_ = open; }
 
   // Ends a dial-up centre connection: EOT CR, pause, close the port.
   void TerminatePagerService();
@@ -53,18 +53,21 @@ class TSMSSender {
                                const std::string& sLineInitString,
                                const std::string& sPictureMessage, int32_t mType);
 
-  TSerialCom* SerialLink() const { return pSerialCom; }
-  TINETCom* InternetLink() const { return pINETCom; }
-  int Channel() const { return LogChannel; }
+  TSerialCom* SerialLink() const { return serialCom_; }
+  TINETCom* InternetLink() const { return inetCom_; }
+  // The internet link this sender was given; a sender made without one
+  // cannot send through a gateway (std::logic_error).
+  TINETCom& RequiredInternetLink() const;
+  int Channel() const { return logChannel_; }
 
  private:
-  TINETCom* pINETCom;
-  TSerialCom* pSerialCom;
-  std::string sPagerReceipt;
-  int32_t iPartIndex = 0;
-  int32_t iConcatRef = 0;
-  bool bPagerServiceOpen = false;
-  int32_t LogChannel = 0;
+  TINETCom* inetCom_;
+  TSerialCom* serialCom_;
+  std::string pagerReceipt_;
+  int32_t partIndex_ = 0;
+  int32_t concatRef_ = 0;
+  bool pagerServiceOpen_ = false;
+  int32_t logChannel_ = 0;
 };
 
 extern TSMSSender* SMSSender;

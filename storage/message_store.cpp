@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "common/globals.h"
-#include "common/language.h"
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "platform/core/file_util.h"
@@ -36,11 +35,11 @@ TMessageType MakeMessage(const NewMessage& m, const std::string& folder) {
   if (folder == folders::kInbox) {
     message.Sent = msReceived;
     message.Folder = folders::kInbox;
-    message.Receipt = folders::kInbox + " => " + SystemConfig.MobilePort;
+    message.Receipt = m.receipt;
   } else if (folder == folders::kSent) {
     message.Sent = msSent;
     message.Folder = folders::kSent;
-    message.Receipt = GetMsgText("msgMsgSent") + " => " + SystemConfig.MobilePort;
+    message.Receipt = m.receipt;
   } else {
     message.Sent = msQueued;
     message.Folder = folders::kOutbox;
@@ -115,9 +114,9 @@ std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
 
 std::string AddMessageToDB(const std::string& timePrefix, const std::string& recipient,
                            const std::vector<std::string>& lines, int32_t type,
-                           const std::string& folder, DBResult* outcome) {
+                           const std::string& folder, DBResult* outcome, const std::string& receipt) {
   std::vector<std::string> ids =
-      AddMessagesToDB(timePrefix, {NewMessage{recipient, lines, type}}, folder, outcome);
+      AddMessagesToDB(timePrefix, {NewMessage{recipient, lines, type, receipt}}, folder, outcome);
   return ids.empty() ? std::string() : ids.front();
 }
 

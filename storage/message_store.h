@@ -14,18 +14,21 @@
 // Stores one message in the message store and returns its ID: the 14-digit
 // time prefix (yyyymmddhhnnss) and the first free 3-digit counter 000..998,
 // allocated under the file's lock so processes queueing in the same second
-// get different IDs. Folder "Inbox" stores msReceived, "Sent" msSent, any
-// other folder msQueued in "Outbox". Returns "" when nothing was stored
+// get different IDs. Folder "Inbox" stores msReceived, "Sent" msSent, both
+// with the caller's result text (a message copied from a phone); any other
+// folder msQueued in "Outbox" without one. Returns "" when nothing was stored
 // (*outcome tells why: Full, Error, KeyTaken when all 999 counters are used).
 std::string AddMessageToDB(const std::string& timePrefix, const std::string& recipient,
                            const std::vector<std::string>& lines, int32_t type,
-                           const std::string& folder, DBResult* outcome = nullptr);
+                           const std::string& folder, DBResult* outcome = nullptr,
+                           const std::string& receipt = "");
 
 // One message for AddMessagesToDB.
 struct NewMessage {
   std::string recipient;
   std::vector<std::string> lines;
   int32_t type = 0;
+  std::string receipt;  // stored in "Inbox" and "Sent" only
 };
 // Stores several messages in one write (a contact list's records): the same
 // rules as AddMessageToDB, with rising counters in the order given. Returns

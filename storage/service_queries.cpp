@@ -25,8 +25,8 @@ bool IsMultiLineService(const std::string& serviceName) {
   return s.Protocol != spInternet || s.ServiceName.find("(free") == std::string::npos;
 }
 
-bool IsInternetGateway(const std::string& serviceName) {
-  if (SystemConfig.LinkType != ltInternet) return false;
+bool IsInternetGateway(const std::string& serviceName, int32_t linkType) {
+  if (linkType != ltInternet) return false;
   TPagerService s;
   return ReadService(serviceName, s) && s.Protocol == spInternet;
 }

@@ -9,7 +9,7 @@
 bool ServiceSupports(const std::string& serviceName, int position);
 // The service is not a TAP centre, and an internet one's name has no "(free".
 bool IsMultiLineService(const std::string& serviceName);
-// The configured link is the internet and the service's protocol is spInternet.
-bool IsInternetGateway(const std::string& serviceName);
+// The link is the internet and the service's protocol is spInternet.
+bool IsInternetGateway(const std::string& serviceName, int32_t linkType);
 // The keyword occurs in the service's Parameter4 (exact case; "" never does).
 bool ServiceParamHas(const std::string& serviceName, const std::string& keyword);

@@ -45,7 +45,7 @@ bool OpenCentreConnection(TSMSSender& sender, const std::string& openTrace,
                           const std::string& secret) {
   const int channel = sender.Channel();
   TSerialCom& link = *sender.SerialLink();
-  if (DebugMode) SessionLogFileOnly(channel, openTrace);
+  DebugTrace(channel, openTrace);
   const auto fail = [&](const std::string& result) {
     sender.SetPagerReceipt(result);
     SessionLogEx(channel, result, 3);

@@ -29,25 +29,23 @@ bool TSMSSender::SendAlphaNumPagerMsgXIO(const std::string& sDevice, int32_t Use
                                          const std::string& sLineInitString) {
   // The password never reaches a log line from here on.
   RegisterSecret(sPassword);
-  if (DebugMode) {
-    SessionLogFileOnly(LogChannel,
-                       "bool TSMSSender::SendAlphaNumPagerMsgXIO(String sDevice, int UseModem, "
-                       "String sServiceName, String sServiceNumber, String sPassword, String "
-                       "sSMSNumber, String sMessage, String sNewComSettings,String "
-                       "sLineInitString) " +
-                           sServiceName);
-    SessionLogFileOnly(LogChannel, "xSendAlphaNumPagerMsg()");
-  }
+  DebugTrace(logChannel_,
+             "bool TSMSSender::SendAlphaNumPagerMsgXIO(String sDevice, int UseModem, "
+             "String sServiceName, String sServiceNumber, String sPassword, String "
+             "sSMSNumber, String sMessage, String sNewComSettings,String "
+             "sLineInitString) " +
+                 sServiceName);
+  DebugTrace(logChannel_, "xSendAlphaNumPagerMsg()");
   const std::string pager = TapPagerNumber(sSMSNumber);
 
   const auto failConnected = [&](const std::string& key) {
-    sPagerReceipt = CentreResult(key, sServiceName);
-    SessionLogEx(LogChannel, sPagerReceipt, 3);
+    pagerReceipt_ = CentreResult(key, sServiceName);
+    SessionLogEx(logChannel_, pagerReceipt_, 3);
     TerminatePagerService();
     return false;
   };
 
-  if (!bPagerServiceOpen) {
+  if (!pagerServiceOpen_) {
     if (!OpenCentreConnection(*this, "xSendAlphaNumPagerMsg() -> !bPagerServiceOpen", sDevice,
                               UseModem, sServiceName, sServiceNumber, sNewComSettings,
                               sLineInitString, sPassword))
@@ -55,21 +53,21 @@ bool TSMSSender::SendAlphaNumPagerMsgXIO(const std::string& sDevice, int32_t Use
     WaitMs(100);
     bool prompted = false;
     for (int i = 0; i < kWakeUpTries && !prompted && !AppTerminating; ++i)
-      prompted = pSerialCom->ExchangeString("", "ID=", "", "",
+      prompted = serialCom_->ExchangeString("", "ID=", "", "",
                                             CentreReplyTimeout(kPromptTimeoutMs), "");
     // Quitting stops the wake-ups early; the login below then fails at once.
     if (!prompted && !AppTerminating) return failConnected("msgSMSCenterNotRespond");
 
     WaitMs(500);
-    pSerialCom->FlushBuffers();
-    if (!pSerialCom->ExchangeString(TapLogin(sPassword), kAck, "", "",
+    serialCom_->FlushBuffers();
+    if (!serialCom_->ExchangeString(TapLogin(sPassword), kAck, "", "",
                                     CentreReplyTimeout(kLoginTimeoutMs), ""))
       return failConnected("msgSMSCenterWrongResponse");
-    bPagerServiceOpen = true;
+    pagerServiceOpen_ = true;
   }
   WaitMs(1000);
 
-  if (pSerialCom->ExchangeString(TapBlock(pager, sMessage), kAck, "", "",
+  if (serialCom_->ExchangeString(TapBlock(pager, sMessage), kAck, "", "",
                                  CentreReplyTimeout(kBlockTimeoutMs), "NOT OK"))
     return CentreAccepted(*this, sServiceName);
   return failConnected("msgSMSCenterMsgNotACK");

@@ -45,19 +45,17 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
                                          const std::string& sLineInitString, int32_t mType) {
   // The password never reaches a log line from here on.
   RegisterSecret(sPassword);
-  if (DebugMode) {
-    SessionLogFileOnly(LogChannel,
-                       "bool TSMSSender::SendAlphaNumPagerMsgUCP(String sDevice, int UseModem, "
-                       "String sServiceName, String sServiceNumber, String sPassword, String "
-                       "sSMSNumber, String sSenderID, String sMessage, String sNewComSettings, "
-                       "String sLineInitString, int mType) " +
-                           sServiceName);
-    SessionLogFileOnly(LogChannel, "xSendSMSMsgUCP()");
-  }
+  DebugTrace(logChannel_,
+             "bool TSMSSender::SendAlphaNumPagerMsgUCP(String sDevice, int UseModem, "
+             "String sServiceName, String sServiceNumber, String sPassword, String "
+             "sSMSNumber, String sSenderID, String sMessage, String sNewComSettings, "
+             "String sLineInitString, int mType) " +
+                 sServiceName);
+  DebugTrace(logChannel_, "xSendSMSMsgUCP()");
 
   const auto failBeforeDial = [&](const std::string& text) {
-    sPagerReceipt = text;
-    SessionLogEx(LogChannel, text, 3);
+    pagerReceipt_ = text;
+    SessionLogEx(logChannel_, text, 3);
     return false;
   };
 
@@ -65,8 +63,8 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
   // a "/" or a control character would shift or cut the frame's fields.
   UcpSubmit submit;
   submit.msgType = mType;
-  submit.partIndex = iPartIndex;
-  submit.concatRef = iConcatRef;
+  submit.partIndex = partIndex_;
+  submit.concatRef = concatRef_;
   submit.adc = UcpAddress(sSMSNumber);
   if (!IsUcpDigits(submit.adc))
     return failBeforeDial(CentreResult("msgBadRecipientNumber", BlankControlChars(sSMSNumber)));
@@ -75,7 +73,7 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
     if (IsUcpDigits(oadc))
       submit.oadc = oadc;
     else if (!oadc.empty())
-      SessionLog(LogChannel, "UCP: the sender ID \"" + BlankControlChars(sSenderID) +
+      SessionLog(logChannel_, "UCP: the sender ID \"" + BlankControlChars(sSenderID) +
                                  "\" is not a number; the message goes without it");
   }
   if (!IsUcpFieldSafe(sPassword))
@@ -89,18 +87,18 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
   }
   submit.ac = sPassword;
 
-  if (!bPagerServiceOpen) {
+  if (!pagerServiceOpen_) {
     if (!OpenCentreConnection(*this, "xSendSMSMsgUCP() -> !bPagerServiceOpen", sDevice, UseModem,
                               sServiceName, sServiceNumber, sNewComSettings, sLineInitString,
                               sPassword))
       return false;
-    bPagerServiceOpen = true;
+    pagerServiceOpen_ = true;
   }
   WaitMs(500);
 
   if (mType == 7) {
     std::string linkText = sMessage;
-    if (!WAPFileUploadHelper(*this, linkText, submit.adc, sServiceName, sPagerReceipt, false)) {
+    if (!WAPFileUploadHelper(*this, linkText, submit.adc, sServiceName, pagerReceipt_, false)) {
       TerminatePagerService();
       return false;
     }
@@ -108,16 +106,16 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
   }
   const std::string frame = BuildUcpSubmitFrame(submit);
   if (frame.empty()) {
-    sPagerReceipt = CentreResult("msgBadMessageData", sServiceName);
+    pagerReceipt_ = CentreResult("msgBadMessageData", sServiceName);
     TerminatePagerService();
-    SessionLogEx(LogChannel, sPagerReceipt, 3);
+    SessionLogEx(logChannel_, pagerReceipt_, 3);
     return false;
   }
 
-  if (pSerialCom->ExchangeString(frame, "/A/", "", "", CentreReplyTimeout(kAckTimeoutMs), "/N/"))
+  if (serialCom_->ExchangeString(frame, "/A/", "", "", CentreReplyTimeout(kAckTimeoutMs), "/N/"))
     return CentreAccepted(*this, sServiceName);
-  sPagerReceipt = CentreResult("msgSMSCenterMsgNotACK", sServiceName);
+  pagerReceipt_ = CentreResult("msgSMSCenterMsgNotACK", sServiceName);
   TerminatePagerService();
-  SessionLogEx(LogChannel, sPagerReceipt, 3);
+  SessionLogEx(logChannel_, pagerReceipt_, 3);
   return false;
 }

@@ -57,14 +57,6 @@ std::vector<unsigned> ScrambleTableValues() {
   return table;
 }
 
-// The program's link, or one made for this request.
-template <typename Request>
-auto WithLink(Request request) {
-  if (INETCom) return request(*INETCom);
-  TINETCom link(0);
-  return request(link);
-}
-
 }  // namespace
 
 std::string GetVolumeSerial(const std::string& root) {
@@ -106,13 +98,6 @@ std::string GetGatewayAccountKey() {
   return key;
 }
 
-void GetGatewayCredits() {
-  WithLink([](TINETCom& link) {
-    GetGatewayCredits(link);
-    return 0;
-  });
-}
-
 void GetGatewayCredits(TINETCom& link) {
   const std::string key = GetGatewayAccountKey();
   const std::string url =
@@ -123,9 +108,8 @@ void GetGatewayCredits(TINETCom& link) {
   GatewayCredits = IsFloatText(reply) ? TextToInt(reply) : 0;
 }
 
-std::string GetDeliveryReports() {
-  const std::string url = "http://" + WebHost() + "/cgi-bin/ReturnSMSDeliveryReport.php";
-  return WithLink([&](TINETCom& link) { return link.GetURL(url); });
+std::string GetDeliveryReports(TINETCom& link) {
+  return link.GetURL("http://" + WebHost() + "/cgi-bin/ReturnSMSDeliveryReport.php");
 }
 
 bool IsMakersGatewayService(const std::string& parameter1, const std::string& accessId) {

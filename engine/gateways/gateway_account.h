@@ -20,11 +20,10 @@ std::string ScrambleText(const std::string& text);
 std::string GetGatewayAccountKey();
 
 // Sets GatewayCredits from the gateway's credit count (0 when the reply is no
-// whole number). Uses INETCom, or a link of its own when there is none.
-void GetGatewayCredits();
+// whole number).
 void GetGatewayCredits(TINETCom& link);
 // The gateway's delivery-report page; empty on failure.
-std::string GetDeliveryReports();
+std::string GetDeliveryReports(TINETCom& link);
 
 // The maker's gateway service: its Parameter1 equals the web host setting
 // exactly and its Access ID is exactly "kzqnet". Only then does the account

@@ -34,20 +34,18 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
     const std::string& sHost1, const std::string& Param2, const std::string& Param3,
     const std::string& sSenderID, const std::string& sPictureMessage, int32_t mType,
     bool bSendSenderID) {
-  if (DebugMode)
-    SessionLogFileOnly(LogChannel,
-                       "bool TSMSSender::SendAlphaNumPagerMsgINET(String sServiceName, String "
-                       "sSMSNumber, String sMessage, String sUserID, String sAPI_ID, String "
-                       "sPassword, String sHost1, String Param2, String Param3, String sSenderID, "
-                       "String sPictureMessage, int mType, bool bSendSenderID) " +
-                           sServiceName);
+  DebugTrace(logChannel_,
+             "bool TSMSSender::SendAlphaNumPagerMsgINET(String sServiceName, String "
+             "sSMSNumber, String sMessage, String sUserID, String sAPI_ID, String "
+             "sPassword, String sHost1, String Param2, String Param3, String sSenderID, "
+             "String sPictureMessage, int mType, bool bSendSenderID) " +
+                 sServiceName);
   // The password travels encoded; both forms are masked wherever they appear.
   const std::string encodedPassword = EncodeQueryValue(sPassword);
   RegisterSecret(sPassword);
   RegisterSecret(encodedPassword);
 
-  TINETCom localLink(LogChannel);
-  TINETCom& link = pINETCom ? *pINETCom : (INETCom ? *INETCom : localLink);
+  TINETCom& link = RequiredInternetLink();
   const bool kzqnet = IsKzqnetHost(sHost1);
   const bool numericCodes = kzqnet || IsInfobipHost(sHost1);
   auto has = [&](const char* keyword) { return ServiceParamHas(sServiceName, keyword); };
@@ -69,8 +67,8 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
   const GatewayTemplate tpl = ParseGatewayTemplate(Param2, Param3);
 
   auto fail = [&](const std::string& text) {
-    sPagerReceipt = CleanResult(text);
-    SessionLogEx(LogChannel, sPagerReceipt, 2);
+    pagerReceipt_ = CleanResult(text);
+    SessionLogEx(logChannel_, pagerReceipt_, 2);
     return false;
   };
 
@@ -80,38 +78,38 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
       const std::string url = gateway_settings::ClickatellHost() + "/http/getbalance?" +
                               tpl.keys[0] + EncodeQueryValue(sUserID) + tpl.keys[1] +
                               EncodeQueryValue(sAPI_ID) + tpl.keys[2] + encodedPassword;
-      if (DebugMode) SessionLogFileOnly(LogChannel, "URL: " + MaskSecrets(url));
+      DebugTrace(logChannel_, "URL: " + MaskSecrets(url));
       if (link.GetURL(url, encodedPassword).find("ERR") != std::string::npos)
         return fail(noCredit);
     }
     if (kzqnet) {
       const std::string url = "http://" + gateway_settings::WebHost() +
                               "/cgi-bin/sendsms.pl?action=GetCredits&password=" + encodedPassword;
-      if (DebugMode) SessionLogFileOnly(LogChannel, "URL: " + MaskSecrets(url));
+      DebugTrace(logChannel_, "URL: " + MaskSecrets(url));
       if (TextToInt(WithoutLineEnds(link.GetURL(url, encodedPassword))) == 0) return fail(noCredit);
     }
     std::string linkText = sMessage;
-    if (!WAPFileUploadHelper(*this, linkText, sSMSNumber, sServiceName, sPagerReceipt, false))
+    if (!WAPFileUploadHelper(*this, linkText, sSMSNumber, sServiceName, pagerReceipt_, false))
       return false;
     msg.message = linkText;
   }
 
   const std::string url = BuildGatewayURL(sHost1, tpl, msg, platform::AnsiCodePage());
-  SessionLog(LogChannel, GetMsgText("msgTryingHost") + sHost1);
-  if (DebugMode) SessionLogFileOnly(LogChannel, "URL: " + MaskSecrets(url));
+  SessionLog(logChannel_, GetMsgText("msgTryingHost") + sHost1);
+  DebugTrace(logChannel_, "URL: " + MaskSecrets(url));
 
   const std::string reply = link.GetURL(url, encodedPassword);
   const std::string firstLine = TextBefore(reply, "\n");
   const std::string rest = TextAfter(reply, "\n");
-  if (DebugMode) SessionLogFileOnly(LogChannel, "Result: " + CleanResult(firstLine));
+  DebugTrace(logChannel_, "Result: " + CleanResult(firstLine));
 
   const GatewayVerdict verdict = JudgeGatewayReply(firstLine, numericCodes);
   if (verdict.accepted) {
-    SessionLog(LogChannel, CleanResult(GetMsgText("msgServerResult") + "[" + firstLine + "] " +
+    SessionLog(logChannel_, CleanResult(GetMsgText("msgServerResult") + "[" + firstLine + "] " +
                                        GetMsgText("msgMessageHasBeenAcceptedByTheServer")));
     std::string text = GetMsgText("msgMsgSent") + " => " + sServiceName + " @ " + NowStamp();
     if (verdict.withMessageId) text += " MsgID=" + verdict.messageId;
-    sPagerReceipt = CleanResult(text);
+    pagerReceipt_ = CleanResult(text);
     if (verdict.withMessageId) GetGatewayCredits(link);
     return true;
   }

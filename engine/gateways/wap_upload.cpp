@@ -128,10 +128,9 @@ bool WAPFileUploadHelper(TSMSSender& sender, std::string& sMessage, const std::s
                          bool bDirektLinkToMobile) {
   using namespace wap_upload;
   const int channel = sender.Channel();
-  if (DebugMode)
-    SessionLogFileOnly(channel,
-                       "bool TSMSSender::WAPFileUploadHelper(String &sMessage, String sSMSNumber, "
-                       "String sServiceName, String &sPagerReceipt, bool bDirektLinkToMobile) ");
+  DebugTrace(channel,
+             "bool TSMSSender::WAPFileUploadHelper(String &sMessage, String sSMSNumber, "
+             "String sServiceName, String &sPagerReceipt, bool bDirektLinkToMobile) ");
   const std::time_t now = std::time(nullptr);
   std::tm when{};
   localtime_r(&now, &when);
@@ -142,9 +141,7 @@ bool WAPFileUploadHelper(TSMSSender& sender, std::string& sMessage, const std::s
   const std::string remotePage = baseName + ".htm";
   const std::string failed = GetMsgText("msgFTPUploadFailed");
 
-  TINETCom localLink(channel);
-  TINETCom& link =
-      sender.InternetLink() ? *sender.InternetLink() : (INETCom ? *INETCom : localLink);
+  TINETCom& link = sender.RequiredInternetLink();
   bool ftpOpened = false;
   std::string failure;
   if (!FileFound(file)) {

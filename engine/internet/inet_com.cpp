@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "common/text_helpers.h"
 #include "engine/internet/inet_transfer.h"
+#include "platform/core/busy_scope.h"
 #include "platform/wait.h"
 
 TINETCom* INETCom = nullptr;
@@ -32,22 +33,6 @@ std::string CurlMessage(CURLcode code, const char* errorBuffer) {
   return curl_easy_strerror(code);
 }
 
-void Trace(int channel, const std::string& text) {
-  if (DebugMode) SessionLogFileOnly(channel, text);
-}
-
-// Marks the session busy while one FTP step waits and pumps events.
-class BusyScope {
- public:
-  explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~BusyScope() { flag_ = false; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  bool& flag_;
-};
-
 // Request kind of a transfer in the FTP log lines.
 constexpr int kFtpPut = 1;
 
@@ -66,7 +51,7 @@ struct TINETCom::FtpSession {
   }
 };
 
-TINETCom::TINETCom(int logChannel) : LogChannel(logChannel) { inet::EnsureCurlReady(); }
+TINETCom::TINETCom(int logChannel) : logChannel_(logChannel) { inet::EnsureCurlReady(); }
 
 TINETCom::~TINETCom() { delete ftp_; }
 
@@ -81,14 +66,14 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
   auto masked = [&](const std::string& text) {
     return sSecret.empty() ? text : ReplaceAll(text, sSecret, "****");
   };
-  Trace(LogChannel, "String TINETCom::GetURL (String sURL) " + masked(sURL));
+  DebugTrace(logChannel_, "String TINETCom::GetURL (String sURL) " + masked(sURL));
   lastHttpStatus_ = 0;
 
   std::string url = RemoveChars(sURL, "\r\n");
   if (UpperText(LeftText(url, 4)) != "HTTP") url = "http://" + url;
   const std::string scheme = UpperText(LeftText(url, 5)) == "HTTPS" ? "https" : "http";
   const std::string proxy = inet::EnvironmentProxyFor(scheme);
-  if (!proxy.empty()) SessionLogFileOnly(LogChannel, "Using PROXY " + proxy);
+  if (!proxy.empty()) SessionLogFileOnly(logChannel_, "Using PROXY " + proxy);
 
   CURL* easy = curl_easy_init();
   CURLM* multi = curl_multi_init();
@@ -113,14 +98,14 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
   }
   if (multi) curl_multi_cleanup(multi);
   if (easy) curl_easy_cleanup(easy);
-  if (lastHttpStatus_ > 0) Trace(LogChannel, "void __fastcall TINETCom::HttpDocBegin(TObject *Sender)");
-  Trace(LogChannel,
+  if (lastHttpStatus_ > 0) DebugTrace(logChannel_, "void __fastcall TINETCom::HttpDocBegin(TObject *Sender)");
+  DebugTrace(logChannel_,
         "void __fastcall TINETCom::HTTPDocRequestDone(TObject *Sender, THttpRequest RqType, "
         "WORD Error)");
 
   std::string error;
   if (code != CURLE_OK) {
-    SessionLog(LogChannel, "RequestDone Error = " + std::to_string(static_cast<int>(code)));
+    SessionLog(logChannel_, "RequestDone Error = " + std::to_string(static_cast<int>(code)));
     error = CurlMessage(code, errorBuffer);
   } else if (lastHttpStatus_ >= 400) {
     // Every error status fails, 401 and 407 too: a proxy's or server's error
@@ -128,7 +113,7 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
     error = "HTTP status " + std::to_string(lastHttpStatus_);
   }
   if (!error.empty()) {
-    SessionLogFileOnly(LogChannel, "GetURL ERROR : " + masked(error));
+    SessionLogFileOnly(logChannel_, "GetURL ERROR : " + masked(error));
     return std::string();
   }
   WaitMs(200);
@@ -137,22 +122,22 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
 
 bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
                        const std::string& sUsername, const std::string& sPassword) {
-  Trace(LogChannel,
+  DebugTrace(logChannel_,
         "bool TINETCom::OpenFTP(String sHost, String sPort, String sUsername, String sPassword)");
   RegisterSecret(sPassword);
-  if (ftpBusy_) return false;
+  if (ftpBusy_ > 0) return false;
   BusyScope busy(ftpBusy_);
   delete ftp_;  // every OpenFTP makes a new session
   ftp_ = new FtpSession;
-  bFtpConnected = false;
+  ftpConnected_ = false;
 
   const std::string proxy = inet::EnvironmentProxyFor("ftp");
-  if (!proxy.empty()) SessionLogFileOnly(LogChannel, "Using PROXY " + proxy);
+  if (!proxy.empty()) SessionLogFileOnly(logChannel_, "Using PROXY " + proxy);
 
   const int port = TextToInt(sPort);
   if (port <= 0 || port > 65535 || sHost.empty() ||
       sHost.find_first_of("/@?# \r\n") != std::string::npos) {
-    Trace(LogChannel, "OpenFTP ERROR : bad host or port");
+    DebugTrace(logChannel_, "OpenFTP ERROR : bad host or port");
     return false;
   }
   ftp_->baseUrl = "ftp://" + sHost + ":" + std::to_string(port) + "/";
@@ -176,22 +161,22 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
   ftp_->errorBuffer[0] = 0;
   const CURLcode code = inet::RunTransfer(ftp_->multi, easy);
   if (code != CURLE_OK) {
-    Trace(LogChannel, "OpenFTP ERROR : " + CurlMessage(code, ftp_->errorBuffer));
+    DebugTrace(logChannel_, "OpenFTP ERROR : " + CurlMessage(code, ftp_->errorBuffer));
     return false;
   }
-  bFtpConnected = true;
-  Trace(LogChannel,
+  ftpConnected_ = true;
+  DebugTrace(logChannel_,
         "void __fastcall TINETCom::FtpClientSessionConnected(TObject *Sender, WORD Error) ");
-  Trace(LogChannel, "FtpClientSessionConnected, Error = 0");
+  DebugTrace(logChannel_, "FtpClientSessionConnected, Error = 0");
   WaitMs(200);
-  return bFtpConnected;
+  return ftpConnected_;
 }
 
 bool TINETCom::UploadFile(const std::string& sLocalFile, const std::string& sRemoteFile) {
-  Trace(LogChannel, "bool TINETCom::UploadFile(String sLocalFile, String sRemoteFile) " +
-                        sLocalFile + " : " + sRemoteFile);
-  iFtpError = -1;
-  if (ftpBusy_ || !ftp_ || !ftp_->easy || !bFtpConnected || sRemoteFile.empty()) return false;
+  DebugTrace(logChannel_, "bool TINETCom::UploadFile(String sLocalFile, String sRemoteFile) " +
+             sLocalFile + " : " + sRemoteFile);
+  ftpError_ = -1;
+  if (ftpBusy_ > 0 || !ftp_ || !ftp_->easy || !ftpConnected_ || sRemoteFile.empty()) return false;
   BusyScope busy(ftpBusy_);
   FILE* file = std::fopen(sLocalFile.c_str(), "rb");
   if (!file) return false;
@@ -220,32 +205,32 @@ bool TINETCom::UploadFile(const std::string& sLocalFile, const std::string& sRem
 
   long reply = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply);
-  iFtpError = code == CURLE_OK ? 0 : (reply > 0 ? static_cast<int>(reply) : static_cast<int>(code));
-  Trace(LogChannel,
+  ftpError_ = code == CURLE_OK ? 0 : (reply > 0 ? static_cast<int>(reply) : static_cast<int>(code));
+  DebugTrace(logChannel_,
         "void __fastcall TINETCom::FtpClientRequestDone(TObject *Sender, TFtpRequest RqType, "
         "WORD Error) ");
-  Trace(LogChannel, "FtpClientRequestDone, TFtpRequest = " + std::to_string(kFtpPut) +
-                        ", Error = " + std::to_string(iFtpError));
+  DebugTrace(logChannel_, "FtpClientRequestDone, TFtpRequest = " + std::to_string(kFtpPut) +
+             ", Error = " + std::to_string(ftpError_));
   if (code != CURLE_OK) {
-    Trace(LogChannel, "UploadFile ERROR : " + CurlMessage(code, ftp_->errorBuffer));
+    DebugTrace(logChannel_, "UploadFile ERROR : " + CurlMessage(code, ftp_->errorBuffer));
   }
-  return iFtpError == 0;
+  return ftpError_ == 0;
 }
 
 bool TINETCom::CloseFTP() {
-  Trace(LogChannel, "bool TINETCom::CloseFTP()");
+  DebugTrace(logChannel_, "bool TINETCom::CloseFTP()");
   if (!ftp_ || ftpBusy_) return false;
   {
     platform::WaitScope scope;
     delete ftp_;  // sends QUIT on the open connection
     ftp_ = nullptr;
   }
-  if (bFtpConnected) {
-    bFtpConnected = false;
-    Trace(LogChannel,
+  if (ftpConnected_) {
+    ftpConnected_ = false;
+    DebugTrace(logChannel_,
           "void __fastcall TINETCom::FtpClientSessionClosed(TObject *Sender, WORD Error) ");
-    Trace(LogChannel, "FtpClientSessionClosed, Error = 0");
+    DebugTrace(logChannel_, "FtpClientSessionClosed, Error = 0");
   }
   WaitMs(200);
-  return !bFtpConnected;
+  return !ftpConnected_;
 }

@@ -31,11 +31,11 @@ class TINETCom {
   bool UploadFile(const std::string& sLocalFile, const std::string& sRemoteFile);
   bool CloseFTP();
 
-  bool FtpConnected() const { return bFtpConnected; }
-  int FtpError() const { return iFtpError; }
+  bool FtpConnected() const { return ftpConnected_; }
+  int FtpError() const { return ftpError_; }
   // HTTP status of the last GetURL (0 when no reply arrived).
   long LastHttpStatus() const { return lastHttpStatus_; }
-  int Channel() const { return LogChannel; }
+  int Channel() const { return logChannel_; }
 
   // Test seam for every instance: libcurl's CURLOPT_CONNECT_TO entries
   // ("host:port:connect-host:connect-port"), so that fixed hosts reach a
@@ -46,10 +46,10 @@ class TINETCom {
  private:
   struct FtpSession;
   FtpSession* ftp_ = nullptr;
-  bool ftpBusy_ = false;  // an FTP step waits: a nested one is refused
-  int LogChannel = 0;
-  bool bFtpConnected = false;
-  int iFtpError = 0;
+  int ftpBusy_ = 0;  // an FTP step waits: a nested one is refused
+  int logChannel_ = 0;
+  bool ftpConnected_ = false;
+  int ftpError_ = 0;
   long lastHttpStatus_ = 0;
 };
 

@@ -67,16 +67,15 @@ bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
                                          const std::string& sNewComSettings,
                                          const std::string& /*sLineInitString*/,
                                          const std::string& sPictureMessage, int32_t mType) {
-  if (DebugMode)
-    SessionLogFileOnly(LogChannel,
-                       "bool TSMSSender::SendAlphaNumPagerMsgPDU(String sDevice, String "
-                       "sSMSNumber, String sMessage, String sNewComSettings, String "
-                       "sLineInitString, String sPictureMessage, int mType) " + sDevice);
-  TSerialCom& link = *pSerialCom;
+  DebugTrace(logChannel_,
+             "bool TSMSSender::SendAlphaNumPagerMsgPDU(String sDevice, String "
+             "sSMSNumber, String sMessage, String sNewComSettings, String "
+             "sLineInitString, String sPictureMessage, int mType) " + sDevice);
+  TSerialCom& link = *serialCom_;
   bool portOpen = false;
   auto fail = [&](const std::string& text) {
-    sPagerReceipt = text;
-    SessionLogEx(LogChannel, text, 3);
+    pagerReceipt_ = text;
+    SessionLogEx(logChannel_, text, 3);
     // Close only a port this call opened: a refused open leaves the port of
     // the operation that holds it alone.
     if (portOpen) link.CloseSerialPort();
@@ -104,11 +103,11 @@ bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
   request.type = mType;
   request.payload = sMessage;
   request.pictureText = sPictureMessage;
-  request.partIndex = iPartIndex;
+  request.partIndex = partIndex_;
   request.characterSet = SystemConfig.CharacterSet;
   if (mType == mtWAPDownload) {
     // The upload replaces the file's path by the text to send.
-    if (!WAPFileUploadHelper(*this, request.payload, sSMSNumber, sDevice, sPagerReceipt, true)) {
+    if (!WAPFileUploadHelper(*this, request.payload, sSMSNumber, sDevice, pagerReceipt_, true)) {
       link.CloseSerialPort();
       return false;
     }
@@ -138,8 +137,8 @@ bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
   if (!link.ExchangeString(pdu.hex + "\x1A", "+CMGS:", "OK", "", kSubmitTimeOutMs, ""))
     return failKey("msgNoCompatibleMobilePhone");
 
-  sPagerReceipt = GetMsgText("msgMsgSent") + " => " + sDevice + " @ " + NowStamp();
-  SessionLog(LogChannel, GetMsgText("msgMsgSent") + " =>" + sDevice);
+  pagerReceipt_ = GetMsgText("msgMsgSent") + " => " + sDevice + " @ " + NowStamp();
+  SessionLog(logChannel_, GetMsgText("msgMsgSent") + " =>" + sDevice);
   link.CloseSerialPort();
   WaitMs(kPauseAfterSendMs);
   return true;

@@ -91,7 +91,9 @@ bool ReadService(const std::string& name, OutboxService& service) {
   return true;
 }
 
-bool IsInternetGateway(const std::string& service) { return ::IsInternetGateway(service); }
+bool IsInternetGateway(const std::string& service, int linkType) {
+  return ::IsInternetGateway(service, linkType);
+}
 bool IsMultiLineService(const std::string& service) { return ::IsMultiLineService(service); }
 bool ServiceSupports(const std::string& service, int position) {
   return ::ServiceSupports(service, position);

@@ -38,7 +38,7 @@ bool AnyQueued();
 // The number stored for an address-book name; false when the name is unknown.
 bool AddressNumber(const std::string& name, std::string& number);
 bool ReadService(const std::string& name, OutboxService& service);
-bool IsInternetGateway(const std::string& service);
+bool IsInternetGateway(const std::string& service, int linkType);
 bool IsMultiLineService(const std::string& service);
 bool ServiceSupports(const std::string& service, int position);
 // The message store's path (its signature tells the idle poll of a change).

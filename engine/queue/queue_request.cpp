@@ -21,10 +21,10 @@ void Refuse(QueueOutcome& outcome, const std::string& text) {
 MessageLineLayout CurrentMessageLineLayout() {
   MessageLineLayout layout;
   layout.linkType = SystemConfig.LinkType;
-  layout.directLinkMode = DirectLinkMode;
+  layout.directLinkMode = SystemConfig.LinkType == ltDirectLink;
   layout.ucs2CharSet = IsUCS2CharSet(SystemConfig.CharacterSet);
   layout.smsCentral = SystemConfig.SMSCentral;
-  layout.internetGateway = IsInternetGateway(SystemConfig.SMSCentral);
+  layout.internetGateway = IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType);
   layout.hexImage = ServiceParamHas(SystemConfig.SMSCentral, "HEXIMG");
   return layout;
 }
@@ -64,7 +64,7 @@ QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest
   // order, and costs one durable write instead of one per member.
   std::vector<NewMessage> messages;
   for (const auto& recipient : accepted)
-    for (const auto& lines : records) messages.push_back(NewMessage{recipient, lines, request.msgType});
+    for (const auto& lines : records) messages.push_back(NewMessage{recipient, lines, request.msgType, ""});
   DBResult result = DBResult::Done;
   outcome.ids = AddMessagesToDB(prefix, messages, folders::kOutbox, &result);
   if (outcome.ids.size() < messages.size()) {

@@ -8,7 +8,6 @@
 #include "engine/gateways/gateway_account.h"
 #include "engine/queue/pass_lock.h"
 #include "platform/core/file_util.h"
-#include "platform/ui_services.h"
 #include "platform/wait.h"
 #include "storage/records.h"
 
@@ -28,7 +27,7 @@ std::string JoinEach(const std::vector<std::string>& lines, const std::string& a
 
 }  // namespace
 
-SendQueue::SendQueue(OutboxSender& sender) : sender_(sender) {}
+SendQueue::SendQueue(OutboxSender& sender, QueueMode mode) : sender_(sender), mode_(mode) {}
 
 void SendQueue::Label(SendingLabel state, const std::string& text) {
   if (label_) label_(state, text);
@@ -36,7 +35,7 @@ void SendQueue::Label(SendingLabel state, const std::string& text) {
 
 void SendQueue::Report(const std::string& id, int state, const std::string& folder,
                        const std::string& receipt) {
-  if (observer_ && !CommandLineMode) observer_->ShowMsgChangeInList(id, state, folder, receipt);
+  if (observer_ && !mode_.commandLine) observer_->ShowMsgChangeInList(id, state, folder, receipt);
 }
 
 SendQueue::Texts SendQueue::RecordTexts(const OutboxConfig& config, bool internetGateway,
@@ -74,7 +73,7 @@ OutboxPassResult SendQueue::SendOutbox() {
     result.comeBack = true;
     return result;
   }
-  SendDelayPending = false;
+  sendDelayPending_ = false;
   config_ = outbox_store::CurrentConfig();
   ForgetVanishedPicture();
   // A snapshot: the store may shrink or grow under the walk.
@@ -87,7 +86,7 @@ OutboxPassResult SendQueue::SendOutbox() {
       FileInterrupted(record);
       ++result.handled;
     } else if (record.state == msQueued) {
-      if (HandleRecord(record)) ++result.handled;
+      if (HandleRecord(record, result)) ++result.handled;
     }
     platform::ProcessPendingEvents();
   }
@@ -120,9 +119,9 @@ void SendQueue::FileInterrupted(const OutboxRecord& record) {
   Report(record.id, msFailed, folders::kFailed, text);
 }
 
-bool SendQueue::HandleRecord(const OutboxRecord& record) {
+bool SendQueue::HandleRecord(const OutboxRecord& record, OutboxPassResult& result) {
   Label(SendingLabel::Sending, GetMsgText("m152"));
-  const bool gateway = outbox_store::IsInternetGateway(config_.smsCentral);
+  const bool gateway = outbox_store::IsInternetGateway(config_.smsCentral, config_.linkType);
   const bool multiLine = config_.linkType == ltModem && record.lines.size() >= 2
                              ? outbox_store::IsMultiLineService(config_.smsCentral)
                              : true;
@@ -131,7 +130,7 @@ bool SendQueue::HandleRecord(const OutboxRecord& record) {
   const bool serialPicture = record.type == mtPicture && !gateway;
   if (serialPicture && !pictureInProgress_.empty() && pictureInProgress_ != record.id) return false;
   const Texts texts = RecordTexts(config_, gateway, multiLine, record.type, record.lines,
-                                  sender_.GetPartIndex(), DirectLinkMode);
+                                  sender_.GetPartIndex(), config_.linkType == ltDirectLink);
 
   // The claim: only the pass that moves the record out of msQueued sends it.
   if (!outbox_store::ClaimRecord(record.id, msQueued, msSending)) return false;
@@ -149,7 +148,7 @@ bool SendQueue::HandleRecord(const OutboxRecord& record) {
       state = msSent;
       folder = folders::kSent;
       Label(SendingLabel::Sent, GetMsgText("m153"));
-      CommandLineResult = 0;
+      result.last = SendOutcome::Sent;
     } else {
       state = msQueued;
       pictureInProgress_ = record.id;
@@ -159,27 +158,26 @@ bool SendQueue::HandleRecord(const OutboxRecord& record) {
     if (record.type == mtPicture) EndPicture();
     state = msFailed;
     folder = folders::kFailed;
-    CommandLineResult = -1;
+    result.last = SendOutcome::Failed;
   }
   if (sender_.GetConcatRef() > 99) sender_.SetConcatRef(0);
   const std::string receipt = LeftText(sender_.GetPagerReceipt(), kReceiptSize);
   // Stored before any pause or box, so a process that dies now leaves no
   // record in msSending that was in fact handled.
   outbox_store::FileRecord(record.id, state, folder, receipt);
-  SendDelayPending = true;
+  sendDelayPending_ = true;
 
   if (ok && done) {
     WaitMs(kSentPause);
     Report(record.id, state, folder, receipt);
   } else if (!ok) {
-    if (!CommandLineMode && !AppTerminating) {
+    if (!mode_.commandLine && !AppTerminating) {
       Label(SendingLabel::Failed, GetMsgText("m154"));
-      platform::Ui().Beep();
-      platform::Ui().MessageBox(nullptr, GetMsgText("m154"), receipt, platform::kBoxIconError, 0);
+      if (observer_) observer_->ShowSendFailure(record.id, receipt);
       WaitMs(kFailureLabelColourPause);
       Label(SendingLabel::Normal, "");
       Report(record.id, state, folder, receipt);
-    } else if (CommandLineMode) {
+    } else if (mode_.commandLine) {
       SessionLog(0, GetMsgText("m154") + " " + record.id + " => " + receipt);
     }
   }
@@ -219,10 +217,10 @@ bool SendQueue::SendThroughLink(const OutboxService& service, const std::string&
                                 const std::string& messageText, int msgType,
                                 const std::string& pictureText) {
   auto delay = [&] {
-    if (SendDelayPending)
+    if (sendDelayPending_)
       WaitMs(static_cast<uint32_t>(config_.multipleMsgsDelay) * 1000u + 1000u);
   };
-  if (DirectLinkMode) {
+  if (config_.linkType == ltDirectLink) {
     delay();
     return sender_.SendPDU(config_.mobilePort, number, messageText,
                            config_.mobilePhoneSpeed + ",N,8,1", "", LeftText(pictureText, 20),
@@ -252,42 +250,4 @@ bool SendQueue::SendThroughLink(const OutboxService& service, const std::string&
     default:
       return false;
   }
-}
-
-OutboxIdlePoll::OutboxIdlePoll(SendQueue& queue, QObject* parent) : QObject(parent), queue_(queue) {
-  connect(&timer_, &QTimer::timeout, this, &OutboxIdlePoll::HandleOnIdle);
-}
-
-void OutboxIdlePoll::Start(int intervalMs) { timer_.start(intervalMs); }
-void OutboxIdlePoll::Stop() { timer_.stop(); }
-
-void OutboxIdlePoll::HandleOnIdle() {
-  // No pass inside a wait: the wait may belong to a send or a phone synchronisation.
-  if (busy_ || platform::WaitDepth() > 0) return;
-  const uint32_t now = platform::GetTickCount();
-  if (handledOnce_ && now - lastHandledTick_ <= 2000u) return;
-  busy_ = true;
-  const auto age = platform::GetFileSignature(outbox_store::MessagesPath());
-  const bool changed = !handledOnce_ || age.exists != lastHandledExists_ ||
-                       age.mtimeNs != lastHandledMtime_ || age.size != lastHandledSize_ ||
-                       age.inode != lastHandledInode_;
-  if (changed && !AppTerminating) {
-    bool remember = true;
-    try {
-      remember = !queue_.SendOutbox().comeBack;
-    } catch (const std::exception& e) {
-      // Reported once; the next change of the store starts a new pass.
-      ReportException(e);
-    }
-    if (remember) {
-      handledOnce_ = true;
-      lastHandledTick_ = platform::GetTickCount();
-      const auto after = platform::GetFileSignature(outbox_store::MessagesPath());
-      lastHandledExists_ = after.exists;
-      lastHandledMtime_ = after.mtimeNs;
-      lastHandledSize_ = after.size;
-      lastHandledInode_ = after.inode;
-    }
-  }
-  busy_ = false;
 }

@@ -7,8 +7,6 @@
 // pass of every process holds the pass lock while it runs, so no record is
 // sent twice, and a record found in msSending was left by a process that
 // died mid-send: it is filed under "Failed" and never resent on its own.
-#include <QObject>
-#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -16,12 +14,21 @@
 #include "engine/queue/outbox_store.h"
 
 // Receives every change of a record's state after it is stored (the
-// configuration window's message list implements it).
+// configuration window's message list implements it), and a failed send of
+// an interactive run (the windows decide how the user is told). The queue
+// never calls it in a command-line run.
 class MsgChangeObserver {
  public:
   virtual ~MsgChangeObserver() = default;
   virtual void ShowMsgChangeInList(const std::string& id, int state, const std::string& folder,
                                    const std::string& receipt) = 0;
+  virtual void ShowSendFailure(const std::string& /*id*/, const std::string& /*receipt*/) {}
+};
+
+// How the run uses the queue: a command-line run reports to no window and
+// logs each failure instead.
+struct QueueMode {
+  bool commandLine = false;
 };
 
 // The main window's status label "lSending".
@@ -29,16 +36,18 @@ enum class SendingLabel { Hidden, Sending, Sent, Failed, Normal };
 using SendingLabelHook = std::function<void(SendingLabel state, const std::string& text)>;
 
 // What a pass did.
+enum class SendOutcome { None, Sent, Failed };
 struct OutboxPassResult {
   bool lockBusy = false;  // another pass runs (this or another process): nothing was done
   int handled = 0;        // records sent, failed, put back or filed as interrupted
   bool comeBack = false;  // a queued record is left that this pass did not handle
+  SendOutcome last = SendOutcome::None;  // how the last record sent or failed came out
   int ToInt() const { return comeBack ? 1 : 0; }
 };
 
 class SendQueue {
  public:
-  explicit SendQueue(OutboxSender& sender);
+  explicit SendQueue(OutboxSender& sender, QueueMode mode = {});
 
   void SetObserver(MsgChangeObserver* observer) { observer_ = observer; }
   void SetLabelHook(SendingLabelHook hook) { label_ = std::move(hook); }
@@ -63,7 +72,7 @@ class SendQueue {
                            bool directLinkMode);
 
  private:
-  bool HandleRecord(const OutboxRecord& record);
+  bool HandleRecord(const OutboxRecord& record, OutboxPassResult& result);
   void FileInterrupted(const OutboxRecord& record);
   void EndPicture();
   void ForgetVanishedPicture();
@@ -72,32 +81,10 @@ class SendQueue {
               const std::string& receipt);
 
   OutboxSender& sender_;
+  QueueMode mode_;
   OutboxConfig config_;
+  bool sendDelayPending_ = false;  // a send went before: the next serial send waits first
   MsgChangeObserver* observer_ = nullptr;
   SendingLabelHook label_;
   std::string pictureInProgress_;  // the picture whose next part is due on a serial link
-};
-
-// The idle poll of an interactive run: a timer whose handler does nothing
-// while a wait runs (wait depth above 0) or a pass runs, and otherwise runs a
-// pass when the message store changed since the last fully handled change
-// (at most every 2000 ms, at once while a pass asks to come back).
-class OutboxIdlePoll : public QObject {
-  Q_OBJECT
- public:
-  OutboxIdlePoll(SendQueue& queue, QObject* parent = nullptr);
-  void Start(int intervalMs = 100);
-  void Stop();
-  // One idle call (the timer's handler; tests call it directly).
-  void HandleOnIdle();
-
- private:
-  SendQueue& queue_;
-  QTimer timer_;
-  bool busy_ = false;
-  bool handledOnce_ = false;
-  uint32_t lastHandledTick_ = 0;
-  bool lastHandledExists_ = false;
-  int64_t lastHandledMtime_ = 0, lastHandledSize_ = 0;
-  uint64_t lastHandledInode_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "engine/serial/serial_received.h"
 #include "engine/serial/serial_transport.h"
 #include "engine/serial/serial_triggers.h"
+#include "platform/core/busy_scope.h"
 #include "platform/wait.h"
 
 TSerialCom* SerialCom = nullptr;
@@ -25,18 +26,6 @@ constexpr int kLoggerPollMs = 500;
 constexpr int kFlushPauseMs = 200;
 const char kCR = '\r';
 
-// Marks the link busy while one of its operations waits: events handled in
-// the wait may start another operation, which must not close the port.
-class BusyScope {
- public:
-  explicit BusyScope(int& depth) : depth_(depth) { ++depth_; }
-  ~BusyScope() { --depth_; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  int& depth_;
-};
 
 }  // namespace
 
@@ -45,12 +34,12 @@ TSerialCom::TSerialCom(int logChannel)
       triggers_(std::make_unique<TriggerTable>()),
       lineLog_(std::make_unique<ReceivedLineLog>()),
       capture_(std::make_unique<CaptureBuffer>()),
-      LogChannel(logChannel) {}
+      logChannel_(logChannel) {}
 
 TSerialCom::~TSerialCom() { transport_->Close(); }
 
 void TSerialCom::Trace(const std::string& text) const {
-  if (DebugMode) SessionLogFileOnly(LogChannel, Masked(text));
+  DebugTrace(logChannel_, Masked(text));
 }
 
 std::string TSerialCom::Masked(const std::string& text) const {
@@ -83,13 +72,13 @@ bool TSerialCom::OpenSerialPort(const std::string& sDevice, int32_t lBaud,
   if (transport_->IsOpen()) {
     // A second operation (a phone synchronisation during a send) never takes
     // over the port the first one is using.
-    SessionLog(LogChannel, "Serial port already in use => " + sDevice);
+    SessionLog(logChannel_, "Serial port already in use => " + sDevice);
     return false;
   }
   const bool direct = sDevice.find("Direct to COM") != std::string::npos;
   const std::string path = DevicePathOf(sDevice);
   if (path.empty() && !direct) {
-    SessionLog(LogChannel, GetMsgText("msgDeviceDoesNotExist") + " => " + sDevice);
+    SessionLog(logChannel_, GetMsgText("msgDeviceDoesNotExist") + " => " + sDevice);
     return false;
   }
   SerialSettings settings;
@@ -101,12 +90,12 @@ bool TSerialCom::OpenSerialPort(const std::string& sDevice, int32_t lBaud,
   std::string error = "no such port";
   std::vector<std::string> warnings;
   if (path.empty() || !transport_->Open(path, settings, &error, &warnings)) {
-    SessionLog(LogChannel, GetMsgText("msgSerialPortException") + error);
-    SessionLog(LogChannel, GetMsgText("msgCanNotInitialiseCommPort"));
+    SessionLog(logChannel_, GetMsgText("msgSerialPortException") + error);
+    SessionLog(logChannel_, GetMsgText("msgCanNotInitialiseCommPort"));
     return false;
   }
   for (const auto& warning : warnings)
-    SessionLog(LogChannel, "Serial port setting not applied (" + warning + ") => " + sDevice);
+    SessionLog(logChannel_, "Serial port setting not applied (" + warning + ") => " + sDevice);
   openDepth_ = platform::WaitDepth();
   triggers_->ClearAll();
   capture_->Stop();
@@ -120,7 +109,7 @@ void TSerialCom::CloseSerialPort() {
   // it at; a close from deeper down comes from an operation started by an
   // event inside one of its waits.
   if (transport_->IsOpen() && (busy_ > 0 || platform::WaitDepth() > openDepth_)) {
-    SessionLog(LogChannel, "Serial port in use by another operation: not closed");
+    SessionLog(logChannel_, "Serial port in use by another operation: not closed");
     return;
   }
   if (transport_->IsOpen()) {
@@ -162,7 +151,7 @@ void TSerialCom::SerialSendLine(const std::string& text) { SerialSendString(text
 void TSerialCom::Pump() {
   Feed(transport_->TakeInput());
   if (!transport_->LostReason().empty() && !transport_->IsOpen()) {
-    SessionLog(LogChannel, GetMsgText("msgSerialPortException") + transport_->LostReason());
+    SessionLog(logChannel_, GetMsgText("msgSerialPortException") + transport_->LostReason());
   }
 }
 
@@ -171,7 +160,7 @@ void TSerialCom::Feed(const std::string& bytes) {
   for (const auto& line : lineLog_->Feed(bytes)) {
     const std::string masked = Masked(line);
     if (tracing_) traceBuffer_ += "< " + masked + "\n";
-    SessionLog(LogChannel, masked);
+    SessionLog(logChannel_, masked);
   }
   triggers_->Feed(bytes);
   capture_->Feed(bytes);
@@ -206,7 +195,7 @@ bool TSerialCom::ExchangeString(const std::string& StrToSend, const std::string&
   // A PDU's Ctrl-Z or a frame's STX never reaches the log as it is.
   const std::string summary = " {" + BlankControlChars(StrToSend) + "," + StrToRec1 + "," + StrToRec2 + "," +
                               StrToRec3 + "," + std::to_string(iTimeOut) + "}";
-  SessionLog(LogChannel, Masked(GetMsgText("msgSendCommand") + summary));
+  SessionLog(logChannel_, Masked(GetMsgText("msgSendCommand") + summary));
 
   platform::ProcessPendingEvents();
   SendRaw(StrToSend + kCR);
@@ -226,7 +215,7 @@ bool TSerialCom::ExchangeString(const std::string& StrToSend, const std::string&
   WaitMs(kExchangePollMs);
   Pump();
   for (int slot : {rec1, rec2, rec3, error, predicted}) triggers_->Clear(slot);
-  if (!success) SessionLog(LogChannel, Masked(GetMsgText("msgTimeoutError") + summary));
+  if (!success) SessionLog(logChannel_, Masked(GetMsgText("msgTimeoutError") + summary));
   return success;
 }
 
@@ -246,7 +235,7 @@ int TSerialCom::SerialDial(const std::string& PhoneNumber, int TimeOut) {
                           triggers_->Add("NO ANSWER"), triggers_->Add("NO DIAL"),
                           triggers_->Add("NO CARRIER")};
   const int connect = triggers_->Add("CONNECT");
-  SessionLog(LogChannel, Masked(GetMsgText("msgDIAL") + " " + PhoneNumber));
+  SessionLog(logChannel_, Masked(GetMsgText("msgDIAL") + " " + PhoneNumber));
   SendRaw("ATDT" + DeleteChars(PhoneNumber, "-") + kCR);
   const int64_t deadline = platform::MonotonicMs() + static_cast<int64_t>(TimeOut) * 1000;
   int result = 0;
@@ -274,7 +263,7 @@ std::string TSerialCom::GetDataThroughDataLogger(const std::string& sCommand,
   Trace("String TSerialCom::GetDataThroughDataLogger(String sCommand, String sStartString,"
         "String sEndString, int iTimeOut)");
   BusyScope busy(busy_);
-  DataLoggerResult.clear();
+  dataLoggerResult_.clear();
   Pump();  // the capture starts with the first byte after the command
   capture_->Start(sEndString);
   SerialSendLine(sCommand);
@@ -284,7 +273,7 @@ std::string TSerialCom::GetDataThroughDataLogger(const std::string& sCommand,
     Pump();
     if (capture_->Done()) {
       Trace("void __fastcall TSerialCom::DataLoggerStringPacket(TObject *Sender, AnsiString Data)");
-      DataLoggerResult = capture_->Result();
+      dataLoggerResult_ = capture_->Result();
       break;
     }
     if (AppTerminating || !transport_->IsOpen()) break;
@@ -294,8 +283,8 @@ std::string TSerialCom::GetDataThroughDataLogger(const std::string& sCommand,
     }
   }
   capture_->Stop();
-  if (DataLoggerResult.empty()) DataLoggerResult = "ERROR";
-  return DataLoggerResult;
+  if (dataLoggerResult_.empty()) dataLoggerResult_ = "ERROR";
+  return dataLoggerResult_;
 }
 
 std::vector<std::string> TSerialCom::GetTapiDeviceList() const {
@@ -335,7 +324,7 @@ bool TSerialCom::OpenSerialModem(const std::string& sDevice, int32_t Speed,
   Trace("xOpenSerialModem() at " + std::to_string(Speed) + " Bds");
   if (!OpenSerialPort(sDevice, Speed, "N", 8, 1)) return false;
   if (!SendATCommand("AT", 1)) {
-    SessionLog(LogChannel, GetMsgText("msgInitError") + GetMsgText("msgInitFailure"));
+    SessionLog(logChannel_, GetMsgText("msgInitError") + GetMsgText("msgInitFailure"));
     CloseSerialPort();
     return false;
   }

@@ -93,7 +93,7 @@ class TSerialCom {
   // The device path a name stands for; empty when it names no device.
   std::string DevicePathOf(const std::string& sDevice) const;
 
-  int Channel() const { return LogChannel; }
+  int Channel() const { return logChannel_; }
 
  private:
   void Pump();                                  // reads what arrived and feeds it on
@@ -110,10 +110,10 @@ class TSerialCom {
   std::vector<std::string> secrets_;
   bool tracing_ = false;
   std::string traceBuffer_;
-  std::string DataLoggerResult;
+  std::string dataLoggerResult_;
   int busy_ = 0;       // > 0 while an operation of the link waits
   int openDepth_ = 0;  // the wait depth the port was opened at
-  int LogChannel = 0;
+  int logChannel_ = 0;
 };
 
 extern TSerialCom* SerialCom;

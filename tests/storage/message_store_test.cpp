@@ -11,16 +11,15 @@ namespace {
 class MessageStoreTest : public StorageTest {};
 
 TEST_F(MessageStoreTest, FolderDecidesStateAndReceipt) {
-  SystemConfig.MobilePort = "/dev/ttyUSB0";
   struct Case {
     std::string folder;
     int32_t state;
     std::string storedFolder, receipt;
   };
+  // A message copied from a phone keeps the caller's result text; a queued one has none.
   const std::vector<Case> cases = {
       {"Inbox", msReceived, "Inbox", "Inbox => /dev/ttyUSB0"},
-      // Without a translator the sent text is empty; the blank before "=>" is trimmed on reading.
-      {"Sent", msSent, "Sent", "=> /dev/ttyUSB0"},
+      {"Sent", msSent, "Sent", "Inbox => /dev/ttyUSB0"},
       {"Outbox", msQueued, "Outbox", ""},
       {"Failed", msQueued, "Outbox", ""},
       {"inbox", msQueued, "Outbox", ""},
@@ -28,7 +27,8 @@ TEST_F(MessageStoreTest, FolderDecidesStateAndReceipt) {
   };
   for (const Case& c : cases) {
     DBResult outcome;
-    std::string id = AddMessageToDB("20261217120000", std::string(40, 'R'), {"text"}, mtFlash, c.folder, &outcome);
+    std::string id = AddMessageToDB("20261217120000", std::string(40, 'R'), {"text"}, mtFlash, c.folder, &outcome,
+                                "Inbox => /dev/ttyUSB0");
     ASSERT_EQ(outcome, DBResult::Done) << c.folder;
     TMessageType m;
     ASSERT_EQ(DBGetRecord(fDB->DBMessages, id, m), DBResult::Done);
@@ -210,11 +210,9 @@ TEST_F(MessageStoreTest, ServiceQueriesAnswerFromTheRecord) {
   EXPECT_TRUE(IsMultiLineService("Centre"));
   EXPECT_FALSE(IsMultiLineService("Missing"));
 
-  SystemConfig.LinkType = ltModem;
-  EXPECT_FALSE(IsInternetGateway("Gateway"));
-  SystemConfig.LinkType = ltInternet;
-  EXPECT_TRUE(IsInternetGateway("Gateway"));
-  EXPECT_FALSE(IsInternetGateway("Centre"));
+  EXPECT_FALSE(IsInternetGateway("Gateway", ltModem));
+  EXPECT_TRUE(IsInternetGateway("Gateway", ltInternet));
+  EXPECT_FALSE(IsInternetGateway("Centre", ltInternet));
 
   EXPECT_TRUE(ServiceParamHas("Gateway", "DELPLUS"));
   EXPECT_FALSE(ServiceParamHas("Gateway", "delplus"));

@@ -14,11 +14,7 @@ void OpenFreshDatabases() {
   std::string language;
   platform::ReadWholeFile(SourceDir() + "/data/language.csv", language);
   std::ofstream(ApplicationDir + "language.csv", std::ios::binary | std::ios::trunc) << language;
-  SecondInstance = false;
-  CommandLineMode = false;
-  AppTerminating = false;
-  DirectLinkMode = false;
-  CommandLineResult = 0;
+  ResetRunFlags();
   fDB = new TfDB;
   OpenDatabases();
 }

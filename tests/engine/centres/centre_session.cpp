@@ -33,11 +33,13 @@ void CentreSession::SetUp() {
   fDB = &db_;
   OpenDatabases();
   link_ = std::make_unique<TSerialCom>(0);
-  sender_ = std::make_unique<TSMSSender>(link_.get(), nullptr, 0);
+  inet_ = std::make_unique<TINETCom>(0);
+  sender_ = std::make_unique<TSMSSender>(link_.get(), inet_.get(), 0);
 }
 
 void CentreSession::TearDown() {
   sender_.reset();
+  inet_.reset();
   link_.reset();
   simulator_.reset();
   fDB = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/language.h"
+#include "engine/internet/inet_com.h"
 #include "engine/serial/serial_com.h"
 #include "engine/sms_sender.h"
 #include "storage/databases.h"
@@ -47,6 +48,7 @@ class CentreSession : public testing::Test {
   TLanguage language_;
   TfDB db_;
   std::unique_ptr<TSerialCom> link_;
+  std::unique_ptr<TINETCom> inet_;  // the WAP download's upload link
   std::unique_ptr<TSMSSender> sender_;
   std::shared_ptr<peers::DialupModem> modem_;
   std::unique_ptr<peers::PtySimulator> simulator_;

@@ -85,10 +85,8 @@ class GatewayRequestsTest : public GatewayAccountTest {
  protected:
   GatewayRequestsTest() {
     TINETCom::SetConnectTo({server.ConnectToEntry("www.kzqnet.example", 80)});
-    INETCom = &link;
   }
   ~GatewayRequestsTest() override {
-    INETCom = nullptr;
     TINETCom::SetConnectTo({});
     DebugMode = false;
   }
@@ -110,7 +108,7 @@ TEST_F(GatewayRequestsTest, CreditsAreTheWholeNumberTheGatewayAnswers) {
   for (const Case& c : cases) {
     GatewayCredits = -1;
     server.SetReply("/cgi-bin/sendsms.pl", {c.status, c.reply});
-    GetGatewayCredits();
+    GetGatewayCredits(link);
     EXPECT_EQ(GatewayCredits, c.credits) << c.reply;
   }
   EXPECT_EQ(server.RequestLines().at(0),
@@ -122,11 +120,11 @@ TEST_F(GatewayRequestsTest, CreditsAreTheWholeNumberTheGatewayAnswers) {
 
 TEST_F(GatewayRequestsTest, DeliveryReportsAreThePageWithoutAccountParameters) {
   server.SetReply("/cgi-bin/ReturnSMSDeliveryReport.php", {200, "77:1:\n78:2:expired\n"});
-  EXPECT_EQ(GetDeliveryReports(), "77:1:\n78:2:expired\n");
+  EXPECT_EQ(GetDeliveryReports(link), "77:1:\n78:2:expired\n");
   EXPECT_EQ(server.RequestLines(),
             std::vector<std::string>{"GET /cgi-bin/ReturnSMSDeliveryReport.php HTTP/1.1"});
   server.SetReply("/cgi-bin/ReturnSMSDeliveryReport.php", {404, "gone"});
-  EXPECT_EQ(GetDeliveryReports(), "");
+  EXPECT_EQ(GetDeliveryReports(link), "");
 }
 
 TEST_F(GatewayAccountTest, OnlyTheMakersOwnServiceRecordGetsTheKey) {

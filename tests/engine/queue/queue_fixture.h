@@ -29,9 +29,7 @@ class QueueTest : public ::testing::Test {
     Language = nullptr;
     testsupport::CloseFreshDatabases();
     SystemConfig = TSystemConfig{};
-    CommandLineMode = false;
-    AppTerminating = false;
-    DirectLinkMode = false;
+    ResetRunFlags();
     dir_.reset();
   }
 

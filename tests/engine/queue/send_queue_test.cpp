@@ -7,6 +7,7 @@
 #include "common/language.h"
 #include "engine/gateways/gateway_account.h"
 #include "engine/queue/queue_request.h"
+#include "engine/queue/idle_poll.h"
 #include "engine/queue/send_queue.h"
 #include "engine/queue/pass_lock.h"
 #include "platform/ui_services.h"
@@ -83,11 +84,15 @@ struct Change {
 class RecordingObserver : public MsgChangeObserver {
  public:
   std::vector<Change> changes;
+  std::vector<std::string> failures;  // "id => receipt"
   void ShowMsgChangeInList(const std::string& id, int state, const std::string& folder,
                            const std::string& receipt) override {
     TMessageType m;
     DBGetRecord(fDB->DBMessages, id, m);
     changes.push_back({id, state, folder, receipt, m.Sent});
+  }
+  void ShowSendFailure(const std::string& id, const std::string& receipt) override {
+    failures.push_back(id + " => " + receipt);
   }
 };
 
@@ -174,12 +179,13 @@ TEST_F(SendQueueTest, RecordsAreFiledWithTheirResultTextsAndReportedAfterStoring
   EXPECT_EQ(Record(b).Receipt, "refused #2");
   EXPECT_EQ(Record(c).Sent, msFailed);
   EXPECT_EQ(Record(c).Receipt, GetMsgText("m024") + " Nobody");
-  EXPECT_EQ(CommandLineResult, -1);
+  EXPECT_EQ(r.last, SendOutcome::Failed);
 
-  // Each failure shows one error box; every report comes after the store holds it.
-  EXPECT_EQ(std::count_if(ui_.calls.begin(), ui_.calls.end(),
-                          [](const auto& call) { return call.kind == "box"; }),
-            2);
+  // Each failure is reported once for the windows to show, and the engine
+  // itself opens no box; every report comes after the store holds it.
+  EXPECT_EQ(observer_.failures,
+            (std::vector<std::string>{b + " => refused #2", c + " => " + GetMsgText("m024") + " Nobody"}));
+  EXPECT_TRUE(ui_.calls.empty());
   ASSERT_EQ(observer_.changes.size(), 6u);
   for (const auto& ch : observer_.changes) EXPECT_EQ(ch.state, ch.storedState) << ch.id;
   EXPECT_EQ(observer_.changes[0].folder, "Outbox");
@@ -189,13 +195,15 @@ TEST_F(SendQueueTest, RecordsAreFiledWithTheirResultTextsAndReportedAfterStoring
 TEST_F(SendQueueTest, CommandLineRunShowsNoBoxAndMakesNoReports) {
   AddService("Svc", spInternet, "gw.example");
   Configure(ltInternet, "Svc");
-  CommandLineMode = true;
   sender_.answers = {false};
+  SendQueue queue(sender_, QueueMode{.commandLine = true});
+  queue.SetObserver(&observer_);
   const std::string id = Queue("[SMS:1]", {"x"});
-  queue_.SendOutbox();
+  EXPECT_EQ(queue.SendOutbox().last, SendOutcome::Failed);
   EXPECT_EQ(Record(id).Sent, msFailed);
   EXPECT_TRUE(ui_.calls.empty());
   EXPECT_TRUE(observer_.changes.empty());
+  EXPECT_TRUE(observer_.failures.empty());
 }
 
 TEST_F(SendQueueTest, MissingServiceFailsEvenOnTheDirectLink) {
@@ -445,7 +453,6 @@ TEST_F(SendQueueTest, SerialSendsAfterTheFirstWaitTheConfiguredDelay) {
       }
     } timed;
     timed.onSend = [&] { sendTimes.push_back(clock); };
-    SendDelayPending = false;
     SendQueue queue(timed);
     queue.SendOutbox();
     platform::SetPauseScale(0);
