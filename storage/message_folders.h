@@ -1,0 +1,38 @@
+#pragma once
+// The message store by folder key, as the Messages tab lists and changes it.
+// A user folder's key is its tree path ("Messages/Folders/Work/"), so the key
+// of a sub-folder begins with the key of its parent; renaming or deleting a
+// folder carries its sub-folders' messages along.
+#include <string>
+#include <vector>
+
+#include "storage/records.h"
+
+// Every message record in file order, read from the file as it is now (a
+// record the file cannot give ends the walk: the ones before it count).
+std::vector<TMessageType> ReadAllMessages();
+
+// The records filed under exactly this key whose first line holds the filter
+// (ignoring case; an empty filter holds everything), in file order.
+std::vector<TMessageType> ReadFolderMessages(const std::vector<TMessageType>& all,
+                                             const std::string& key, const std::string& filter);
+
+// True when key is folderKey or the key of one of its sub-folders.
+bool InFolderTree(const std::string& key, const std::string& folderKey);
+
+// What a folder operation did, in one write: records changed or removed,
+// records left alone because a pass is sending them, and records the write
+// failed for.
+struct FolderChange {
+  int changed = 0;
+  int skippedSending = 0;
+  int failed = 0;
+};
+// The number of records the folder and its sub-folders hold.
+int CountFolderTreeMessages(const std::string& folderKey);
+// Gives the records of the folder and its sub-folders the new key in place
+// of the old one (cut to the field's size).
+FolderChange RenameMsgFolder(const std::string& oldKey, const std::string& newKey);
+// Deletes the records of the folder and its sub-folders, but none that is
+// being sent.
+FolderChange DeleteMsgFolder(const std::string& folderKey);

@@ -1,0 +1,96 @@
+// Folders of the message store: a folder's messages and those of its
+// sub-folders follow a rename and go with a delete, in one write, and no
+// change undoes what a sending pass stored meanwhile.
+#include <gtest/gtest.h>
+
+#include "platform/core/file_util.h"
+#include "storage/message_changes.h"
+#include "storage/message_folders.h"
+#include "storage/message_store.h"
+#include "tests/storage/storage_fixture.h"
+
+namespace {
+
+class MessageFoldersTest : public StorageTest {
+ protected:
+  std::string Store(const std::string& folder, const std::string& line, int32_t state = msQueued) {
+    const std::string id = AddMessageToDB("20261217120000", "Ann", {line}, mtText, "Outbox");
+    MessageChange c;
+    c.id = id;
+    c.folder = folder;
+    c.state = state;
+    EXPECT_EQ(DBChangeMessages({c}), std::vector<DBResult>{DBResult::Done});
+    return id;
+  }
+  TMessageType Get(const std::string& id) {
+    TMessageType m;
+    EXPECT_EQ(DBGetRecord(fDB->DBMessages, id, m), DBResult::Done) << id;
+    return m;
+  }
+};
+
+TEST_F(MessageFoldersTest, RenameCarriesSubFoldersAndLeavesLookAlikesAlone) {
+  const std::string work = Store("Messages/Folders/Work/", "a");
+  const std::string deep = Store("Messages/Folders/Work/2026/", "b");
+  const std::string other = Store("Messages/Folders/Workshop/", "c");
+  const std::string sent = Store("Sent", "d", msSent);
+  EXPECT_EQ(CountFolderTreeMessages("Messages/Folders/Work/"), 2);
+
+  const auto signatureBefore = platform::GetFileSignature(Path(kMessagesFile));
+  const FolderChange change = RenameMsgFolder("Messages/Folders/Work/", "Messages/Folders/Job/");
+  EXPECT_EQ(change.changed, 2);
+  EXPECT_NE(platform::GetFileSignature(Path(kMessagesFile)), signatureBefore);
+  EXPECT_EQ(Get(work).Folder, "Messages/Folders/Job/");
+  EXPECT_EQ(Get(deep).Folder, "Messages/Folders/Job/2026/");
+  EXPECT_EQ(Get(other).Folder, "Messages/Folders/Workshop/");
+  EXPECT_EQ(Get(sent).Folder, "Sent");
+  EXPECT_EQ(Get(work).Message[0], "a");  // nothing but the folder changed
+}
+
+TEST_F(MessageFoldersTest, DeleteTakesTheSubTreeButNoRecordBeingSent) {
+  const std::string a = Store("Messages/Folders/Old/", "a");
+  const std::string b = Store("Messages/Folders/Old/Sub/", "b");
+  const std::string busy = Store("Messages/Folders/Old/", "c", msSending);
+  const FolderChange change = DeleteMsgFolder("Messages/Folders/Old/");
+  EXPECT_EQ(change.changed, 2);
+  EXPECT_EQ(change.skippedSending, 1);
+  EXPECT_FALSE(DBKeyExists(fDB->DBMessages, a));
+  EXPECT_FALSE(DBKeyExists(fDB->DBMessages, b));
+  EXPECT_EQ(Get(busy).Sent, msSending);
+}
+
+TEST_F(MessageFoldersTest, ChangesCheckTheStateAsStoredNow) {
+  const std::string id = Store("Outbox", "x");
+  // Another process's pass claims the record after this process read it.
+  ASSERT_EQ(DBClaimMessage(id, msQueued, msSending), DBResult::Done);
+  MessageChange resubmit;
+  resubmit.id = id;
+  resubmit.notIn = msSending;
+  resubmit.state = msQueued;
+  MessageChange missing;
+  missing.id = "20000101000000000";
+  missing.remove = true;
+  MessageChange receipt;
+  receipt.id = id;
+  receipt.onlyIn = msSending;
+  receipt.receipt = std::string("line\r\nbreak") + std::string(300, 'r');
+  EXPECT_EQ(DBChangeMessages({resubmit, missing, receipt}),
+            (std::vector<DBResult>{DBResult::StateDiffers, DBResult::NotFound, DBResult::Done}));
+  const TMessageType m = Get(id);
+  EXPECT_EQ(m.Sent, msSending);
+  EXPECT_EQ(m.Receipt.substr(0, 11), "line  break");  // control characters stored as blanks
+  EXPECT_EQ(m.Receipt.size(), static_cast<size_t>(TMessageType::kReceiptSize));
+}
+
+TEST_F(MessageFoldersTest, ListingTakesTheExactKeyAndFiltersTheFirstLine) {
+  Store("Messages/Folders/Work/", "Meeting at noon");
+  Store("Messages/Folders/Work/", "lunch");
+  Store("Messages/Folders/work/", "meeting too");
+  const std::vector<TMessageType> all = ReadAllMessages();
+  EXPECT_EQ(ReadFolderMessages(all, "Messages/Folders/Work/", "").size(), 2u);
+  const auto filtered = ReadFolderMessages(all, "Messages/Folders/Work/", "MEETING");
+  ASSERT_EQ(filtered.size(), 1u);
+  EXPECT_EQ(filtered[0].Message[0], "Meeting at noon");
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "ui/messages/folder_tree_file.h"
+
+#include "common/globals.h"
+#include "common/session_log.h"
+#include "common/text_helpers.h"
+#include "platform/core/file_util.h"
+#include "storage/records.h"
+
+std::vector<FolderNode> BuiltInFolderNodes() {
+  return {{0, "Messages"},         {1, folders::kInbox},  {1, folders::kOutbox},
+          {1, folders::kSent},     {1, folders::kFailed}, {1, folders::kFolders}};
+}
+
+bool ParseFolderTree(const std::string& bytes, std::vector<FolderNode>& nodes, std::string& error) {
+  nodes.clear();
+  size_t pos = 0;
+  int lineNumber = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string line = bytes.substr(pos, end - pos);
+    pos = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    ++lineNumber;
+    if (line.empty()) continue;
+    const size_t textStart = line.find_first_not_of("\t ");
+    if (textStart == std::string::npos) {
+      error = "line " + std::to_string(lineNumber) + " names no folder";
+      return false;
+    }
+    const int depth = static_cast<int>(textStart);
+    if (nodes.empty() ? depth != 0 : depth > nodes.back().depth + 1) {
+      error = "line " + std::to_string(lineNumber) + " lies deeper than the folder before it";
+      return false;
+    }
+    nodes.push_back({depth, line.substr(textStart)});
+  }
+  if (nodes.size() < static_cast<size_t>(kFirstUserNode)) {
+    error = "the built-in folders are missing";
+    return false;
+  }
+  return true;
+}
+
+std::string FolderTreeText(const std::vector<FolderNode>& nodes) {
+  std::string text;
+  for (const FolderNode& n : nodes) text += std::string(static_cast<size_t>(n.depth), '\t') + n.text + "\r\n";
+  return text;
+}
+
+int ParentOf(const std::vector<FolderNode>& nodes, size_t index) {
+  if (index >= nodes.size()) return -1;
+  for (size_t i = index; i-- > 0;)
+    if (nodes[i].depth < nodes[index].depth) return static_cast<int>(i);
+  return -1;
+}
+
+std::vector<size_t> SubtreeOf(const std::vector<FolderNode>& nodes, size_t index) {
+  std::vector<size_t> subtree;
+  if (index >= nodes.size()) return subtree;
+  subtree.push_back(index);
+  for (size_t i = index + 1; i < nodes.size() && nodes[i].depth > nodes[index].depth; ++i) subtree.push_back(i);
+  return subtree;
+}
+
+std::string FolderKeyAt(const std::vector<FolderNode>& nodes, size_t index) {
+  switch (index) {
+    case kRootNode: return "";
+    case kInboxNode: return folders::kInbox;
+    case kOutboxNode: return folders::kOutbox;
+    case kSentNode: return folders::kSent;
+    case kFailedNode: return folders::kFailed;
+    default: break;
+  }
+  if (index >= nodes.size()) return "";
+  std::string key;
+  for (int i = static_cast<int>(index); i >= 0; i = ParentOf(nodes, static_cast<size_t>(i)))
+    key = nodes[static_cast<size_t>(i)].text + "/" + key;
+  return key;
+}
+
+std::vector<FolderNode> LoadFolderTree(const std::string& path) {
+  if (!platform::FileExists(path)) return BuiltInFolderNodes();
+  std::string bytes, error;
+  std::vector<FolderNode> nodes;
+  if (!platform::ReadWholeFile(path, bytes)) {
+    error = "it cannot be read";
+  } else if (ParseFolderTree(bytes, nodes, error)) {
+    return nodes;
+  }
+  const bool kept = platform::CopyFileOverwrite(path, path + ".ERR");
+  SessionLog(0, "Folders.DB: " + error + "; the built-in folders are shown" +
+                    (kept ? ", the file is kept as Folders.DB.ERR" : ""));
+  return BuiltInFolderNodes();
+}
+
+bool SaveFolderTree(const std::string& path, const std::vector<FolderNode>& nodes) {
+  return platform::ReplaceFileAtomically(path, FolderTreeText(nodes));
+}
+
+std::string FolderNameProblem(const std::vector<FolderNode>& nodes, const std::string& parentKey,
+                              const std::string& name) {
+  if (name.empty()) return "msgFolderNameEmpty";
+  if (name.find_first_of("/\r\n") != std::string::npos) return "msgFolderNameSlash";
+  if (name[0] == ' ' || name[0] == '\t') return "msgFolderNameBlank";
+  if (parentKey.size() + name.size() + 1 > static_cast<size_t>(TMessageType::kFolderSize))
+    return "msgFolderNameTooLong";
+  for (const FolderNode& n : nodes)
+    if (SameText(n.text, name)) return "m048";
+  return "";
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The message-folder tree and its file "Folders.DB": one line per node in
+// depth-first order, the node's depth in TABs, then its text; CR LF. The
+// first six nodes are the built-in ones (the root "Messages", "Inbox",
+// "Outbox", "Sent", "Failed", "Folders"), recognised by position only.
+// Plain data and functions: the tree widget is built from and saved to it.
+#include <string>
+#include <vector>
+
+struct FolderNode {
+  int depth = 0;
+  std::string text;
+};
+
+// Absolute positions of the built-in nodes (a depth-first walk from the root).
+inline constexpr int kRootNode = 0, kInboxNode = 1, kOutboxNode = 2, kSentNode = 3,
+                     kFailedNode = 4, kFoldersNode = 5, kFirstUserNode = 6;
+
+std::vector<FolderNode> BuiltInFolderNodes();
+
+// Reads the file's text: leading TABs and blanks count one level each. False
+// with a reason for a text that no tree gives: a line more than one level
+// deeper than the one before, a node without a name, fewer than the six
+// built-in nodes, or a first node that is not at the top.
+bool ParseFolderTree(const std::string& bytes, std::vector<FolderNode>& nodes, std::string& error);
+std::string FolderTreeText(const std::vector<FolderNode>& nodes);
+
+// The folder key of the node at position index: the fixed keys for the four
+// fixed folders, nothing for the root, else the node's tree path
+// ("Messages/Folders/Work/").
+std::string FolderKeyAt(const std::vector<FolderNode>& nodes, size_t index);
+// The position of the node's parent; -1 for a top-level node.
+int ParentOf(const std::vector<FolderNode>& nodes, size_t index);
+// The positions of the node and its whole subtree (it first).
+std::vector<size_t> SubtreeOf(const std::vector<FolderNode>& nodes, size_t index);
+
+// The tree of Folders.DB. A missing file gives the built-in nodes; a
+// damaged or unreadable one gives them too, with a log line, and is kept as
+// "Folders.DB.ERR" so that nothing the user made is lost.
+std::vector<FolderNode> LoadFolderTree(const std::string& path);
+// Writes the tree in one atomic replace; false when it could not.
+bool SaveFolderTree(const std::string& path, const std::vector<FolderNode>& nodes);
+
+// Why a name cannot be a folder's name under the folder with parentKey, as a
+// message key; "" when it can. Refused: an empty name, one holding "/" (it
+// would split the key) or a line break, one beginning with a blank or TAB
+// (read back as depth), a key longer than a record's folder field, and a
+// name any node of the tree has already, letter case ignored ("m048"; the
+// node being renamed counts too).
+std::string FolderNameProblem(const std::vector<FolderNode>& nodes, const std::string& parentKey,
+                              const std::string& name);
