@@ -140,6 +140,8 @@ bool DBTryOpen(TApdIniDBase& db) {
   }
 }
 
+bool DBKeyAcceptable(const std::string& key) { return iCheckKey(key) == 0; }
+
 bool DBKeyExists(TApdIniDBase& db, const std::string& key) {
   DBCheckChanged(db);
   return db.KeyExists(CutKey(key));

@@ -59,6 +59,10 @@ bool DBTryOpen(TApdIniDBase& db);
 
 // Change check, then the key test; errors propagate.
 bool DBKeyExists(TApdIniDBase& db, const std::string& key);
+// Whether a text can be a record's key (not empty, no outer blanks, no "[",
+// "]", "=" or control characters, no reserved section name): the one check
+// every name typed or imported passes.
+bool DBKeyAcceptable(const std::string& key);
 // Change check, then the read. Done, NotFound or Error (errors are caught);
 // the record keeps what it held unless Done.
 DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record);

@@ -163,6 +163,8 @@ int iDeclareFields(TIniDatabase& db, const TDBFieldList& fields, const std::stri
 int iCheckKey(const std::string& key) {
   if (key.empty()) return ecBadKey;
   if (key.front() == ' ' || key.front() == '\t' || key.back() == ' ' || key.back() == '\t') return ecBadKey;
+  // Some readers of INI files take a line that begins with ";" for a comment.
+  if (key.front() == ';') return ecBadKey;
   for (char c : key) {
     unsigned char b = static_cast<unsigned char>(c);
     if (b < 32 || b == 127 || c == '[' || c == ']' || c == '=') return ecBadKey;

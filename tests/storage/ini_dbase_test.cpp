@@ -150,7 +150,7 @@ TEST_F(IniDBaseTest, KeysTheFileCannotHoldAreRefusedAndNothingIsWritten) {
   db_.AddRecord(Person("Bob", "1", 1));
   const std::string before = Bytes("People.DB");
   for (const std::string key : {"", " Lead", "Trail ", "a[b", "a]b", "a=b", "line\nbreak", "tab\tkey",
-                                "Index", "DEFAULTS"}) {
+                                "Index", "DEFAULTS", ";comment"}) {
     try {
       db_.AddRecord(Person(key, "1", 1));
       ADD_FAILURE() << "accepted key '" << key << "'";

@@ -1,0 +1,43 @@
+#pragma once
+// The address book as a whole: its text file (one entry a line, name ";"
+// number), replacing it in one write, and the contact lists that name an
+// entry, so a deleted or renamed entry leaves no member that resolves to
+// nothing.
+#include <string>
+#include <vector>
+
+#include "storage/databases.h"
+#include "storage/records.h"
+
+// What an address-book text file gives: the entries, or why it cannot
+// replace the address book (each problem a message key and its line).
+struct AddressFileProblem {
+  int line = 0;  // 1-based; 0 for the file as a whole
+  std::string key;
+};
+struct AddressFileRead {
+  std::vector<TAddressBook> entries;
+  std::vector<AddressFileProblem> problems;
+};
+// Lines end with CR LF, LF or CR; blank lines are skipped. The name is the
+// text before the first ";" and the number the rest (a line without ";"
+// gives the whole line as both), cut to their fields. Refused: a name the
+// store cannot take as a key ("msgImportBadName"), a name an earlier line
+// has, letter case ignored ("msgImportNameRepeated"), more entries than the
+// store holds ("msgImportTooMany").
+AddressFileRead ReadAddressBookText(const std::string& bytes);
+// One line per entry, CR LF.
+std::string AddressBookText(const std::vector<TAddressBook>& entries);
+
+// Every entry in the order of the record list.
+std::vector<TAddressBook> ReadAddressBook();
+// Replaces the whole address book with entries in one atomic write: Done,
+// or Error and the old book is untouched.
+DBResult ReplaceAddressBook(const std::vector<TAddressBook>& entries);
+
+// The contact lists (sorted) that hold name as a member, letter case ignored.
+std::vector<std::string> ContactListsNaming(const std::string& name);
+// Carries a renamed entry into every list that names it (newName empty:
+// the member is removed). The number of lists changed; false in *ok when a
+// list could not be written.
+int RenameContactListMember(const std::string& oldName, const std::string& newName, bool* ok = nullptr);
