@@ -290,6 +290,9 @@ void OpenDatabases() {
   for (const Entry& e : entries) {
     const std::string path = ApplicationDir + *e.file;
     if (!SecondInstance) DBRepairIndex(path);
+    // The databases hold passwords and personal data; a shipped copy may
+    // have come in readable by all, and every replace keeps the mode it finds.
+    platform::MakeFilePrivate(path);
     e.db->SetFileName(path);
   }
 }

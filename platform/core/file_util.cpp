@@ -144,6 +144,13 @@ bool CopyFileOverwrite(const std::string& from, const std::string& to) {
   return ReplaceFileAtomically(to, bytes);
 }
 
+bool MakeFilePrivate(const std::string& path) {
+  struct stat st{};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+  if ((st.st_mode & 077) == 0) return true;
+  return ::chmod(path.c_str(), st.st_mode & 07700) == 0;
+}
+
 bool RemoveFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
 std::string DirectoryOf(const std::string& path) {

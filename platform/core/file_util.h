@@ -37,6 +37,9 @@ bool AppendToFile(const std::string& path, const std::string& bytes);
 // one write(2) in append mode.
 bool TruncateAndWrite(const std::string& path, const std::string& bytes);
 bool CopyFileOverwrite(const std::string& from, const std::string& to);
+// Takes the group's and others' permissions off an existing file (a copy of
+// a shipped file may arrive readable by all). False when it cannot.
+bool MakeFilePrivate(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Folder of a path, with a trailing '/'.
 std::string DirectoryOf(const std::string& path);

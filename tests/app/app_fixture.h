@@ -90,7 +90,9 @@ class AppTest : public ::testing::Test {
     env.insert("VELMIRA_PAUSE_SCALE", QString::number(pauseScale));
     env.insert("VELMIRA_CONNECT_TO",
                QString::fromStdString(server_.ConnectToEntry(kGatewayHost) + "," +
-                                      server_.ConnectToEntry("www.kzqnet.example")));
+                                      server_.ConnectToEntry("www.kzqnet.example") + "," +
+                                      server_.ConnectToEntry("api.clickatell.com") + "," +
+                                      server_.ConnectToEntry("api.infobip.com")));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     return env;
   }

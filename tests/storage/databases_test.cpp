@@ -159,6 +159,23 @@ TEST_F(DatabasesTest, RepairCorrectsTheCountAndKeepsThePreviousFileByteForByte) 
   EXPECT_TRUE(DBRepairIndex(Path("Absent.DB")));
 }
 
+TEST_F(DatabasesTest, OpeningMakesADatabaseCopiedInReadableByAllPrivate) {
+  // A shipped service table copied in keeps the mode it was installed with;
+  // it will hold passwords, and every later replace keeps the mode it finds.
+  Write(kServicesFile, DBFileText({"A"}, 1, "[A]\r\nAccess Password=pw\r\n"));
+  ASSERT_EQ(::chmod(Path(kServicesFile).c_str(), 0644), 0);
+  OpenDatabases();
+  struct stat st{};
+  ASSERT_EQ(::stat(Path(kServicesFile).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  TPagerService s;
+  ASSERT_EQ(DBGetRecord(fDB->DBPagerService, "A", s), DBResult::Done);
+  s.AccessPassword = "new";
+  ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, "A", s), DBResult::Done);
+  ASSERT_EQ(::stat(Path(kServicesFile).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(DatabasesTest, ClaimChangesTheStateOnlyFromTheExpectedOne) {
   std::string id = AddMessageToDB("20260505101010", "Ann", {"one", "two"}, mtText, "Outbox");
   TMessageType claimed;

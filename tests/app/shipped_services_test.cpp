@@ -1,0 +1,149 @@
+// The service table we ship: each internet gateway record, filled in with an
+// account as the user would, sends one text through the real executable; the
+// request that reaches the (local) gateway has the form its HTTP interface
+// documents.
+#include <map>
+#include <set>
+
+#include "platform/file_util.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+struct Request {
+  std::string path;
+  std::map<std::string, std::string> query;  // each name once: a repeat is a fault
+  bool repeatedName = false;
+};
+
+// "GET /p?a=1&b=2 HTTP/1.1" into its path and query.
+Request ParseRequestLine(const std::string& line) {
+  Request r;
+  const size_t start = line.find(' ') + 1;
+  const std::string target = line.substr(start, line.rfind(' ') - start);
+  const size_t question = target.find('?');
+  r.path = target.substr(0, question);
+  std::string rest = question == std::string::npos ? "" : target.substr(question + 1);
+  while (!rest.empty()) {
+    const size_t amp = rest.find('&');
+    const std::string pair = rest.substr(0, amp);
+    const size_t eq = pair.find('=');
+    const std::string name = pair.substr(0, eq);
+    if (r.query.count(name)) r.repeatedName = true;
+    r.query[name] = eq == std::string::npos ? "" : pair.substr(eq + 1);
+    rest = amp == std::string::npos ? "" : rest.substr(amp + 1);
+  }
+  return r;
+}
+
+class ShippedServicesTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    std::string shipped;
+    ASSERT_TRUE(platform::ReadWholeFile(testsupport::SourceDir() + "/data/Services.DB", shipped));
+    ASSERT_TRUE(platform::ReplaceFileAtomically(dir_->File("Services.DB"), shipped));
+    DBCheckChanged(fDB->DBPagerService);
+  }
+  // What the user types into the service dialog for an account.
+  void SetAccount(const std::string& service, const std::string& user, const std::string& apiId,
+                  const std::string& password) {
+    TPagerService s;
+    ASSERT_EQ(DBGetRecord(fDB->DBPagerService, service, s), DBResult::Done) << service;
+    s.AccessID = user;
+    s.API_ID = apiId;
+    s.AccessPassword = password;
+    ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, service, s), DBResult::Done);
+  }
+  void ConfigureSender(const std::string& central, const std::string& senderId) {
+    Configure(ltInternet, central);
+    TSystemConfig c;
+    ASSERT_EQ(DBGetRecord(fDB->DBConfiguration, kSystemConfigKey, c), DBResult::Done);
+    c.SenderID = senderId;
+    ASSERT_EQ(DBUpdateRecord(fDB->DBConfiguration, kSystemConfigKey, c), DBResult::Done);
+  }
+};
+
+TEST_F(ShippedServicesTest, ShippedTableHoldsTheGatewaysAndADialUpCentreOfEachProtocol) {
+  const std::vector<std::string> keys = fDB->DBPagerService.GetRecordList();
+  ASSERT_GE(keys.size(), 5u);
+  // The gateway names sort first, so a table of only the shipped records
+  // lists them in the order the windows expect.
+  EXPECT_EQ(keys[0], "(Internet) Clickatell");
+  EXPECT_EQ(keys[1], "(Internet) Infobiiip");
+  EXPECT_EQ(keys[2], "(Internet) KZQ Software");
+  std::set<int> dialUpProtocols;
+  for (const std::string& key : keys) {
+    TPagerService s;
+    ASSERT_EQ(DBGetRecord(fDB->DBPagerService, key, s), DBResult::Done);
+    EXPECT_EQ(s.Capability.size(), 10u) << key;
+    EXPECT_TRUE(s.AccessPassword.empty()) << key;  // no account ships with the program
+    if (s.Protocol != spInternet) dialUpProtocols.insert(s.Protocol);
+  }
+  EXPECT_EQ(dialUpProtocols, (std::set<int>{spXIO, spUCP}));
+}
+
+TEST_F(ShippedServicesTest, EachGatewaySendsTheRequestItsInterfaceDocuments) {
+  SetAccount("(Internet) Clickatell", "alice", "3456789", "c&pw");
+  SetAccount("(Internet) Infobiiip", "bob", "", "i pw");
+  struct Case {
+    const char* service;
+    const char* path;
+    testpeers::HttpReply reply;
+    std::map<std::string, std::string> expected;  // every parameter, exactly
+  } cases[] = {
+      // Clickatell's HTTP interface: user, password and api_id; international
+      // numbers without "+" or leading zeros; the reply "ID: ..." accepts.
+      {"(Internet) Clickatell", "/http/sendmsg", {200, "ID: 5a8f33"},
+       {{"user", "alice"}, {"password", "c%26pw"}, {"api_id", "3456789"}, {"to", "4412345"},
+        {"text", "hello%20world"}, {"from", "Velmira"}}},
+      // Infobip's HTTP interface: user, password, GSM, SMSText, sender; a
+      // positive number accepts.
+      {"(Internet) Infobiiip", "/api/v3/sendsms/plain", {200, "1"},
+       {{"user", "bob"}, {"password", "i%20pw"}, {"appid", ""}, {"GSM", "4412345"},
+        {"SMSText", "hello%20world"}, {"sender", "Velmira"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.service);
+    server_.ClearRequests();
+    server_.SetReply(c.path, c.reply);
+    ConfigureSender(c.service, "Velmira");
+    ASSERT_EQ(Run({"SMST", "[SMS:+4412345]", "hello", "world"}), 0) << Log();
+    std::vector<Request> sends;
+    for (const std::string& line : server_.RequestLines()) {
+      const Request r = ParseRequestLine(line);
+      if (r.path == c.path) sends.push_back(r);
+    }
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_FALSE(sends[0].repeatedName);
+    EXPECT_EQ(sends[0].query, c.expected);
+    EXPECT_EQ(Messages().back().Sent, msSent);
+  }
+}
+
+TEST_F(ShippedServicesTest, MakersGatewaySendsWithTheAccountKeyAndCodePage) {
+  server_.SetReply("/cgi-bin/sendsms.pl", {200, "4711"});
+  ConfigureSender("(Internet) KZQ Software", "Velmira");
+  ASSERT_EQ(Run({"SMST", "[SMS:+4412345]", "hello", "world"}), 0) << Log();
+  std::vector<Request> sends;
+  for (const std::string& line : server_.RequestLines()) {
+    const Request r = ParseRequestLine(line);
+    if (r.path == "/cgi-bin/sendsms.pl" && r.query.count("to")) sends.push_back(r);
+  }
+  ASSERT_EQ(sends.size(), 1u);
+  std::map<std::string, std::string> query = sends[0].query;
+  const std::string key = query["password"];
+  EXPECT_EQ(key.size(), 52u);
+  EXPECT_EQ(key.find_first_not_of("0123456789ABCDEF"), std::string::npos) << key;
+  query.erase("password");
+  const std::map<std::string, std::string> expected = {
+      {"user", "kzqnet"}, {"api_id", ""},     {"to", "%2B4412345"}, {"action", "SendSMS"},
+      {"text", "hello%20world"}, {"from", "Velmira"}, {"cp", "1252"}, {"NT", "1"}};
+  EXPECT_EQ(query, expected);
+  const auto messages = Messages();
+  EXPECT_NE(messages.back().Receipt.find("MsgID=4711"), std::string::npos) << messages.back().Receipt;
+  // The account key never reaches the session log.
+  EXPECT_EQ(Log().find(key), std::string::npos);
+}
+
+}  // namespace
