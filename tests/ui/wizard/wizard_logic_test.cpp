@@ -1,0 +1,112 @@
+// The setup wizard's screens and Finish without a window.
+#include <gtest/gtest.h>
+
+#include "ui/wizard/wizard_logic.h"
+
+namespace {
+
+TEST(WizardScreens, EachScreenShowsItsControls) {
+  struct Case {
+    int screen, link;
+    std::string title;
+    bool intro, linkChoice, modem, gateway, port, back, next, finish, cancel;
+  } cases[] = {
+      {0, ltInternet, "msgQuickSetup", false, false, false, false, false, false, true, false, true},
+      {1, ltInternet, "msgGeneral", true, false, false, false, false, true, true, false, true},
+      {2, ltModem, "msgSMSC", false, true, false, false, false, true, true, false, true},
+      {3, ltModem, "msgSMSCModem", false, false, true, false, false, true, true, false, true},
+      {3, ltInternet, "msgSMSCInternet", false, false, false, true, false, true, true, false, true},
+      {3, ltDirectLink, "msgDirectLinkToMobilePhone", false, false, false, false, true, true, true, false, true},
+      {4, ltModem, "msgDone", false, false, false, false, false, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen * 10 + c.link);
+    const wizard::ScreenView v = wizard::ScreenFor(c.screen, c.link);
+    EXPECT_EQ(v.titleKey, c.title);
+    EXPECT_EQ(v.intro, c.intro);
+    EXPECT_EQ(v.linkChoice, c.linkChoice);
+    EXPECT_EQ(v.modemChoice, c.modem);
+    EXPECT_EQ(v.gatewayChoice, c.gateway);
+    EXPECT_EQ(v.portChoice, c.port);
+    EXPECT_EQ(v.backEnabled, c.back);
+    EXPECT_EQ(v.nextEnabled, c.next);
+    EXPECT_EQ(v.finishShown, c.finish);
+    EXPECT_EQ(v.cancelShown, c.cancel);
+  }
+  EXPECT_EQ(wizard::ScreenFor(3, ltModem).descriptionKeys,
+            (std::vector<std::string>{"msgQuickSetupScreen2aa", "msgQuickSetupScreen2ab"}));
+  const auto intro = wizard::IntroKeys();
+  ASSERT_EQ(intro.size(), 17u);
+  EXPECT_EQ(intro.front(), "msgWhatIsSMS1");
+  EXPECT_EQ(intro.back(), "msgWhatIsSMS17");
+}
+
+TEST(WizardChoiceLists, GatewaysInTheirOrderAndTheDialUpCentres) {
+  EXPECT_EQ(wizard::GatewayChoices(),
+            (std::vector<std::string>{"(Internet) KZQ Software", "(Internet) Infobiiip",
+                                      "(Internet) Clickatell"}));
+  EXPECT_TRUE(wizard::SenderIdPanelShown(0));
+  EXPECT_FALSE(wizard::SenderIdPanelShown(2));
+  // By protocol: a user's gateway and a centre sorting first are placed right.
+  const std::vector<settings::ServiceInfo> table = {{"(A) Centre", spUCP, "", ""},
+                                                    {"(Internet) Clickatell", spInternet, "", ""},
+                                                    {"Mine", spInternet, "", ""},
+                                                    {"Pager", spXIO, "", ""}};
+  EXPECT_EQ(wizard::ProviderChoices(table), (std::vector<std::string>{"(A) Centre", "Pager"}));
+  EXPECT_TRUE(wizard::ProviderChoices({table[1], table[2]}).empty());
+}
+
+TEST(WizardTestCredits, AskedOnlyWhenLeavingTheMakersGatewayOnAFirstStart) {
+  EXPECT_TRUE(wizard::AsksForTestCredits(true, ltInternet, 0, 3, false));
+  EXPECT_FALSE(wizard::AsksForTestCredits(false, ltInternet, 0, 3, false));  // Quick Setup
+  EXPECT_FALSE(wizard::AsksForTestCredits(true, ltInternet, 0, 3, true));    // already asked
+  EXPECT_FALSE(wizard::AsksForTestCredits(true, ltInternet, 1, 3, false));   // another gateway
+  EXPECT_FALSE(wizard::AsksForTestCredits(true, ltModem, 0, 3, false));
+  EXPECT_FALSE(wizard::AsksForTestCredits(true, ltInternet, 0, 2, false));
+}
+
+TEST(WizardFinish, WritesTheChosenLinksFieldsOnly) {
+  TSystemConfig before;
+  before.LinkType = ltDirectLink;
+  before.SenderID = "Old";
+  before.SMSCentral = "Old centre";
+  before.CommPort = "/dev/ttyS0";
+  before.MobilePort = "/dev/ttyUSB1";
+  before.Language = 1;
+  struct Case {
+    const char* name;
+    wizard::Choices choices;
+    int link;
+    std::string central, commPort, mobilePort, senderId;
+    bool update;
+  } cases[] = {
+      {"modem, number kept", {ltModem, "/dev/ttyACM0", "Pager", "0123", false, "", "", ""},
+       ltModem, "Pager", "/dev/ttyACM0", "/dev/ttyUSB1", "Old", false},
+      {"modem, number edited", {ltModem, "(None)", "Pager", "0999", true, "", "", ""},
+       ltModem, "Pager", "(None)", "/dev/ttyUSB1", "Old", true},
+      {"modem without centres", {ltModem, "(None)", "", "", true, "", "", ""},
+       ltModem, "", "(None)", "/dev/ttyUSB1", "Old", false},
+      {"internet", {ltInternet, "", "", "", false, "(Internet) Clickatell", std::string(25, 'S'), ""},
+       ltInternet, "(Internet) Clickatell", "(None)", "/dev/ttyUSB1", std::string(20, 'S'), false},
+      {"direct link", {ltDirectLink, "", "", "", false, "", "", "Direct to COM2"},
+       ltDirectLink, "Old centre", "/dev/ttyS0", "Direct to COM2", "Old", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSystemConfig config = before;
+    const auto update = wizard::ApplyChoices(c.choices, config);
+    EXPECT_EQ(config.LinkType, c.link);
+    EXPECT_EQ(config.SMSCentral, c.central);
+    EXPECT_EQ(config.CommPort, c.commPort);
+    EXPECT_EQ(config.MobilePort, c.mobilePort);
+    EXPECT_EQ(config.SenderID, c.senderId);
+    EXPECT_EQ(config.Language, 1);
+    ASSERT_EQ(update.has_value(), c.update);
+    if (update) {
+      EXPECT_EQ(update->centre, "Pager");
+      EXPECT_EQ(update->accessId, "0999");
+    }
+  }
+}
+
+}  // namespace

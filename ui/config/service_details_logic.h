@@ -1,0 +1,73 @@
+#pragma once
+// What the SMS-central tab and the service dialog decide without a widget:
+// the list's columns and row texts, the dialog's layout per protocol, its
+// checks before saving, the record it writes, and what becomes of the
+// configured centre when its record is renamed or deleted.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "storage/records.h"
+#include "ui/config/settings_logic.h"
+
+namespace services {
+
+// Captions of the seven list columns: each message key's text padded with
+// blanks to its width (the last one empty).
+std::vector<std::string> ServiceListCaptions();
+// Row texts: name, access ID, password mask, Parameter1, protocol, comment.
+std::vector<std::string> ServiceRowTexts(const TPagerService& service);
+// The same row of asterisks for every password; empty for none.
+std::string PasswordMask(const std::string& password);
+// "Internet", "XIO/TAP", "UCP", or empty for another value.
+std::string ProtocolText(int protocol);
+
+// The dialog's rows for a protocol choice.
+struct ProtocolLayout {
+  std::string accessIdLabelKey;    // "m129" dial-up, "m160" internet
+  std::string parameter1LabelKey;  // "m130" dial-up, "m157" internet
+  bool parameter1Row = true;       // the port settings of a dial-up centre
+  bool apiIdRow = false;           // beside a narrow access ID box
+  int accessIdWidth = 233;         // pixels
+};
+// requestsApiId: the service named in the dialog has "REQ_API_ID".
+ProtocolLayout LayoutForProtocol(int protocol, bool requestsApiId);
+
+// The capability text of the eight boxes (positions 9 and 10 are "0"), and
+// back; a stored text not exactly 10 long counts as all unchecked.
+std::string CapabilityFromChecks(const std::array<bool, 8>& checks);
+std::array<bool, 8> ChecksFromCapability(const std::string& capability);
+
+// The dialog's boxes as typed.
+struct ServiceForm {
+  bool isNew = true;
+  std::string name, oldName, accessId, apiId, password, parameter1, comment;
+  int protocol = spXIO;
+  std::array<bool, 8> checks{};
+};
+
+// The message key of the first check that fails, empty when the form may be
+// saved. apiIdRowShown: the API_ID is asked for only while its row shows.
+// keyExists answers whether a record of that name (any case) exists.
+std::string CheckServiceForm(const ServiceForm& form, bool apiIdRowShown,
+                             const std::function<bool(const std::string&)>& keyExists);
+// The fields the dialog edits, each cut to its capacity; the other fields of
+// record keep what they hold.
+void FillServiceRecord(const ServiceForm& form, TPagerService& record);
+
+// The configured centre after the record oldName was renamed to newName (or
+// deleted: newName empty), given the table afterwards: nothing when the
+// configured centre was another record; else the new name when the link can
+// still choose it, otherwise the link's default choice.
+std::optional<std::string> CentralAfterChange(int linkType, const std::string& configured,
+                                              const std::string& oldName,
+                                              const std::string& newName,
+                                              const std::vector<settings::ServiceInfo>& after);
+
+}  // namespace services
+
+// True when the text is a serial settings text a dial-up centre's line can
+// be opened with ("9600,N,8,1" or "baud=9600 parity=N data=8 stop=1").
+bool IsCommSettingsValid(const std::string& text);

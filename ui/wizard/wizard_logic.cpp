@@ -1,0 +1,100 @@
+#include "ui/wizard/wizard_logic.h"
+
+namespace wizard {
+
+ScreenView ScreenFor(int screen, int linkType) {
+  ScreenView v;
+  switch (screen) {
+    case 0:
+      v.titleKey = "msgQuickSetup";
+      v.descriptionKeys = {"msgQuickSetupScreen0a", "msgQuickSetupScreen0b"};
+      v.backEnabled = false;
+      break;
+    case 1:
+      v.titleKey = "msgGeneral";
+      v.intro = true;
+      break;
+    case 2:
+      v.titleKey = "msgSMSC";
+      v.descriptionKeys = {"msgQuickSetupScreen1"};
+      v.linkChoice = true;
+      break;
+    case 3:
+      if (linkType == ltModem) {
+        v.titleKey = "msgSMSCModem";
+        v.descriptionKeys = {"msgQuickSetupScreen2aa", "msgQuickSetupScreen2ab"};
+        v.modemChoice = true;
+      } else if (linkType == ltDirectLink) {
+        v.titleKey = "msgDirectLinkToMobilePhone";
+        v.descriptionKeys = {"msgQuickSetupScreen2c"};
+        v.portChoice = true;
+      } else {
+        v.titleKey = "msgSMSCInternet";
+        v.descriptionKeys = {"msgQuickSetupScreen2ba", "msgQuickSetupScreen2bb"};
+        v.gatewayChoice = true;
+      }
+      break;
+    default:
+      v.titleKey = "msgDone";
+      v.descriptionKeys = {"msgQuickSetupScreen3"};
+      v.finishShown = true;
+      v.nextEnabled = false;
+      v.cancelShown = false;
+      break;
+  }
+  return v;
+}
+
+std::vector<std::string> IntroKeys() {
+  std::vector<std::string> keys;
+  for (int i = 1; i <= 17; ++i) keys.push_back("msgWhatIsSMS" + std::to_string(i));
+  return keys;
+}
+
+const std::vector<std::string>& GatewayChoices() {
+  static const std::vector<std::string> gateways = {settings::kMakersGateway, settings::kInfobip,
+                                                    settings::kClickatell};
+  return gateways;
+}
+
+bool SenderIdPanelShown(int gatewayIndex) { return gatewayIndex == 0; }
+
+std::vector<std::string> ProviderChoices(const std::vector<settings::ServiceInfo>& services) {
+  std::vector<std::string> names;
+  for (const settings::ServiceInfo& s : services)
+    if (settings::IsDialUp(s.protocol)) names.push_back(s.name);
+  return names;
+}
+
+bool AsksForTestCredits(bool firstRun, int linkType, int gatewayIndex, int leavingScreen,
+                        bool testCreditsRequested) {
+  return firstRun && linkType == ltInternet && gatewayIndex == 0 && leavingScreen == 3 &&
+         !testCreditsRequested;
+}
+
+std::optional<AccessNumberUpdate> ApplyChoices(const Choices& c, TSystemConfig& config) {
+  using settings::Cut;
+  std::optional<AccessNumberUpdate> update;
+  switch (c.linkType) {
+    case ltModem:
+      config.LinkType = ltModem;
+      config.CommPort = Cut(c.modem, TSystemConfig::kPortSize);
+      config.SMSCentral = Cut(c.provider, TSystemConfig::kCentralSize);
+      if (c.accessNumberEdited && !c.provider.empty())
+        update = AccessNumberUpdate{c.provider, Cut(c.accessNumber, TPagerService::kAccessSize)};
+      break;
+    case ltDirectLink:
+      config.LinkType = ltDirectLink;
+      config.MobilePort = Cut(c.phonePort, TSystemConfig::kPortSize);
+      break;
+    default:
+      config.LinkType = ltInternet;
+      config.CommPort = settings::kNoDevice;
+      config.SMSCentral = Cut(c.gateway, TSystemConfig::kCentralSize);
+      config.SenderID = Cut(c.senderId, TSystemConfig::kSenderIDSize);
+      break;
+  }
+  return update;
+}
+
+}  // namespace wizard
