@@ -38,6 +38,9 @@ std::string FtpHost();      // upload area (port 21)
 std::string ClickatellHost();
 inline const char* const kWebHost = "GatewayWebHost";
 inline const char* const kWebHostDefault = "www.kzqnet.example";
+// The credit order page (it carries the account key) over https.
+inline const char* const kWebHttps = "GatewayWebHttps";
+inline constexpr bool kWebHttpsDefault = false;
 inline const char* const kAccountHost = "GatewayAccountHost";
 inline const char* const kAccountHostDefault = "upload.kzqnet.example";
 inline const char* const kFtpHost = "GatewayFtpHost";

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "platform/file_util.h"
+#include "platform/core/file_util.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

@@ -1,0 +1,259 @@
+// The configuration window and its Settings and Terminal tabs, offscreen.
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+#include "common/session_log.h"
+#include "common/settings.h"
+#include "engine/gateways/gateway_account.h"
+#include "platform/qt_text.h"
+#include "tests/ui/config/config_fixture.h"
+#include "ui/config/terminal_tab.h"
+#include "ui/controls/input_controls.h"
+
+namespace {
+
+using platform::AnsiToQString;
+using platform::QStringToAnsi;
+
+std::vector<std::string> Items(const QComboBox* box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box->count(); ++i) items.push_back(QStringToAnsi(box->itemText(i)));
+  return items;
+}
+
+class ConfigFormTest : public ConfigWindowsTest {};
+
+TEST_F(ConfigFormTest, WindowHasSixTabsAndItsCaption) {
+  ConfigForm& f = Config();
+  EXPECT_EQ(f.windowTitle(), "System");
+  ASSERT_EQ(f.TTab->count(), 6);
+  const char* names[] = {"TabGeneral", "TabAddressBook", "TabContactList", "TabSMSCentrals", "TabMessages", "TabTerminal"};
+  const char* captions[] = {"&Settings", "&Address Book", "&Contact List", "SMS &central", "&Messages", "&Terminal"};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(f.TTab->widget(i)->objectName(), names[i]);
+    EXPECT_EQ(f.TTab->tabText(i), captions[i]);
+  }
+  EXPECT_EQ(f.TTab->currentIndex(), ConfigForm::kSettings);
+  for (int width : {621, 900, 500}) {
+    f.resize(width, 369);
+    f.show();
+    QCoreApplication::processEvents();
+    const QRect button = f.bClose->geometry();
+    EXPECT_LE(std::abs((f.Panel1->width() - button.width()) / 2 - button.x()), 1) << width;
+  }
+}
+
+TEST_F(ConfigFormTest, RowsFollowTheLinkAndTheCentresCapability) {
+  AddService("Example SMS centre (UCP)2", spUCP, "0000001000");
+  struct Case {
+    int link;
+    std::string central;
+    bool modemRows, centralRow, senderIdRow, credits;
+  } cases[] = {
+      {ltModem, "Example pager centre (TAP)", true, true, false, false},
+      {ltModem, "Example SMS centre (UCP)", true, true, true, false},
+      {ltInternet, "(Internet) KZQ Software", false, true, true, true},
+      {ltInternet, "(Internet) Clickatell", false, true, true, false},
+      {ltDirectLink, "(Internet) KZQ Software", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.central + " " + std::to_string(c.link));
+    SystemConfig.LinkType = c.link;
+    SystemConfig.SMSCentral = c.central;
+    Windows().Refill();
+    Config().FormActivate();
+    SettingsTab& s = Settings();
+    EXPECT_EQ(!s.cbComPort->isHidden(), c.modemRows);
+    EXPECT_EQ(!s.lPrefix->isHidden(), c.modemRows);
+    EXPECT_EQ(!s.cbSMSCentral->isHidden(), c.centralRow);
+    EXPECT_EQ(!s.tbSenderID->isHidden(), c.senderIdRow);
+    EXPECT_EQ(!s.lCreditsLeft->isHidden(), c.credits);
+    EXPECT_EQ(!s.bOrderCredits->isHidden(), c.credits);
+    if (c.centralRow) {
+      EXPECT_EQ(QStringToAnsi(s.cbSMSCentral->currentText()), c.central);
+    }
+  }
+}
+
+TEST_F(ConfigFormTest, CentreListsPerLink) {
+  // A user's own gateway and a centre sorting before "(Internet) ...".
+  AddService("(A) Centre", spUCP);
+  AddService("My gateway", spInternet);
+  SystemConfig.LinkType = ltInternet;
+  SystemConfig.SMSCentral = "Example SMS centre (UCP)";
+  Config().FormActivate();
+  EXPECT_EQ(Items(Settings().cbSMSCentral),
+            (std::vector<std::string>{"(Internet) Clickatell", "(Internet) Infobiiip", "(Internet) KZQ Software"}));
+  EXPECT_EQ(SystemConfig.SMSCentral, "(Internet) KZQ Software");  // a foreign centre gives way
+  Settings().rbModem->click();
+  EXPECT_EQ(Items(Settings().cbSMSCentral),
+            (std::vector<std::string>{"(A) Centre", "Example pager centre (TAP)", "Example SMS centre (UCP)"}));
+  EXPECT_EQ(SystemConfig.SMSCentral, "(A) Centre");
+  // Only gateways left: an empty list and no centre.
+  for (const char* name : {"(A) Centre", "Example pager centre (TAP)", "Example SMS centre (UCP)"})
+    ASSERT_EQ(DBDeleteRecord(fDB->DBPagerService, name), DBResult::Done);
+  Settings().rbInternet->click();
+  Settings().rbModem->click();
+  EXPECT_TRUE(Items(Settings().cbSMSCentral).empty());
+  EXPECT_EQ(SystemConfig.SMSCentral, "");
+}
+
+TEST_F(ConfigFormTest, ClosingStoresTheControlsCutToTheirWidths) {
+  SystemConfig.MobilePhoneSpeed = "1234";  // not a speed of the list
+  SystemConfig.MobilePort = "/dev/ttyFAKE0";  // typed once, not a port of this machine
+  Windows().Refill();
+  Windows().ShowConfiguration();
+  SettingsTab& s = Settings();
+  EXPECT_EQ(QStringToAnsi(s.cbMobilePhoneSpeed->currentText()), "1200");
+  EXPECT_EQ(QStringToAnsi(s.cbMobilePhone->currentText()), "/dev/ttyFAKE0");
+  s.tbSenderID->setText("ABCDEFGHIJKLMNOPQRSTUVWXY");
+  s.tbDialPrefix->setText("012345678901");
+  s.cbCharSet->setCurrentIndex(6);
+  s.cbCharSet->activated(6);
+  int afterClose = 0;
+  Config().hooks.afterClose = [&] { ++afterClose; };
+  // The title bar's close stores exactly as the Close button.
+  Config().close();
+  EXPECT_FALSE(Config().isVisible());
+  TSystemConfig stored = StoredConfig();
+  EXPECT_EQ(stored.SenderID, "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(stored.DialPrefix, "0123456789");
+  EXPECT_EQ(stored.MobilePhoneSpeed, "1200");
+  EXPECT_EQ(stored.MobilePort, "/dev/ttyFAKE0");
+  EXPECT_EQ(stored.CharacterSet, 6);
+  EXPECT_EQ(stored.LinkType, ltInternet);
+  EXPECT_EQ(stored.SMSCentral, "(Internet) KZQ Software");
+  EXPECT_EQ(afterClose, 1);
+  int mainActivations = 0;
+  Config().hooks.activateMainWindow = [&] { ++mainActivations; };
+  Windows().ShowConfiguration();
+  s.tbSenderID->setText("Other");
+  Config().bClose->click();
+  EXPECT_EQ(StoredConfig().SenderID, "Other");
+  EXPECT_EQ(afterClose, 2);
+  EXPECT_EQ(mainActivations, 1);
+}
+
+TEST_F(ConfigFormTest, TypedPortPathIsTakenAndPortsListNoneAndTheComPorts) {
+  SettingsTab& s = Settings();
+  const auto ports = Items(s.cbComPort);
+  ASSERT_GE(ports.size(), 9u);
+  EXPECT_EQ(ports.front(), "(None)");
+  EXPECT_EQ(ports.back(), "Direct to COM8");
+  EXPECT_EQ(Items(s.cbMobilePhone), ports);
+  s.cbMobilePhone->setEditText("/dev/ttyUSB7");
+  EXPECT_EQ(SystemConfig.MobilePort, "/dev/ttyUSB7");
+  bool phone = false;
+  Config().hooks.phonePresent = [&](bool present) { phone = present; };
+  s.cbMobilePhone->setEditText("(None)");
+  EXPECT_EQ(SystemConfig.MobilePort, "(None)");
+  EXPECT_FALSE(phone);
+  s.cbMobilePhone->setCurrentIndex(9);
+  EXPECT_TRUE(phone);
+}
+
+TEST_F(ConfigFormTest, CreditsAreReadOnceAndNeverWhileSending) {
+  bool sending = true;
+  int statusShown = 0;
+  Config().hooks.sending = [&] { return sending; };
+  Config().hooks.showStatus = [&] { ++statusShown; };
+  Config().FormActivate();
+  EXPECT_EQ(creditReads_, 0);  // a pass is sending
+  sending = false;
+  Config().FormActivate();
+  Config().FormActivate();
+  EXPECT_EQ(creditReads_, 1);
+  EXPECT_EQ(statusShown, 1);
+  EXPECT_EQ(QStringToAnsi(Settings().lCreditsLeft->text()), "Credits left: 250 SMS");
+  // Not shown: not read.
+  SystemConfig.SMSCentral = "(Internet) Clickatell";
+  ConfigWindows other;
+  int otherReads = 0;
+  other.Config().hooks.readCredits = [&] { ++otherReads; };
+  other.Config().FormActivate();
+  EXPECT_EQ(otherReads, 0);
+}
+
+TEST_F(ConfigFormTest, OrderPageCarriesTheAccountKeyToTheBrowserOnly) {
+  Config().FormActivate();
+  Settings().bOrderCredits->click();
+  ASSERT_FALSE(ui_.calls.empty());
+  const auto& call = ui_.calls.back();
+  ASSERT_EQ(call.kind, "url");
+  const std::string key = GetGatewayAccountKey();
+  EXPECT_EQ(call.text, "http://www.kzqnet.example/cgi-bin/ordersms.pl?ID=" + key);
+  WriteSetting(gateway_settings::kWebHttps, "1");
+  Settings().bOrderCredits->click();
+  EXPECT_EQ(ui_.calls.back().text, "https://www.kzqnet.example/cgi-bin/ordersms.pl?ID=" + key);
+  EXPECT_EQ(dir_->Read("SESSION.LOG").find(key), std::string::npos);
+  EXPECT_EQ(Config().TabTerminal->mTerminal->toPlainText().toStdString().find(key), std::string::npos);
+}
+
+TEST_F(ConfigFormTest, LanguageChangeRetranslatesBothWindowsAndKeepsTheCredits) {
+  Config().FormActivate();
+  int mainTranslations = 0;
+  Config().hooks.translateMainWindow = [&] { ++mainTranslations; };
+  SettingsTab& s = Settings();
+  ASSERT_EQ(s.cbLanguage->count(), 2);
+  s.cbLanguage->setCurrentIndex(1);
+  s.cbLanguage->activated(1);
+  EXPECT_EQ(SystemConfig.Language, 1);
+  EXPECT_EQ(language_.GetLanguage(), 2);
+  EXPECT_EQ(mainTranslations, 1);
+  EXPECT_EQ(s.cbLanguage->currentIndex(), 1);
+  EXPECT_EQ(QStringToAnsi(Config().TTab->tabText(0)), "&Einstellungen");
+  EXPECT_EQ(QStringToAnsi(s.lLanguage->text()), "Sprache:");
+  EXPECT_EQ(QStringToAnsi(Services().lvPagerServices->headerItem()->text(0)).substr(0, 10), "Dienstname");
+  EXPECT_EQ(QStringToAnsi(s.lCreditsLeft->text()), "Guthaben: 250 SMS");
+  Config().close();
+  EXPECT_EQ(StoredConfig().Language, 1);
+}
+
+TEST_F(ConfigFormTest, SkinChoiceIsAppliedAtOnce) {
+  dir_->Write("Skins.DB", "[Index]\r\nBlue=#\r\nAlpha=#\r\n[Defaults]\r\n_Entries=2\r\n[Blue]\r\nFileName=b.bmp\r\n"
+                          "[Alpha]\r\nFileName=a.bmp\r\n");
+  SystemConfig.Skin = "Blue";
+  Windows().Refill();
+  EXPECT_EQ(Items(Settings().cbSkin), (std::vector<std::string>{"Alpha", "Blue"}));
+  EXPECT_EQ(Settings().cbSkin->currentIndex(), 1);
+  std::string applied;
+  Config().hooks.applySkin = [&] { applied = SystemConfig.Skin; };
+  Settings().cbSkin->setCurrentIndex(0);
+  Settings().cbSkin->activated(0);
+  EXPECT_EQ(applied, "Alpha");
+}
+
+TEST_F(ConfigFormTest, TerminalEchoesLogLinesAndKeepsTheLastOnes) {
+  Windows();
+  SessionLog(0, "first line");
+  TKZQMemo* memo = Config().TabTerminal->mTerminal;
+  EXPECT_NE(memo->toPlainText().toStdString().find("]  first line"), std::string::npos);
+  EXPECT_TRUE(memo->isReadOnly());
+  for (int i = 0; i < TerminalTab::kTerminalLines + 10; ++i) Config().TabTerminal->AddLine("line " + std::to_string(i));
+  EXPECT_EQ(memo->blockCount(), TerminalTab::kTerminalLines);
+  EXPECT_EQ(memo->document()->lastBlock().text().toStdString(),
+            "line " + std::to_string(TerminalTab::kTerminalLines + 9));
+  windows_.reset();
+  SessionLog(0, "after the window");  // no echo target left behind
+}
+
+TEST_F(ConfigFormTest, TranslatingTheWindowsAddsNothingToTheShippedLanguageFile) {
+  const std::string before = dir_->Read("language.csv");
+  Windows();
+  Config().FormActivate();
+  Dialog().Prepare("", 0);
+  Dialog().rbInternetClick();
+  Wizard().FormShow();
+  for (int lang : {1, 0}) {
+    Settings().cbLanguage->setCurrentIndex(lang);
+    Settings().cbLanguage->activated(lang);
+  }
+  EXPECT_EQ(dir_->Read("language.csv"), before);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The setup wizard on its window, offscreen, with the shipped service table.
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "engine/gateways/gateway_account.h"
+#include "platform/qt_text.h"
+#include "tests/ui/config/config_fixture.h"
+#include "ui/controls/input_controls.h"
+
+namespace {
+
+using platform::QStringToAnsi;
+
+class QuickSetupTest : public ConfigWindowsTest {
+ protected:
+  // Shows the wizard (without a modal loop) and walks to screen 3 with the link.
+  QuickSetupForm& ToScreen3(QRadioButton* (*link)(QuickSetupForm&)) {
+    QuickSetupForm& w = Wizard();
+    w.FormShow();
+    w.bNextClick();
+    w.bNextClick();
+    link(w)->setChecked(true);
+    w.bNextClick();
+    EXPECT_EQ(w.WizardScreen, 3);
+    return w;
+  }
+  static QRadioButton* Modem(QuickSetupForm& w) { return w.rb1; }
+  static QRadioButton* Internet(QuickSetupForm& w) { return w.rb3; }
+  static QRadioButton* Direct(QuickSetupForm& w) { return w.rb4; }
+};
+
+TEST_F(QuickSetupTest, ScreensFollowEachOtherWithTheirControls) {
+  QuickSetupForm& w = Wizard();
+  w.FormShow();
+  EXPECT_EQ(w.WizardScreen, 0);
+  EXPECT_EQ(QStringToAnsi(w.windowTitle()), "Quick Setup");
+  EXPECT_FALSE(w.bBack->isEnabled());
+  EXPECT_EQ(QStringToAnsi(w.lScreenCounter->text()), "Step 1 of 5");
+  w.bNextClick();
+  EXPECT_FALSE(w.mIntro->isHidden());
+  EXPECT_NE(w.mIntro->toPlainText().toStdString().find("SMS (Short Message Service)"), std::string::npos);
+  w.bNextClick();
+  EXPECT_FALSE(w.rb1->isHidden());
+  EXPECT_EQ(QStringToAnsi(w.rb1->text()), "Modem: dial an SMS centre");
+  EXPECT_TRUE(w.rb3->isChecked());
+  w.bNextClick();
+  EXPECT_FALSE(w.cbINETSMSC->isHidden());
+  EXPECT_FALSE(w.pSenderID->isHidden());
+  EXPECT_TRUE(w.cbProvider->isHidden());
+  w.bNextClick();
+  EXPECT_EQ(QStringToAnsi(w.lScreenCounter->text()), "Step 5 of 5");
+  EXPECT_FALSE(w.bFinished->isHidden());
+  EXPECT_FALSE(w.bNext->isEnabled());
+  EXPECT_TRUE(w.bCancel->isHidden());
+  w.bBackClick();
+  EXPECT_EQ(w.WizardScreen, 3);
+  EXPECT_EQ(w.cbINETSMSC->currentIndex(), 0);  // rebuilt: the first item again
+}
+
+TEST_F(QuickSetupTest, FinishWritesTheModemChoiceAndAnEditedAccessNumberOnly) {
+  QuickSetupForm& w = ToScreen3(Modem);
+  EXPECT_EQ(QStringToAnsi(w.cbModemSelection->itemText(0)), "(None)");
+  ASSERT_EQ(w.cbProvider->count(), 2);  // the dial-up centres
+  EXPECT_EQ(QStringToAnsi(w.cbProvider->currentText()), "Example pager centre (TAP)");
+  EXPECT_FALSE(w.tbAccess->isHidden());
+  EXPECT_EQ(QStringToAnsi(w.tbAccess->text()), "01632 960456");
+  w.cbProvider->setCurrentIndex(1);
+  w.cbProvider->activated(1);
+  EXPECT_EQ(QStringToAnsi(w.tbAccess->text()), "01632 960123");
+  w.bNextClick();
+  const std::string before = dir_->Read("Services.DB");
+  w.bFinishedClick();
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_EQ(SystemConfig.LinkType, ltModem);
+  EXPECT_EQ(SystemConfig.CommPort, "(None)");
+  EXPECT_EQ(SystemConfig.SMSCentral, "Example SMS centre (UCP)");
+  EXPECT_EQ(dir_->Read("Services.DB"), before);  // the number was left as filled in
+  // Typed: stored in that centre's record.
+  ToScreen3(Modem);
+  w.tbAccess->setText("0");
+  w.tbAccess->textEdited("0180 555");
+  w.tbAccess->setText("0180 555");
+  w.bNextClick();
+  w.bFinishedClick();
+  EXPECT_EQ(Service("Example pager centre (TAP)").AccessID, "0180 555");
+  EXPECT_EQ(SystemConfig.SMSCentral, "Example pager centre (TAP)");
+}
+
+TEST_F(QuickSetupTest, FinishWritesTheInternetAndDirectLinkChoices) {
+  SystemConfig.SenderID = "Me";
+  QuickSetupForm& w = ToScreen3(Internet);
+  EXPECT_EQ(QStringToAnsi(w.tbSenderID->text()), "Me");
+  w.tbSenderID->setText("Velmira sender ID long");
+  w.cbINETSMSC->setCurrentIndex(2);
+  w.cbINETSMSC->activated(2);
+  EXPECT_TRUE(w.pSenderID->isHidden());
+  w.bNextClick();
+  w.bFinishedClick();
+  EXPECT_EQ(SystemConfig.LinkType, ltInternet);
+  EXPECT_EQ(SystemConfig.SMSCentral, "(Internet) Clickatell");
+  EXPECT_EQ(SystemConfig.CommPort, "(None)");
+  EXPECT_EQ(SystemConfig.SenderID, "Velmira sender ID lo");  // also when the panel is hidden
+  ToScreen3(Direct);
+  const int last = w.cbLineSelection->count() - 1;
+  EXPECT_EQ(QStringToAnsi(w.cbLineSelection->itemText(last)), "Direct to COM8");
+  w.cbLineSelection->setEditText("/dev/ttyACM3");
+  w.bNextClick();
+  w.bFinishedClick();
+  EXPECT_EQ(SystemConfig.LinkType, ltDirectLink);
+  EXPECT_EQ(SystemConfig.MobilePort, "/dev/ttyACM3");
+  EXPECT_EQ(SystemConfig.SMSCentral, "(Internet) Clickatell");
+}
+
+TEST_F(QuickSetupTest, CancelWritesNothing) {
+  const TSystemConfig before = SystemConfig;
+  const std::string services = dir_->Read("Services.DB");
+  QuickSetupForm& w = ToScreen3(Modem);
+  w.tbAccess->textEdited("1");
+  w.tbAccess->setText("1");
+  w.bCancelClick();
+  EXPECT_EQ(w.result(), QDialog::Rejected);
+  EXPECT_EQ(SystemConfig.LinkType, before.LinkType);
+  EXPECT_EQ(SystemConfig.SMSCentral, before.SMSCentral);
+  EXPECT_EQ(SystemConfig.CommPort, before.CommPort);
+  EXPECT_EQ(dir_->Read("Services.DB"), services);
+  EXPECT_FALSE(DBKeyExists(fDB->DBConfiguration, kSystemConfigKey));
+}
+
+TEST_F(QuickSetupTest, FirstStartAsksForTheTestCreditsUntilTheyWereOrdered) {
+  SystemConfig.FirstRun = 0;
+  QuickSetupForm& w = ToScreen3(Internet);
+  ui_.boxAnswers = {platform::kIdNo};
+  w.bNextClick();
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(ui_.calls.back().caption, "Please confirm");
+  EXPECT_EQ(ui_.calls.back().flags, platform::kBoxYesNo | platform::kBoxIconWarning);
+  EXPECT_EQ(w.WizardScreen, 4);
+  w.bBackClick();
+  ui_.boxAnswers = {platform::kIdYes};
+  w.bNextClick();
+  EXPECT_EQ(ui_.calls.back().kind, "url");
+  EXPECT_EQ(ui_.calls.back().text.find("/cgi-bin/ordersms.pl?ID=" + GetGatewayAccountKey()),
+            std::string("http://www.kzqnet.example").size());
+  EXPECT_TRUE(w.TestCreditsRequested);
+  w.bBackClick();
+  w.bNextClick();
+  EXPECT_EQ(BoxTexts().size(), 2u);  // not asked again
+  EXPECT_EQ(dir_->Read("SESSION.LOG").find(GetGatewayAccountKey()), std::string::npos);
+  // From Quick Setup (not a first start) it is never asked.
+  SystemConfig.FirstRun = 1;
+  QuickSetupForm fresh;
+  fresh.FormShow();
+  for (int i = 0; i < 4; ++i) fresh.bNextClick();
+  EXPECT_EQ(BoxTexts().size(), 2u);
+}
+
+TEST_F(QuickSetupTest, LanguageChoiceRetranslatesTheWizardAndTheConfiguration) {
+  QuickSetupForm& w = Wizard();
+  w.FormShow();
+  w.bNextClick();
+  w.bNextClick();
+  ASSERT_EQ(w.cbLanguages->count(), 2);
+  w.cbLanguages->setCurrentIndex(1);
+  w.cbLanguages->activated(1);
+  EXPECT_EQ(w.WizardScreen, 2);
+  EXPECT_EQ(QStringToAnsi(w.rb1->text()), "Modem: Einwahl in eine SMS-Zentrale");
+  EXPECT_EQ(QStringToAnsi(w.bCancel->text()), "&Abbrechen");
+  EXPECT_EQ(SystemConfig.Language, 1);
+  EXPECT_EQ(Settings().cbLanguage->currentIndex(), 1);
+  EXPECT_EQ(QStringToAnsi(Settings().lLanguage->text()), "Sprache:");
+}
+
+TEST_F(QuickSetupTest, QuickSetupButtonRunsTheWizardAndRefillsTheWindow) {
+  Windows();
+  WhileModal({[&] {
+    QuickSetupForm& w = Wizard();
+    w.bNextClick();
+    w.bNextClick();
+    w.rb4->setChecked(true);
+    w.bNextClick();
+    w.cbLineSelection->setEditText("/dev/ttyUSB3");
+    w.bNextClick();
+    w.bFinished->click();
+  }});
+  Settings().bQuickSetup->click();
+  EXPECT_TRUE(Settings().rbDirectLink->isChecked());
+  EXPECT_EQ(QStringToAnsi(Settings().cbMobilePhone->currentText()), "/dev/ttyUSB3");
+  EXPECT_FALSE(DBKeyExists(fDB->DBConfiguration, kSystemConfigKey));  // stored when the window closes
+}
+
+}  // namespace

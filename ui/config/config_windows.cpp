@@ -1,0 +1,32 @@
+#include "ui/config/config_windows.h"
+
+#include "ui/config/config_form.h"
+#include "ui/config/service_details_form.h"
+#include "ui/wizard/quick_setup_form.h"
+
+ConfigWindows::ConfigWindows()
+    : serviceDialog_(std::make_unique<TfSMSDetails>()),
+      config_(std::make_unique<ConfigForm>(*serviceDialog_)),
+      wizard_(std::make_unique<QuickSetupForm>()) {
+  config_->FormCreate();
+  config_->hooks.quickSetup = [this] { wizard_->Run(); };
+  wizard_->hooks.languageChosen = [this](int index) { config_->SelectLanguage(index); };
+}
+
+ConfigWindows::~ConfigWindows() = default;
+
+void ConfigWindows::ShowConfiguration() {
+  config_->show();
+  config_->raise();
+  config_->activateWindow();
+}
+
+void ConfigWindows::CloseConfiguration() {
+  if (config_->isVisible()) config_->close();
+}
+
+void ConfigWindows::RunFirstStartWizard() { wizard_->Run(); }
+
+void ConfigWindows::Refill() { config_->FormCreate(); }
+
+void ConfigWindows::TranslateListCaptions() { config_->TranslateListCaptions(); }

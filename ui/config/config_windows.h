@@ -1,0 +1,39 @@
+#pragma once
+// The configuration family of windows, made once at start-up in the
+// program's order (service dialog, configuration window, setup wizard) and
+// wired to each other. The main window reaches them through the calls
+// below; they reach the main window through ConfigForm::hooks.
+#include <memory>
+
+class ConfigForm;
+class QuickSetupForm;
+class TfSMSDetails;
+
+class ConfigWindows {
+ public:
+  ConfigWindows();  // the configuration window fills itself from the databases
+  ~ConfigWindows();
+  ConfigWindows(const ConfigWindows&) = delete;
+  ConfigWindows& operator=(const ConfigWindows&) = delete;
+
+  // The System key: the configuration window, not modal.
+  void ShowConfiguration();
+  // Quit: a shown configuration window is closed, which stores the settings.
+  void CloseConfiguration();
+  // The first start: the wizard, modal. The caller then sets FirstRun,
+  // stores SystemConfig and calls Refill.
+  void RunFirstStartWizard();
+  // Fills the configuration window again from SystemConfig.
+  void Refill();
+  // The configuration window's list captions in the current language.
+  void TranslateListCaptions();
+
+  TfSMSDetails& ServiceDialog() { return *serviceDialog_; }
+  ConfigForm& Config() { return *config_; }
+  QuickSetupForm& Wizard() { return *wizard_; }
+
+ private:
+  std::unique_ptr<TfSMSDetails> serviceDialog_;
+  std::unique_ptr<ConfigForm> config_;
+  std::unique_ptr<QuickSetupForm> wizard_;
+};

@@ -1,0 +1,184 @@
+#include "ui/config/services_tab.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "platform/qt_text.h"
+#include "platform/ui_services.h"
+#include "storage/databases.h"
+#include "ui/config/list_operations.h"
+#include "ui/config/service_details_form.h"
+#include "ui/config/service_details_logic.h"
+
+ServicesTab::ServicesTab(ColumnSortSigns& signs, TfSMSDetails& dialog, QWidget* parent)
+    : QWidget(parent), signs_(signs), dialog_(dialog) {
+  setObjectName("TabSMSCentrals");
+  lvPagerServices = new QTreeWidget(this);
+  lvPagerServices->setObjectName("lvPagerServices");
+  lvPagerServices->setAccessibleName("SMS centrals");
+  lvPagerServices->setRootIsDecorated(false);
+  lvPagerServices->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lvPagerServices->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvPagerServices->setSortingEnabled(false);
+  lvPagerServices->header()->setSectionsClickable(true);
+  lvPagerServices->installEventFilter(this);
+  sbPagerServices = new QStatusBar(this);
+  sbPagerServices->setObjectName("sbPagerServices");
+  sbPagerServices->setSizeGripEnabled(false);
+  sbPanel = new QLabel(sbPagerServices);
+  sbPanel->setAccessibleName("Number of entries");
+  sbPagerServices->addWidget(sbPanel, 1);
+  auto* buttons = new QWidget(this);  // unnamed: its buttons belong to the tab
+  bNewService = new QPushButton("&New", buttons);
+  bNewService->setObjectName("bNewService");
+  bEditService = new QPushButton("&Edit", buttons);
+  bEditService->setObjectName("bEditService");
+  bDeleteService = new QPushButton("&Delete", buttons);
+  bDeleteService->setObjectName("bDeleteService");
+  auto* row = new QHBoxLayout(buttons);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(bNewService);
+  row->addWidget(bEditService);
+  row->addWidget(bDeleteService);
+  row->addStretch();
+  auto* page = new QVBoxLayout(this);
+  page->addWidget(lvPagerServices, 1);
+  page->addWidget(sbPagerServices);
+  page->addWidget(buttons);
+
+  connect(bNewService, &QPushButton::clicked, this, &ServicesTab::bNewServiceClick);
+  connect(bEditService, &QPushButton::clicked, this, &ServicesTab::bEditServiceClick);
+  connect(bDeleteService, &QPushButton::clicked, this, &ServicesTab::bDeleteServiceClick);
+  connect(lvPagerServices, &QTreeWidget::itemSelectionChanged, this, &ServicesTab::lvPagerServicesChange);
+  connect(lvPagerServices->header(), &QHeaderView::sectionClicked, this,
+          &ServicesTab::lvPagerServicesColumnClick);
+  connect(lvPagerServices, &QTreeWidget::itemDoubleClicked, this, [this] { lvPagerServicesDblClick(); });
+  lvPagerServicesChange();
+}
+
+void ServicesTab::TranslateListCaptions() { SetListColumns(lvPagerServices, services::ServiceListCaptions()); }
+
+void ServicesTab::ShowCount() {
+  sbPanel->setText(platform::AnsiToQString(std::to_string(lvPagerServices->topLevelItemCount()) + " " +
+                                           GetMsgText("m026")));
+}
+
+void ServicesTab::SetRow(QTreeWidgetItem* row, const std::string& name) {
+  TPagerService s;
+  DBGetRecord(fDB->DBPagerService, name, s);
+  s.ServiceName = name;
+  SetListRow(row, services::ServiceRowTexts(s), name);
+}
+
+void ServicesTab::ListSMSCentrals() {
+  SetListColumns(lvPagerServices, services::ServiceListCaptions());
+  lvPagerServices->clear();
+  DBCheckChanged(fDB->DBPagerService);
+  const std::vector<std::string> keys = fDB->DBPagerService.GetRecordList();
+  for (const std::string& key : keys) {
+    TPagerService s;
+    if (DBGetRecord(fDB->DBPagerService, key, s) != DBResult::Done) continue;
+    s.ServiceName = key;
+    AddListRow(lvPagerServices, services::ServiceRowTexts(s), key);
+  }
+  SortList(lvPagerServices, 1);
+  if (lvPagerServices->topLevelItemCount() > 0) {
+    lvPagerServices->setCurrentItem(lvPagerServices->topLevelItem(0));
+  }
+  ShowCount();
+  lvPagerServicesChange();
+}
+
+void ServicesTab::lvPagerServicesChange() {
+  bEditService->setEnabled(lvPagerServices->selectedItems().size() == 1);
+}
+
+void ServicesTab::lvPagerServicesColumnClick(int column) {
+  SortByColumnClick(lvPagerServices, signs_, kServiceSigns, column);
+}
+
+void ServicesTab::lvPagerServicesDblClick() {
+  if (bEditService->isEnabled()) bEditServiceClick();
+}
+
+bool ServicesTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lvPagerServices && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Insert) {
+      bNewServiceClick();
+      return true;
+    }
+    if (key == Qt::Key_Delete) {
+      bDeleteServiceClick();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ServicesTab::bNewServiceClick() {
+  lvPagerServices->clearSelection();
+  dialog_.ShowServiceDetails("", 0);
+  const std::string name = dialog_.ServiceDetailsResult();
+  if (name.empty()) return;
+  auto* row = new QTreeWidgetItem(lvPagerServices);
+  SetRow(row, name);
+  ShowCount();
+  lvPagerServices->setCurrentItem(row);
+  lvPagerServices->scrollToItem(row);
+}
+
+void ServicesTab::bEditServiceClick() {
+  const QList<QTreeWidgetItem*> selected = lvPagerServices->selectedItems();
+  if (selected.isEmpty()) {
+    platform::Ui().Beep();
+    return;
+  }
+  QTreeWidgetItem* row = selected.front();
+  const std::string oldName = RowKey(row);
+  dialog_.ShowServiceDetails(oldName, 1);
+  const std::string name = dialog_.ServiceDetailsResult();
+  if (name.empty()) return;
+  SetRow(row, name);
+  if (name != oldName && serviceChanged) serviceChanged(oldName, name);
+}
+
+void ServicesTab::bDeleteServiceClick() {
+  QList<QTreeWidgetItem*> selected = lvPagerServices->selectedItems();
+  if (selected.isEmpty()) {
+    platform::Ui().Beep();
+    return;
+  }
+  const std::string text = selected.size() == 1
+                               ? GetMsgText("m001") + RowText(selected.front(), 0) + "]"
+                               : GetMsgText("m188");
+  if (platform::Ui().MessageBox(window(), GetMsgText("m002"), text,
+                                platform::kBoxOkCancel | platform::kBoxIconWarning,
+                                SystemConfig.Language + 1) != platform::kIdOk)
+    return;
+  // In list order.
+  std::sort(selected.begin(), selected.end(), [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+    return lvPagerServices->indexOfTopLevelItem(a) < lvPagerServices->indexOfTopLevelItem(b);
+  });
+  int lastPosition = 0;
+  for (QTreeWidgetItem* row : selected) {
+    const std::string name = RowKey(row);
+    DBDeleteRecord(fDB->DBPagerService, name);
+    lastPosition = lvPagerServices->indexOfTopLevelItem(row);
+    delete row;
+    if (serviceChanged) serviceChanged(name, "");
+  }
+  const int count = lvPagerServices->topLevelItemCount();
+  const int next = std::min(lastPosition - 1, count - 1);
+  if (count > 0) lvPagerServices->setCurrentItem(lvPagerServices->topLevelItem(std::max(next, 0)));
+  ShowCount();
+}
