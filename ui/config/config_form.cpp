@@ -80,6 +80,7 @@ ConfigForm::ConfigForm(TfSMSDetails& serviceDialog, QWidget* parent) : QWidget(p
   }
   Panel1 = new QWidget(this);
   Panel1->setObjectName("Panel1");
+  Panel1->setAccessibleName("Close");
   bClose = new QPushButton("&Close", Panel1);
   bClose->setObjectName("bClose");
   // Centred whatever the width: (panel width - button width) / 2.
@@ -107,6 +108,7 @@ ConfigForm::ConfigForm(TfSMSDetails& serviceDialog, QWidget* parent) : QWidget(p
     ServiceChanged(oldName, newName);
   };
   hooks.readCredits = [] { GetGatewayCredits(); };
+  NameTabPages();
   connect(TTab, &QTabWidget::currentChanged, this, &ConfigForm::TTabChange);
   connect(bClose, &QPushButton::clicked, this, &ConfigForm::bCloseClick);
 }
@@ -122,6 +124,7 @@ void ConfigForm::SetTabPage(Tab tab, QWidget* page) {
     const QSignalBlocker quiet(TTab);
     TTab->removeTab(tab);
     TTab->insertTab(tab, page, caption);
+    page->setAccessibleName(QString(caption).remove('&'));
     if (current) TTab->setCurrentIndex(tab);
   }
   pages_[static_cast<size_t>(tab)] = page;
@@ -129,7 +132,7 @@ void ConfigForm::SetTabPage(Tab tab, QWidget* page) {
 }
 
 void ConfigForm::FormCreate() {
-  TranslateForm(this, TabGeneral->cbLanguage);
+  Retranslate();
   for (Tab tab : {kAddressBook, kContactList, kSmsCentrals})
     if (ConfigTabPage* calls = PageCalls(Page(tab))) calls->FillPage();
   TabGeneral->FillPage();
@@ -211,7 +214,17 @@ void ConfigForm::cbLanguageChange(int index) {
   TabGeneral->ShowCreditsLabel();
 }
 
-void ConfigForm::Retranslate() { TranslateForm(this, TabGeneral->cbLanguage); }
+void ConfigForm::Retranslate() {
+  TranslateForm(this, TabGeneral->cbLanguage);
+  NameTabPages();
+}
+
+void ConfigForm::NameTabPages() {
+  for (int i = 0; i < TTab->count(); ++i) {
+    QString caption = TTab->tabText(i);
+    TTab->widget(i)->setAccessibleName(caption.remove('&'));
+  }
+}
 
 void ConfigForm::TranslateListCaptions() {
   for (QWidget* page : pages_)

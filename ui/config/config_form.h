@@ -77,6 +77,7 @@ class ConfigForm : public QWidget, public MsgChangeObserver {
 
  private:
   void Retranslate();
+  void NameTabPages();  // a page's accessible name is its tab's caption
   void ServiceChanged(const std::string& oldName, const std::string& newName);
   std::array<QWidget*, kTabCount> pages_{};
   ColumnSortSigns signs_;

@@ -34,6 +34,7 @@ ServicesTab::ServicesTab(ColumnSortSigns& signs, TfSMSDetails& dialog, QWidget* 
   sbPagerServices = new QStatusBar(this);
   sbPagerServices->setObjectName("sbPagerServices");
   sbPagerServices->setSizeGripEnabled(false);
+  sbPagerServices->setAccessibleName("Number of entries");
   sbPanel = new QLabel(sbPagerServices);
   sbPanel->setAccessibleName("Number of entries");
   sbPagerServices->addWidget(sbPanel, 1);

@@ -71,6 +71,7 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
 
   pTitle = new QFrame(this);
   pTitle->setObjectName("pTitle");
+  pTitle->setAccessibleName("Title");
   pTitle->setFrameShape(QFrame::StyledPanel);
   pTitle->setGeometry(0, 0, kWidth, 25);
   lTitle = new QLabel(pTitle);  // unnamed: its text is the screen's title
@@ -123,6 +124,7 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
   cbINETSMSC->setAccessibleName("Internet SMS gateway");
   pSenderID = new QFrame(this);
   pSenderID->setObjectName("pSenderID");
+  pSenderID->setAccessibleName("Sender ID");
   pSenderID->setGeometry(4, 188, 420, 60);
   lSenderID = new QLabel("Your Sender ID", pSenderID);
   lSenderID->setObjectName("lSenderID");
@@ -139,6 +141,7 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
 
   pBottom = new QFrame(this);
   pBottom->setObjectName("pBottom");
+  pBottom->setAccessibleName("Navigation");
   pBottom->setFrameShape(QFrame::StyledPanel);
   pBottom->setGeometry(0, kHeight - 29, kWidth, 29);
   lScreenCounter = new QLabel(pBottom);

@@ -1,4 +1,5 @@
 // The configuration window and its Settings and Terminal tabs, offscreen.
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -254,6 +255,21 @@ TEST_F(ConfigFormTest, TranslatingTheWindowsAddsNothingToTheShippedLanguageFile)
     Settings().cbLanguage->activated(lang);
   }
   EXPECT_EQ(dir_->Read("language.csv"), before);
+}
+
+TEST_F(ConfigFormTest, EveryNamedControlHasAnAccessibleName) {
+  Windows();
+  Dialog().Prepare("(Internet) Clickatell", 1);
+  Wizard().FormShow();
+  for (QWidget* window : std::initializer_list<QWidget*>{&Config(), &Dialog(), &Wizard()}) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+      ASSERT_NE(a, nullptr);
+      EXPECT_FALSE(a->text(QAccessible::Name).isEmpty())
+          << window->objectName().toStdString() << "->" << w->objectName().toStdString();
+    }
+  }
 }
 
 }  // namespace
