@@ -10,6 +10,7 @@
 #include "common/language.h"
 #include "common/session_log.h"
 #include "engine/gateways/gateway_account.h"
+#include "engine/internet/inet_com.h"
 #include "storage/databases.h"
 #include "ui/config/config_tab_page.h"
 #include "ui/config/service_details_logic.h"
@@ -107,7 +108,14 @@ ConfigForm::ConfigForm(TfSMSDetails& serviceDialog, QWidget* parent) : QWidget(p
   TabSMSCentrals->serviceChanged = [this](const std::string& oldName, const std::string& newName) {
     ServiceChanged(oldName, newName);
   };
-  hooks.readCredits = [] { GetGatewayCredits(); };
+  hooks.readCredits = [] {
+    if (INETCom) {
+      GetGatewayCredits(*INETCom);
+    } else {
+      TINETCom link(0);
+      GetGatewayCredits(link);
+    }
+  };
   NameTabPages();
   connect(TTab, &QTabWidget::currentChanged, this, &ConfigForm::TTabChange);
   connect(bClose, &QPushButton::clicked, this, &ConfigForm::bCloseClick);

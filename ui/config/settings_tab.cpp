@@ -89,6 +89,7 @@ SettingsTab::SettingsTab(QWidget* parent) : QWidget(parent) {
   lCreditsLeft->setStyleSheet("color: blue");
   bOrderCredits = new QPushButton("Order new credits", this);
   bOrderCredits->setObjectName("bOrderCredits");
+  bOrderCredits->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   lSenderID = RowLabel("lSenderID", "Sender ID:", this);
   tbSenderID = new TKZQEdit(this);
   tbSenderID->setObjectName("tbSenderID");
