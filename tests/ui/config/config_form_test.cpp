@@ -12,6 +12,8 @@
 #include "common/settings.h"
 #include "engine/gateways/gateway_account.h"
 #include "platform/qt_text.h"
+#include "engine/internet/inet_com.h"
+#include "tests/peers/http_test_server.h"
 #include "tests/ui/config/config_fixture.h"
 #include "ui/config/terminal_tab.h"
 #include "ui/controls/input_controls.h"
@@ -270,6 +272,32 @@ TEST_F(ConfigFormTest, EveryNamedControlHasAnAccessibleName) {
           << window->objectName().toStdString() << "->" << w->objectName().toStdString();
     }
   }
+}
+
+TEST_F(ConfigFormTest, FailedCreditRequestShowsWhatTheAccountRequestReportsWithoutABox) {
+  testpeers::HttpTestServer server;
+  server.SetReply("/cgi-bin/sendsms.pl", {500, "oops"});
+  TINETCom::SetConnectTo({server.ConnectToEntry("www.kzqnet.example")});
+  GatewayCredits = 17;
+  ConfigWindows windows;  // the real credits request
+  windows.Config().FormActivate();
+  TINETCom::SetConnectTo({});
+  ASSERT_EQ(server.RequestLines().size(), 1u);
+  EXPECT_NE(server.RequestLines()[0].find("action=GetCredits&password=" + GetGatewayAccountKey()), std::string::npos);
+  EXPECT_EQ(GatewayCredits, 0);
+  EXPECT_EQ(QStringToAnsi(windows.Config().TabGeneral->lCreditsLeft->text()), "Credits left: 0 SMS");
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(dir_->Read("SESSION.LOG").find(GetGatewayAccountKey()), std::string::npos);
+}
+
+TEST_F(ConfigFormTest, QuitClosesAShownWindowWhichStoresTheSettings) {
+  Windows().CloseConfiguration();  // hidden: nothing to store
+  EXPECT_FALSE(DBKeyExists(fDB->DBConfiguration, kSystemConfigKey));
+  Windows().ShowConfiguration();
+  Settings().tbSenderID->setText("Quitting");
+  Windows().CloseConfiguration();
+  EXPECT_FALSE(Config().isVisible());
+  EXPECT_EQ(StoredConfig().SenderID, "Quitting");
 }
 
 }  // namespace
