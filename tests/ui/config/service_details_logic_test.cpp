@@ -34,6 +34,7 @@ TEST(ServiceDialogChecks, FirstFailingCheckNamesItsMessage) {
       {"name the storage cannot hold", [](ServiceForm& f) { f.name = "a]b"; }, false, "msgBadServiceName"},
       {"reserved name", [](ServiceForm& f) { f.name = "Index"; }, false, "msgBadServiceName"},
       {"name with an outer blank", [](ServiceForm& f) { f.name = "New "; }, false, "msgBadServiceName"},
+      {"name a reader takes for a comment", [](ServiceForm& f) { f.name = ";New"; }, false, "msgBadServiceName"},
       {"empty access ID", [](ServiceForm& f) { f.name = "New"; f.accessId.clear(); }, false, "m006"},
       {"internet with the API_ID row and no API_ID",
        [](ServiceForm& f) { f.name = "New"; f.protocol = spInternet; }, true, "m006"},
