@@ -5,7 +5,7 @@
 #include "addin/registry_value.h"
 #include "addin/sent_items.h"
 #include "addin/session_log_writer.h"
-#include "platform/file_util.h"
+#include "platform/core/file_util.h"
 
 namespace dorvane {
 

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "addin/hand_over.h"
-#include "platform/ansi_codec.h"
-#include "platform/file_lock.h"
-#include "platform/file_util.h"
-#include "platform/profile_file.h"
+#include "platform/core/ansi_codec.h"
+#include "platform/core/log_file.h"
+#include "platform/core/profile_file.h"
 
 namespace dorvane {
 
@@ -66,7 +66,7 @@ std::string FormatLogLine(const std::string& utf8Text, std::chrono::system_clock
     unsigned char byte = 0;
     text += platform::UnicodeToAnsi(cp, codePage, byte) ? static_cast<char>(byte) : '?';
   }
-  return "[" + LogTimestampAt(when) + "]  " + text + "\r\n";
+  return "[" + LogTimestampAt(when) + "]  " + text;
 }
 
 std::string ProgramHome(const std::string& programPath) {
@@ -93,12 +93,11 @@ int ProgramCodePage(const std::string& home) {
   return (end && *end == '\0' && page >= 1250 && page <= 1258) ? static_cast<int>(page) : 1252;
 }
 
-bool AppendSessionLogLine(const std::string& programPath, const std::string& utf8Text) {
+void AppendSessionLogLine(const std::string& programPath, const std::string& utf8Text) {
   const std::string home = ProgramHome(programPath);
   const std::string line = FormatLogLine(utf8Text, std::chrono::system_clock::now(), ProgramCodePage(home));
-  const std::string path = home + "SESSION.LOG";
-  platform::FileLock lock(path);
-  return platform::AppendToFile(path, line);
+  // The program restarts its log when it is full; the add-in never does.
+  platform::AppendLogLine(home + "SESSION.LOG", line, std::numeric_limits<long long>::max());
 }
 
 }  // namespace dorvane

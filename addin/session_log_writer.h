@@ -13,9 +13,9 @@ namespace dorvane {
 std::string LogTimestampAt(std::chrono::system_clock::time_point when);  // local time
 std::string LogTimestamp();
 
-// The bytes of one line: the text in the code page, its control characters
-// (CR and LF above all) as blanks, so no outside text can start a line of
-// its own.
+// The bytes of one line without its line end: the text in the code page,
+// its control characters (CR and LF above all) as blanks, so no outside text
+// can start a line of its own.
 std::string FormatLogLine(const std::string& utf8Text, std::chrono::system_clock::time_point when, int codePage);
 
 // Where the program keeps its files, with a trailing "/": $VELMIRA_HOME when
@@ -26,8 +26,8 @@ std::string ProgramHome(const std::string& programPath);
 // [Settings] in that folder, 1252 when unset.
 int ProgramCodePage(const std::string& home);
 
-// Appends the line for text to the session log of the program at
-// programPath; false when it could not be written.
-bool AppendSessionLogLine(const std::string& programPath, const std::string& utf8Text);
+// Appends the line for text (and CR LF) to the session log of the program at
+// programPath. A line that cannot be written is lost, as the program's own.
+void AppendSessionLogLine(const std::string& programPath, const std::string& utf8Text);
 
 }  // namespace dorvane

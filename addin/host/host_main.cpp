@@ -18,7 +18,7 @@
 #include "addin/host/mailbox_file.h"
 #include "addin/host/memory_model.h"
 #include "addin/host/registry.h"
-#include "platform/file_util.h"
+#include "platform/core/file_util.h"
 
 namespace {
 

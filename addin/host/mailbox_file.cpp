@@ -1,7 +1,7 @@
 #include "addin/host/mailbox_file.h"
 
-#include "platform/file_util.h"
-#include "platform/profile_file.h"
+#include "platform/core/file_util.h"
+#include "platform/core/profile_file.h"
 
 namespace mailhost {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/profile_file.h"
+#include "platform/core/profile_file.h"
 
 namespace winreg {
 

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,10 +18,37 @@
 #include "addin/addin_services.h"
 #include "addin/host/registry.h"
 #include "addin/registry_value.h"
-#include "tests/addin/fake_program.h"
 #include "tests/support/test_support.h"
 
 namespace addintest {
+
+// The program's stand-in (fake_program/): it records its arguments and
+// behaves as the environment tells it.
+inline constexpr const char* kFakeProgramEnv = "VELMIRA_FAKE_PROGRAM";
+inline constexpr const char* kFakeBehaviourEnv = "VELMIRA_FAKE_BEHAVIOUR";
+inline std::string FakeProgramPath() { return VELMIRA_FAKE_PROGRAM_PATH; }
+
+// The arguments of each run the stand-in recorded in file (without argv[0]).
+inline std::vector<std::vector<std::string>> RecordedRuns(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream stream;
+  stream << in.rdbuf();
+  const std::string bytes = stream.str();
+  std::vector<std::string> pieces;
+  size_t from = 0;
+  for (size_t at = bytes.find('\0'); at != std::string::npos; at = bytes.find('\0', from)) {
+    pieces.push_back(bytes.substr(from, at - from));
+    from = at + 1;
+  }
+  std::vector<std::vector<std::string>> runs;
+  for (size_t i = 0; i < pieces.size();) {
+    const size_t count = static_cast<size_t>(std::atoi(pieces[i++].c_str()));
+    std::vector<std::string> run;
+    for (size_t k = 0; k < count && i < pieces.size(); ++k) run.push_back(pieces[i++]);
+    runs.push_back(run);
+  }
+  return runs;
+}
 
 // XDG_CONFIG_HOME points at a temporary folder while it lives.
 class ConfigHome {

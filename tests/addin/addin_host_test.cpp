@@ -14,7 +14,7 @@ using addintest::AddinHost;
 class AddinHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    config_.SetProgramPath(addintest::SelfPath());
+    config_.SetProgramPath(addintest::FakeProgramPath());
     auto& store = host_.app->Store();
     store.AddContact("Doe, John", "+44 (20) 7946 0000");
     store.AddDistList("Friends");
@@ -105,7 +105,7 @@ TEST_F(AddinHostTest, FailuresOnTheWayAreLoggedAndFiledAsFailed) {
     std::string logLine;  // after the detection line, "" for none
   } cases[] = {
       {"not installed", [&] { config_.SetProgramPath("/nonexistent/velmira"); }, "x", false, ""},
-      {"empty text", [&] { config_.SetProgramPath(addintest::SelfPath()); }, "", true,
+      {"empty text", [&] { config_.SetProgramPath(addintest::FakeProgramPath()); }, "", true,
        "Velmira can not send empty messages"},
       {"text names a file", [] {}, home_.File("SESSION.LOG"), true,
        "Velmira can not send a message that is the name of a file (the file would be sent instead)"},

@@ -9,7 +9,7 @@
 #include "addin/addin_services.h"
 #include "addin/hand_over.h"
 #include "addin/session_log_writer.h"
-#include "platform/file_util.h"
+#include "platform/core/file_util.h"
 #include "tests/addin/addin_fixture.h"
 
 namespace {
@@ -106,14 +106,14 @@ TEST(SessionLogLineTest, StampWithDotsAndTextAsOneLineInTheCodePage) {
     int codePage;
     std::string line;
   } cases[] = {
-      {"plain", "Outlook interface started", 1252, "[2024.03.01 09:05:07.045]  Outlook interface started\r\n"},
+      {"plain", "Outlook interface started", 1252, "[2024.03.01 09:05:07.045]  Outlook interface started"},
       {"line breaks inside become blanks", "Outlook reminder detected : a\r\n[2024.01.01 00:00:00.000]  forged", 1252,
-       "[2024.03.01 09:05:07.045]  Outlook reminder detected : a  [2024.01.01 00:00:00.000]  forged\r\n"},
-      {"other controls too", "tab\there\x01", 1252, "[2024.03.01 09:05:07.045]  tab here \r\n"},
-      {"Latin in 1252", "Jos\xC3\xA9 \xE2\x82\xAC", 1252, "[2024.03.01 09:05:07.045]  Jos\xE9 \x80\r\n"},
-      {"Cyrillic in 1251", "\xD0\x96", 1251, "[2024.03.01 09:05:07.045]  \xC6\r\n"},
-      {"what the page lacks", "\xD0\x96", 1252, "[2024.03.01 09:05:07.045]  ?\r\n"},
-      {"empty", "", 1252, "[2024.03.01 09:05:07.045]  \r\n"},
+       "[2024.03.01 09:05:07.045]  Outlook reminder detected : a  [2024.01.01 00:00:00.000]  forged"},
+      {"other controls too", "tab\there\x01", 1252, "[2024.03.01 09:05:07.045]  tab here "},
+      {"Latin in 1252", "Jos\xC3\xA9 \xE2\x82\xAC", 1252, "[2024.03.01 09:05:07.045]  Jos\xE9 \x80"},
+      {"Cyrillic in 1251", "\xD0\x96", 1251, "[2024.03.01 09:05:07.045]  \xC6"},
+      {"what the page lacks", "\xD0\x96", 1252, "[2024.03.01 09:05:07.045]  ?"},
+      {"empty", "", 1252, "[2024.03.01 09:05:07.045]  "},
   };
   for (const auto& c : cases) EXPECT_EQ(dorvane::FormatLogLine(c.text, when, c.codePage), c.line) << c.name;
 }
@@ -129,7 +129,7 @@ TEST(SessionLogLineTest, LinesGoToTheProgramsLogWhichIsNeverShortened) {
   EXPECT_FALSE(platform::FileExists(home.File("SESSION.LOG")));
   EXPECT_EQ(boxes, std::vector<std::string>{"first"});
 
-  config.SetProgramPath(addintest::SelfPath());
+  config.SetProgramPath(addintest::FakeProgramPath());
   const std::string big(40000, 'x');  // above the program's restart size
   home.Write("SESSION.LOG", big);
   home.Write("velmira.ini", "[Settings]\r\nAnsiCodePage=1251\r\n");

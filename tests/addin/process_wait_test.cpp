@@ -32,7 +32,7 @@ TEST(ProcessWaitTest, OnlyANormalExitWithZeroCountsAsSent) {
   };
   for (const auto& c : cases) {
     fake.Behave(c.behaviour);
-    const std::vector<std::string> args = {addintest::SelfPath(), "SMST", "[SMS:1]", "hi"};
+    const std::vector<std::string> args = {addintest::FakeProgramPath(), "SMST", "[SMS:1]", "hi"};
     const ProcessOutcome o = dorvane::StartProcessAndWait(args, c.timeoutMs);
     EXPECT_EQ(o.kind, c.kind) << c.behaviour;
     EXPECT_EQ(dorvane::ResultOf(o), c.result) << c.behaviour;
@@ -69,7 +69,7 @@ TEST(ProcessWaitTest, ArgumentsArriveWholeAndEventsFlowWhileWaiting) {
     timerFired = true;
     dir.Write("go", "");
   });
-  const std::vector<std::string> args = {addintest::SelfPath(), "SMST", "Ann Lee", "a \"b\" 'c' $d; e\\f"};
+  const std::vector<std::string> args = {addintest::FakeProgramPath(), "SMST", "Ann Lee", "a \"b\" 'c' $d; e\\f"};
   const ProcessOutcome o = dorvane::StartProcessAndWait(args, 60000);
   EXPECT_EQ(dorvane::ResultOf(o), 0);
   EXPECT_EQ(fake.Arguments(), (std::vector<std::string>{"SMST", "Ann Lee", "a \"b\" 'c' $d; e\\f"}));
