@@ -85,6 +85,10 @@ int List() {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   Options options;
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (!Parse(args, options)) {
     std::fputs(kUsage, stderr);
     return 2;

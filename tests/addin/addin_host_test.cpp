@@ -3,7 +3,9 @@
 // click, send, Sent Items, reminders, disconnect, unload.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 
 #include "tests/addin/addin_host_fixture.h"
 
@@ -38,8 +40,12 @@ TEST_F(AddinHostTest, FromRegistrationToUnloading) {
   EXPECT_EQ(host_.app->SinkCount(), 1);
   EXPECT_FALSE(host_.addin->CanUnloadNow());  // its object lives
 
-  // Start-up places the button; a click shows the form with the contacts that have a mobile number.
+  // Start-up places the button (its face handed over as a picture: the
+  // user's clipboard keeps what it held); a click shows the form with the
+  // contacts that have a mobile number.
+  QGuiApplication::clipboard()->setText("the user's own");
   ASSERT_EQ(host_.app->FireStartup(), mailclient::kOk);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "the user's own");
   auto button = mailclient::FindControlByCaption(*host_.app->bars, "&SMS");
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->SinkCount(), 1);
