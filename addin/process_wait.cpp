@@ -66,8 +66,9 @@ int OpenPidFd(pid_t pid) {
 }
 
 // Runs a nested event loop until the child ends or the time runs out.
-// Returns true when the child ended (status filled).
-bool WaitWithEvents(pid_t pid, int timeoutMs, int& status) {
+// Returns true when the child ended (status filled); interrupted tells a
+// loop that the mail client ended (it is quitting) from a time-out.
+bool WaitWithEvents(pid_t pid, int timeoutMs, int& status, bool& interrupted) {
   if (Reaped(pid, status)) return true;
   if (!QCoreApplication::instance()) {
     // No event loop to keep alive: plain polling.
@@ -103,11 +104,12 @@ bool WaitWithEvents(pid_t pid, int timeoutMs, int& status) {
     poll.start(50);
   }
   check();  // it may have ended between the first look and the notifier
-  if (!ended) loop.exec();
+  const int how = ended ? kEnded : loop.exec();
   // The loop also ends when the mail client quits: the child is then left.
   check();
   notifier.reset();
   if (pidFd >= 0) ::close(pidFd);
+  interrupted = !ended && how != kTimedOut;
   return ended;
 }
 
@@ -125,6 +127,10 @@ std::string FailureText(const ProcessOutcome& outcome, const std::string& comman
     case ProcessOutcome::kStartFailed: what = std::strerror(outcome.error); break;
     case ProcessOutcome::kSignalled: what = "Velmira ended by signal " + std::to_string(outcome.signal); break;
     case ProcessOutcome::kTimedOut:
+      if (outcome.interrupted) {
+        what = "The wait for Velmira ended with the mail client; it was left running to finish its work";
+        break;
+      }
       what = "Velmira did not end within " +
              (timeoutMs % 1000 != 0 ? std::to_string(timeoutMs) + " ms"
               : timeoutMs == 1000   ? std::string("1 second")
@@ -165,9 +171,11 @@ ProcessOutcome StartProcessAndWait(const std::vector<std::string>& arguments, in
     return outcome;
   }
   int status = 0;
-  if (WaitWithEvents(pid, timeoutMs, status)) return FromStatus(pid, status);
+  bool interrupted = false;
+  if (WaitWithEvents(pid, timeoutMs, status, interrupted)) return FromStatus(pid, status);
   Abandon(pid);
   outcome.kind = ProcessOutcome::kTimedOut;
+  outcome.interrupted = interrupted;
   outcome.pid = pid;
   return outcome;
 }

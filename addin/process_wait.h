@@ -17,6 +17,7 @@ struct ProcessOutcome {
   int exitCode = 0;  // kExited
   int signal = 0;    // kSignalled
   int error = 0;     // kStartFailed: the errno of the start
+  bool interrupted = false;  // kTimedOut: the mail client ended the wait before its time
   pid_t pid = 0;
 };
 

@@ -49,6 +49,24 @@ TEST(ProcessWaitTest, OnlyANormalExitWithZeroCountsAsSent) {
   }
 }
 
+TEST(ProcessWaitTest, AMailClientThatQuitsEndsTheWaitAndLeavesTheProgram) {
+  testsupport::TempDir dir(false);
+  addintest::FakeProgram fake(dir);
+  fake.Behave("await " + dir.File("go"));
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  const std::vector<std::string> args = {addintest::FakeProgramPath(), "SMST", "[SMS:1]", "hi"};
+  const ProcessOutcome o = dorvane::StartProcessAndWait(args, 60000);
+  EXPECT_EQ(o.kind, ProcessOutcome::kTimedOut);
+  EXPECT_TRUE(o.interrupted);
+  EXPECT_EQ(dorvane::ResultOf(o), -1);
+  EXPECT_EQ(dorvane::FailureText(o, "velmira", 60000),
+            "The wait for Velmira ended with the mail client; it was left running to finish its work : Call of velmira");
+  EXPECT_EQ(dorvane::ReapAbandonedPrograms(), 1);
+  dir.Write("go", "");
+  for (int i = 0; i < 3000 && dorvane::ReapAbandonedPrograms() > 0; ++i) ::usleep(10000);
+  EXPECT_EQ(dorvane::ReapAbandonedPrograms(), 0);
+}
+
 TEST(ProcessWaitTest, AProgramThatCannotStartIsAFailureWithTheSystemsReason) {
   const std::vector<std::string> args = {"/nonexistent/velmira", "SMST", "[SMS:1]", "hi"};
   const ProcessOutcome o = dorvane::StartProcessAndWait(args, 1000);
