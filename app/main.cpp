@@ -124,11 +124,15 @@ int main(int argc, char** argv) {
     lock->setStaleLockTime(0);  // only a lock whose process is gone counts as stale
     sending = lock->tryLock(0);
   }
+  // A command-line run's parameters are outside texts (a mail client passes a
+  // meeting's location and body): Qt gets none of them, so none can choose a
+  // platform plugin, a plugin folder or a style.
+  int qtArgc = commandLineRun ? 1 : argc;
   std::unique_ptr<QCoreApplication> app;
   if (!commandLineRun || sending)
-    app = std::make_unique<Reporting<QApplication>>(argc, argv);
+    app = std::make_unique<Reporting<QApplication>>(qtArgc, argv);
   else
-    app = std::make_unique<Reporting<QCoreApplication>>(argc, argv);
+    app = std::make_unique<Reporting<QCoreApplication>>(qtArgc, argv);
   testhooks::ApplyFromEnvironment();
 
   DebugMode = !parameters.empty() && UpperText(parameters[0]).find("/DEBUG") != std::string::npos;

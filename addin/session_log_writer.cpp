@@ -1,0 +1,103 @@
+#include "addin/session_log_writer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+#include "addin/hand_over.h"
+#include "platform/core/ansi_codec.h"
+#include "platform/core/log_file.h"
+#include "platform/core/profile_file.h"
+
+namespace dorvane {
+
+namespace {
+
+// The next code point of UTF-8 text; a stray byte stands for itself.
+char32_t NextCodePoint(const std::string& text, size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+  if (i + length > text.size()) length = 1;
+  char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+  for (size_t k = 1; k < length; ++k) {
+    const auto c = static_cast<unsigned char>(text[i + k]);
+    if ((c & 0xC0) != 0x80) {
+      length = 1;
+      cp = lead;
+      break;
+    }
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  i += length;
+  return cp;
+}
+
+std::string WithSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+}  // namespace
+
+std::string LogTimestampAt(std::chrono::system_clock::time_point when) {
+  using namespace std::chrono;
+  const time_t seconds = system_clock::to_time_t(when);
+  auto ms = duration_cast<milliseconds>(when.time_since_epoch()).count() % 1000;
+  if (ms < 0) ms += 1000;
+  struct tm t{};
+  localtime_r(&seconds, &t);
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "%04d.%02d.%02d %02d:%02d:%02d.%03d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>(ms));
+  return stamp;
+}
+
+std::string LogTimestamp() { return LogTimestampAt(std::chrono::system_clock::now()); }
+
+std::string FormatLogLine(const std::string& utf8Text, std::chrono::system_clock::time_point when, int codePage) {
+  std::string text;
+  for (size_t i = 0; i < utf8Text.size();) {
+    char32_t cp = NextCodePoint(utf8Text, i);
+    if (cp < 0x20 || cp == 0x7F) cp = ' ';
+    unsigned char byte = 0;
+    text += platform::UnicodeToAnsi(cp, codePage, byte) ? static_cast<char>(byte) : '?';
+  }
+  return "[" + LogTimestampAt(when) + "]  " + text;
+}
+
+std::string ProgramHome(const std::string& programPath) {
+  if (const char* home = std::getenv("VELMIRA_HOME"); home && *home) return WithSlash(home);
+  const std::string folder = WithSlash(ExtractDirectory(programPath));
+  struct stat st{};
+  if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK) == 0) return folder;
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    base = WithSlash(xdg);
+  } else if (const char* userHome = std::getenv("HOME"); userHome && *userHome) {
+    base = WithSlash(userHome) + ".local/share/";
+  } else {
+    base = "/tmp/";
+  }
+  return base + "velmira/";
+}
+
+int ProgramCodePage(const std::string& home) {
+  const auto value = platform::ProfileFile(home + "velmira.ini").Read()->Get("Settings", "AnsiCodePage");
+  if (!value) return 1252;
+  char* end = nullptr;
+  const long page = std::strtol(value->c_str(), &end, 10);
+  return (end && *end == '\0' && page >= 1250 && page <= 1258) ? static_cast<int>(page) : 1252;
+}
+
+void AppendSessionLogLine(const std::string& programPath, const std::string& utf8Text) {
+  const std::string home = ProgramHome(programPath);
+  const std::string line = FormatLogLine(utf8Text, std::chrono::system_clock::now(), ProgramCodePage(home));
+  // The program restarts its log when it is full; the add-in never does.
+  platform::AppendLogLine(home + "SESSION.LOG", line, std::numeric_limits<long long>::max());
+}
+
+}  // namespace dorvane
