@@ -4,6 +4,7 @@
 #include "common/language.h"
 #include "common/settings.h"
 #include "engine/internet/inet_com.h"
+#include "engine/phone/sms_receiver.h"
 #include "engine/serial/serial_com.h"
 #include "engine/sms_sender.h"
 #include "platform/core/ansi_codec.h"
@@ -38,6 +39,7 @@ void ProgramObjects::MakeEngine() {
   }
   if (!INETCom) INETCom = new TINETCom(0);
   if (!SMSSender) SMSSender = new TSMSSender(SerialCom, INETCom, 0);
+  if (!SMSReceiver) SMSReceiver = new TSMSReceiver(SerialCom, 0);
 }
 
 bool ProgramObjects::EngineMade() const { return SMSSender != nullptr; }
@@ -49,6 +51,8 @@ void ProgramObjects::DeleteObjects() {
   INETCom = nullptr;
   delete SMSSender;
   SMSSender = nullptr;
+  delete SMSReceiver;
+  SMSReceiver = nullptr;
   delete Language;
   Language = nullptr;
 }

@@ -39,11 +39,19 @@ struct DecodedPdu {
   bool hasHeader = false; // TP-UDHI
   int partSequence = 0;   // 0 when the message is not a concatenated part
   int partTotal = 0;
+  // Every field was there, with all the user data TP-UDL announces (a header
+  // within it, UCS2 in whole characters), in upper-case hex digits only.
+  bool complete = false;
+  bool knownCoding = true;  // TP-DCS names an alphabet the decoder reads
 };
 
 // Folder "Sent" reads an SMS-SUBMIT, anything else an SMS-DELIVER. Never
 // throws or reads past the end: a truncated PDU yields empty or partial
 // fields.
 DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int characterSet);
+// The same; readingTime ("yyyymmddhhnnss") is the stamp of a "Sent" message
+// (an SMS-SUBMIT carries no time); "" stands for the local time now.
+DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int characterSet,
+                     const std::string& readingTime);
 std::string DecodePDU(const std::string& pduHex, const std::string& folder, int characterSet,
                       std::string& number, std::string& timeStamp);

@@ -1,6 +1,7 @@
 // Takes apart the SMS-DELIVER and SMS-SUBMIT PDUs that a phone lists. Every
 // read goes through a cursor that yields empty text past the end, so a
-// truncated or malformed PDU gives empty or partial fields.
+// truncated or malformed PDU gives empty or partial fields; the cursor notes
+// a read that ran short, so the caller learns that the PDU was incomplete.
 #include <algorithm>
 #include <string_view>
 
@@ -20,6 +21,7 @@ class HexCursor {
   std::string_view Take(std::size_t digits) {
     std::string_view part = hex_.substr(pos_, digits);
     pos_ += part.size();
+    if (part.size() < digits) short_ = true;
     return part;
   }
   // Two digits as a number; a lone last digit counts alone, none gives 0.
@@ -28,13 +30,21 @@ class HexCursor {
     for (char c : Take(2)) value = value * 16 + hexdigits::Value(c);
     return value;
   }
-  void Skip(std::size_t digits) { pos_ += std::min(digits, hex_.size() - pos_); }
+  void Skip(std::size_t digits) { Take(digits); }
   std::string_view Rest() const { return hex_.substr(pos_); }
+  // A read or skip asked for more digits than were left.
+  bool RanShort() const { return short_; }
 
  private:
   std::string_view hex_;
   std::size_t pos_ = 0;
+  bool short_ = false;
 };
+
+// Digits as the decoder reads them: anything else would read as 0.
+bool AllHexDigits(std::string_view hex) {
+  return std::all_of(hex.begin(), hex.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
 
 enum class Alphabet { kSevenBit, kEightBit, kUcs2, kUnknown };
 
@@ -135,6 +145,11 @@ std::string ConvertSevenBit(const std::string& codes, int characterSet) {
 }  // namespace
 
 DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int characterSet) {
+  return DecodePDU(pduHex, folder, characterSet, std::string());
+}
+
+DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int characterSet,
+                     const std::string& readingTime) {
   DecodedPdu pdu;
   HexCursor cursor(pduHex);
   const bool submit = folder == "Sent";
@@ -167,7 +182,7 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
   pdu.dataCoding = std::string(cursor.Take(2));
 
   if (submit) {
-    pdu.timeStamp = LocalTimeText("%Y%m%d%H%M%S");
+    pdu.timeStamp = readingTime.empty() ? LocalTimeText("%Y%m%d%H%M%S") : readingTime;
     cursor.Skip(2 * validityOctets);
   } else {
     pdu.timeStamp = "20" + SwapSemiOctets(cursor.Take(12));
@@ -175,9 +190,16 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
   }
 
   const int userDataLength = cursor.TakeOctet();
+  const bool fieldsPresent = !cursor.RanShort();
   const std::string_view userData = cursor.Rest();
 
   const Alphabet alphabet = AlphabetOf(pdu.dataCoding);
+  pdu.knownCoding = alphabet != Alphabet::kUnknown;
+  // Octets the user data must have: TP-UDL counts septets of 7-bit data.
+  const std::size_t dataOctets = alphabet == Alphabet::kSevenBit
+                                     ? (static_cast<std::size_t>(userDataLength) * 7 + 7) / 8
+                                     : static_cast<std::size_t>(userDataLength);
+  std::size_t headerOctetsInData = 0;
   std::string data;
   switch (alphabet) {
     case Alphabet::kSevenBit: data = Unpack7BitView(userData, userDataLength); break;
@@ -197,7 +219,11 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
       prefix = "(" + std::to_string(pdu.partSequence) + "/" + std::to_string(pdu.partTotal) + ")";
     const std::size_t headerUnits = alphabet == Alphabet::kSevenBit ? (headerOctets * 8 + 6) / 7 : headerOctets;
     data.erase(0, headerUnits);
+    headerOctetsInData = headerOctets;
   }
+  pdu.complete = fieldsPresent && pduHex.size() % 2 == 0 && AllHexDigits(pduHex) &&
+                 userData.size() >= 2 * dataOctets && headerOctetsInData <= dataOctets &&
+                 (alphabet != Alphabet::kUcs2 || (dataOctets - headerOctetsInData) % 2 == 0);
 
   switch (alphabet) {
     case Alphabet::kSevenBit:

@@ -71,8 +71,9 @@ class TSerialCom {
   int SerialDial(const std::string& PhoneNumber, int TimeOut);
   // Sends sCommand + CR and captures everything received from then on up to
   // and including sEndString found at the end of a received line; waits up to
-  // iTimeOut seconds. "ERROR" when nothing was captured. sStartString is not
-  // used.
+  // iTimeOut seconds. "ERROR" when nothing was captured, or at once when the
+  // device answers with a refusal line ("ERROR", "+CMS ERROR: n", "+CME
+  // ERROR: n"). sStartString is not used.
   std::string GetDataThroughDataLogger(const std::string& sCommand,
                                        const std::string& sStartString,
                                        const std::string& sEndString, int iTimeOut);

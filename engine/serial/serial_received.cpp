@@ -10,6 +10,22 @@ char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+bool StartsFolded(const std::string& text, size_t at, const std::string& folded) {
+  if (text.size() - at < folded.size()) return false;
+  for (size_t i = 0; i < folded.size(); ++i)
+    if (Fold(text[at + i]) != folded[i]) return false;
+  return true;
+}
+
+// A device's final refusal: a line "ERROR", or a "+CMS ERROR" / "+CME ERROR"
+// report with its number.
+bool IsErrorLine(const std::string& text, size_t from, size_t to) {
+  while (from < to && text[from] == ' ') ++from;
+  while (to > from && text[to - 1] == ' ') --to;
+  if (to - from == 5 && StartsFolded(text, from, "ERROR")) return true;
+  return StartsFolded(text, from, "+CMS ERROR") || StartsFolded(text, from, "+CME ERROR");
+}
+
 }  // namespace
 
 std::vector<std::string> ReceivedLineLog::Feed(const std::string& bytes) {
@@ -38,6 +54,7 @@ void CaptureBuffer::Start(const std::string& endText) {
   data_.clear();
   result_.clear();
   scanFrom_ = 0;
+  lineFrom_ = 0;
 }
 
 void CaptureBuffer::Stop() { active_ = false; }
@@ -45,6 +62,18 @@ void CaptureBuffer::Stop() { active_ = false; }
 void CaptureBuffer::Feed(const std::string& bytes) {
   if (!active_ || done_ || bytes.empty()) return;
   data_ += bytes;
+  FindEndText();
+  if (done_) return;
+  for (size_t end; (end = data_.find_first_of("\r\n", lineFrom_)) != std::string::npos; lineFrom_ = end + 1) {
+    if (IsErrorLine(data_, lineFrom_, end)) {
+      result_ = "ERROR";
+      done_ = true;
+      return;
+    }
+  }
+}
+
+void CaptureBuffer::FindEndText() {
   if (endText_.empty()) return;
   const bool endsLine = IsLineEnd(endText_.back());
   while (scanFrom_ + endText_.size() <= data_.size()) {

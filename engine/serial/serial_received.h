@@ -21,7 +21,9 @@ class ReceivedLineLog {
 // Captures everything received from Start on, up to and including the end
 // text (case ignored) found at the end of a received line: the end text is
 // followed by CR or LF, or ends with one itself. So "OK" inside a phone-book
-// name never ends a capture.
+// name never ends a capture. A line that is the device's final refusal
+// ("ERROR", "+CMS ERROR: n", "+CME ERROR: n") ends it at once with the result
+// "ERROR", so a refused listing costs no time-out.
 class CaptureBuffer {
  public:
   void Start(const std::string& endText);
@@ -29,7 +31,8 @@ class CaptureBuffer {
   bool Active() const { return active_; }
   void Feed(const std::string& bytes);
   bool Done() const { return done_; }
-  // The captured reply (up to and including the end text) once Done.
+  // The captured reply (up to and including the end text), or "ERROR" for a
+  // refusal, once Done.
   const std::string& Result() const { return result_; }
 
  private:
@@ -39,4 +42,7 @@ class CaptureBuffer {
   std::string data_;
   std::string result_;
   size_t scanFrom_ = 0;
+  size_t lineFrom_ = 0;  // start of the first line not yet checked for a refusal
+
+  void FindEndText();
 };

@@ -169,6 +169,58 @@ TEST(DecodePDU, EveryPrefixOfValidPdusDecodesSafely) {
   EXPECT_EQ(DecodePDU("", "Inbox", csGSM).text, "");
 }
 
+// A phone's listing may hold a PDU cut short or with lengths that do not add
+// up: the decoder says so, so the message can stay on the phone.
+TEST(DecodePDU, SaysWhetherEveryFieldAndTheAnnouncedUserDataWereThere) {
+  struct Whole {
+    std::string pdu;
+    const char* folder;
+  };
+  const Whole wholes[] = {
+      {kHelloDeliver, "Inbox"},
+      {Deliver("44", "00", "09", "050003A702019069"), "Inbox"},
+      {Deliver("44", "08", "0B", "06 08 04 1234 03 02 0048 0069"), "Inbox"},
+      {Deliver("04", "E0", "04", "0048 0069"), "Inbox"},
+      {Hex("00 04 0D D0" + Pack7Bit("Velmira") + "00 00 42214131515440 02 C834"), "Inbox"},
+      {Hex("00 19 00 0B 91 5155100099F9 00 00 42214131515440 02 C834"), "Sent"},
+      {Hex("00 11 00 0B 91 5155100099F9 00 08 AA 04 0048 0069"), "Sent"},
+  };
+  for (const Whole& whole : wholes) {
+    SCOPED_TRACE(whole.pdu);
+    EXPECT_TRUE(DecodePDU(whole.pdu, whole.folder, csGSM).complete);
+    for (std::size_t length = 0; length < whole.pdu.size(); ++length)
+      EXPECT_FALSE(DecodePDU(whole.pdu.substr(0, length), whole.folder, csGSM).complete) << length;
+  }
+
+  struct Row {
+    const char* name;
+    std::string pdu;
+    bool complete;
+    bool knownCoding;
+  };
+  const Row rows[] = {
+      {"more user data than announced", kHelloDeliver + "00", true, true},
+      {"lower-case digits", Deliver("04", "04", "02", "abcd"), false, true},
+      {"a blank inside", Deliver("04", "04", "02", "AB") + " CD", false, true},
+      {"a header longer than the user data", Deliver("44", "04", "04", "09000300"), false, true},
+      {"half a UCS2 character", Deliver("04", "08", "03", "004800"), false, true},
+      {"a header and half a UCS2 character", Deliver("44", "08", "07", "050003A70201 00"), false, true},
+      {"an unknown coding", Deliver("04", "0C", "02", "4142"), true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const DecodedPdu decoded = DecodePDU(row.pdu, "Inbox", csGSM);
+    EXPECT_EQ(decoded.complete, row.complete);
+    EXPECT_EQ(decoded.knownCoding, row.knownCoding);
+  }
+}
+
+TEST(DecodePDU, StampsASubmitWithTheReadingTimeGiven) {
+  const std::string submit = Hex("00 11 00 0B 91 5155100099F9 00 08 AA 04 0048 0069");
+  EXPECT_EQ(DecodePDU(submit, "Sent", csGSM, "20250102030405").timeStamp, "20250102030405");
+  EXPECT_EQ(DecodePDU(kHelloDeliver, "Inbox", csGSM, "20250102030405").timeStamp, "20241214131545");
+}
+
 TEST(DecodePDU, RandomHexDecodesSafely) {
   std::mt19937 random(20241214);
   const std::string alphabet = "0123456789ABCDEF0123456789ABCDEFaz ";

@@ -19,7 +19,14 @@ size_t GsmPhone::NextUnit(const std::string& pending) {
   return end == std::string::npos ? 0 : end + 1;
 }
 
-void GsmPhone::Answer(const std::string& text, PeerReply& reply) const {
+void GsmPhone::Answer(const std::string& text, PeerReply& reply) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!transcript_.empty()) {
+      const size_t lastLine = text.rfind('\n');
+      transcript_.back().result = lastLine == std::string::npos ? text : text.substr(lastLine + 1);
+    }
+  }
   if (text.empty()) return;  // a silent phone
   const std::string framed = "\r\n" + text + "\r\n";
   if (!script_.splitWrites) {
@@ -49,14 +56,18 @@ void GsmPhone::OnUnit(const std::string& unit, PeerReply& reply) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     commands_.push_back(line);
+    transcript_.push_back({line, ""});
   }
+  std::string stored;
   if (line == "AT") {
     Answer(script_.atReply, reply);
   } else if (line == "AT+CSCS=?") {
     Answer(script_.setList, reply);
   } else if (StartsWith(line, "AT+CSCS=\"")) {
     const std::string name = line.substr(9, line.size() >= 10 ? line.size() - 10 : 0);
-    Answer(script_.acceptedSets.count(name) ? "OK" : "ERROR", reply);
+    const bool accepted = script_.acceptedSets.count(name) > 0;
+    if (accepted) characterSet_ = name;
+    Answer(accepted ? "OK" : "ERROR", reply);
   } else if (StartsWith(line, "AT+CMGF=")) {
     Answer(script_.cmgfReply, reply);
   } else if (StartsWith(line, "AT+CMMS=")) {
@@ -68,7 +79,13 @@ void GsmPhone::OnUnit(const std::string& unit, PeerReply& reply) {
     }
     if (!script_.prompt) return Answer("ERROR", reply);
     readingPdu_ = true;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      transcript_.back().result.assign(1, '>');
+    }
     reply.Send("\r\n> ");
+  } else if (memory_->Answer(line, characterSet_ == "UCS2", &stored)) {
+    Answer(stored, reply);
   } else {
     Answer("OK", reply);
   }
@@ -82,6 +99,11 @@ std::vector<std::string> GsmPhone::Commands() const {
 std::vector<std::string> GsmPhone::Pdus() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return pdus_;
+}
+
+std::vector<PhoneExchange> GsmPhone::Transcript() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return transcript_;
 }
 
 std::vector<int> GsmPhone::AnnouncedOctets() const {

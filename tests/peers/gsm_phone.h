@@ -2,12 +2,15 @@
 // A GSM phone in PDU mode on the pseudo-terminal, as the tests script it:
 // echo on or off, the character sets "AT+CSCS" accepts and the list it
 // gives, the ">" prompt, the PDU read up to Ctrl-Z, the reply after it,
-// errors, silence, and replies split across writes.
+// errors, silence, and replies split across writes; the messages and phone
+// books it holds (tests/peers/phone_memory.h).
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/peers/phone_memory.h"
 #include "tests/peers/pty_simulator.h"
 
 namespace peers {
@@ -25,11 +28,21 @@ struct PhoneScript {
   std::string submitReply = "+CMGS: 17\r\n\r\nOK";
   // Each answer in two writes with a short pause between them.
   bool splitWrites = false;
+  // Stored messages and phone books.
+  PhoneMemoryScript memory{};
+};
+
+// One command and the last line of the phone's answer to it ("" for none).
+struct PhoneExchange {
+  std::string command;
+  std::string result;
+  bool operator==(const PhoneExchange&) const = default;
 };
 
 class GsmPhone : public PeerHandler {
  public:
-  explicit GsmPhone(PhoneScript script) : script_(std::move(script)) {}
+  explicit GsmPhone(PhoneScript script)
+      : script_(std::move(script)), memory_(std::make_unique<PhoneMemory>(script_.memory)) {}
 
   size_t NextUnit(const std::string& pending) override;
   void OnUnit(const std::string& unit, PeerReply& reply) override;
@@ -39,16 +52,23 @@ class GsmPhone : public PeerHandler {
   std::vector<std::string> Commands() const;
   std::vector<std::string> Pdus() const;
   std::vector<int> AnnouncedOctets() const;
+  // Every command with the last line of its answer, in order.
+  std::vector<PhoneExchange> Transcript() const;
+  // The messages and phone books as they are now.
+  const PhoneMemory& Memory() const { return *memory_; }
 
  private:
-  void Answer(const std::string& text, PeerReply& reply) const;
+  void Answer(const std::string& text, PeerReply& reply);
 
   PhoneScript script_;
+  std::unique_ptr<PhoneMemory> memory_;
+  std::string characterSet_ = "GSM";
   bool readingPdu_ = false;
   mutable std::mutex mutex_;
   std::vector<std::string> commands_;
   std::vector<std::string> pdus_;
   std::vector<int> announced_;
+  std::vector<PhoneExchange> transcript_;
 };
 
 }  // namespace peers

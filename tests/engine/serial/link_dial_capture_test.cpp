@@ -59,3 +59,27 @@ TEST_F(LinkDialCaptureTest, CaptureWithoutItsEndTextGivesError) {
   AppTerminating = true;  // ends the wait at its first poll
   EXPECT_EQ(link_->GetDataThroughDataLogger("AT+CPBR=?", "+CPBR:", "OK", 300), "ERROR");
 }
+
+TEST_F(LinkDialCaptureTest, CaptureEndsAtOnceAtARefusalLineButNotAtTheWordInsideALine) {
+  struct Row {
+    const char* reply;
+    const char* captured;
+  };
+  const Row rows[] = {
+      {"\r\nERROR\r\n", "ERROR"},
+      {"\r\n+CMS ERROR: 321\r\n", "ERROR"},
+      {"\r\n+cme error: 22\r\n", "ERROR"},
+      {"\r\n+CPBR: 1,\"123\",129,\"ERROR\"\r\n\r\nOK\r\n",
+       "\r\n+CPBR: 1,\"123\",129,\"ERROR\"\r\n\r\nOK"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reply);
+    const std::string reply = row.reply;
+    PtySimulator phone(std::make_shared<FunctionHandler>(
+        [&reply](const std::string&, PeerReply& answer) { answer.Send(reply); }));
+    ASSERT_TRUE(link_->OpenSerialPort(phone.DevicePath(), 9600, "N", 8, 1));
+    // Without the refusal rule the capture would wait out its 300 seconds.
+    EXPECT_EQ(link_->GetDataThroughDataLogger("AT+CPBR=1,5", "+CPBR", "OK", 300), row.captured);
+    link_->CloseSerialPort();
+  }
+}

@@ -1,0 +1,188 @@
+// The inbox synchronisation: lists every storage the phone offers with
+// AT+CMGL=4 in PDU mode, hands each listed message to the store step, and can
+// erase afterwards what the store now holds.
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/session_log.h"
+#include "common/text_helpers.h"
+#include "encoding/charset.h"
+#include "engine/serial/at_reply.h"
+#include "engine/phone/phone_sync_run.h"
+#include "engine/phone/received_store.h"
+#include "engine/serial/serial_com.h"
+#include "engine/phone/sms_receiver.h"
+#include "platform/ui_services.h"
+#include "platform/wait.h"
+#include "storage/records.h"
+
+namespace {
+
+constexpr int kCommandTimeOutMs = 4000;
+constexpr int kEraseTimeOutMs = 5000;
+constexpr int kListTimeOutS = 10;
+constexpr int kListingTimeOutS = 300;
+constexpr size_t kMostStorages = 3;
+// A listing shorter than this holds no message (only the echo and "OK").
+constexpr size_t kShortestListingWithMessages = 16;
+
+const unsigned kWarningBox = platform::kBoxOk | platform::kBoxIconWarning;
+const unsigned kInformationBox = platform::kBoxOk | platform::kBoxIconInformation;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// One storage's listing and which of its messages are in the store now.
+struct StorageListing {
+  std::string name;
+  std::string capture;  // "ERROR" when nothing came
+  std::vector<ListedMessage> messages;
+  std::set<size_t> inStore;  // positions in messages
+};
+
+bool IsReceived(const std::string& status) { return status == "0" || status == "1"; }
+bool IsStoredOutgoing(const std::string& status) { return status == "2" || status == "3"; }
+
+}  // namespace
+
+int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, const std::string& sBaud,
+                                                 const std::string& sInit, bool bDeleteSMSAfterRead,
+                                                 bool bImportSentFolder, void* MessageBoxHandle) {
+  if (DebugMode)
+    SessionLogFileOnly(LogChannel,
+                       "int  TSMSReceiver::SynchronizeInboxWithMobile(String sDevice, String sBaud, "
+                       "String sInit, bool bDeleteSMSAfterRead, bool bImportSentFolder, HWND "
+                       "MessageBoxHandle) " + sDevice);
+  PhoneSyncRun run(*pSerialCom, statusWindow_, MessageBoxHandle, LogChannel);
+  TSerialCom& link = *pSerialCom;
+  const std::string noPhone = GetMsgText("msgNoCompatibleMobilePhone") + " => " + sDevice;
+
+  // A failure: the window goes, a box or a log line says why, the port closes.
+  auto fail = [&](const std::string& text) {
+    if (run.Interactive()) {
+      run.CloseStatus();
+      run.Box(text, "msgError", kWarningBox);
+      SessionLog(LogChannel, text);
+    } else {
+      SessionLogEx(LogChannel, text, 3);
+    }
+    run.ClosePort();
+    return -1;
+  };
+
+  if (!run.ClaimLink() || !run.Confirm()) return -1;
+  run.ShowStatus();
+  int32_t speed = 0;
+  if (!run.ParseSpeed(sBaud, &speed)) return -1;
+  if (!run.Open(sDevice, speed, sInit))
+    return fail(sDevice == "(None)" ? GetMsgText("msgDeviceDoesNotExist") + " => " + sDevice : noPhone);
+  run.Mark();
+
+  const std::string setName = CharacterSetPhoneName(SystemConfig.CharacterSet);
+  if (setName.empty() ||
+      !link.ExchangeString("AT+CSCS=" + Quoted(setName), "OK", "", "", kCommandTimeOutMs, "")) {
+    if (!link.ExchangeString("AT+CSCS=?", "OK", "", "", kCommandTimeOutMs, "")) return fail(noPhone);
+    const std::string reply = link.GetDataThroughDataLogger("AT+CSCS=?", "+CSCS", "OK", kListTimeOutS);
+    // The phone's own list, as it sent it; a log line never holds a line break.
+    const std::string offered = BlankControlChars(TextBetween(reply, "(", ")"));
+    if (run.Interactive()) {
+      run.CloseStatus();
+      run.Box(GetMsgText("msgCSNotSupported") + "\n" + offered, "msgError", kWarningBox);
+      SessionLog(LogChannel, GetMsgText("msgCSNotSupported") + offered);
+    } else {
+      SessionLogEx(LogChannel, GetMsgText("msgCSNotSupported") + offered, 3);
+    }
+    run.ClosePort();
+    return -1;
+  }
+  run.Mark();
+
+  if (!link.ExchangeString("AT+CMGF=0", "OK", "", "", kCommandTimeOutMs, "ERROR")) return fail(noPhone);
+  run.Mark();
+
+  const std::string storageReply = link.GetDataThroughDataLogger("AT+CPMS=?", "+CPMS", "OK", kListTimeOutS);
+  std::vector<StorageListing> listings;
+  bool anyListing = false;
+  for (const auto& name : FirstGroupNames(storageReply, kMostStorages)) {
+    if (name.empty()) continue;
+    if (!link.ExchangeString("AT+CPMS=" + Quoted(name), "OK", "", "", kCommandTimeOutMs, "ERROR"))
+      continue;  // a storage that cannot be selected is passed over
+    run.Mark();
+    StorageListing listing{name, link.GetDataThroughDataLogger("AT+CMGL=4", "+CMGL", "OK", kListingTimeOutS),
+                           {}, {}};
+    if (listing.capture == "ERROR") {
+      SessionLog(LogChannel, noPhone);
+    } else {
+      anyListing = anyListing || !listing.capture.empty();
+      listing.messages = ReadMessageListing(listing.capture);
+    }
+    run.Mark();
+    listings.push_back(std::move(listing));
+  }
+  if (!anyListing) {
+    if (run.Interactive()) {
+      run.CloseStatus();
+      run.Box(noPhone, "msgError", kWarningBox);
+    } else {
+      SessionLogEx(LogChannel, noPhone, 3);
+    }
+    run.ClosePort();
+    return -1;
+  }
+
+  // Copying. A message that could not be copied stays on the phone.
+  int count = 0;
+  bool first = true;
+  for (auto& listing : listings) {
+    for (size_t i = 0; i < listing.messages.size(); ++i) {
+      const ListedMessage& message = listing.messages[i];
+      std::string folder;
+      if (IsReceived(message.status)) folder = folders::kInbox;
+      else if (bImportSentFolder && IsStoredOutgoing(message.status)) folder = folders::kSent;
+      else continue;
+      run.Mark();
+      platform::ProcessPendingEvents();
+      const auto outcome = static_cast<StoreOutcome>(AddMsgToFolder(message.pdu, folder, first));
+      first = false;
+      if (outcome == StoreOutcome::Stored) ++count;
+      if (InStore(outcome)) {
+        listing.inStore.insert(i);
+      } else if (outcome == StoreOutcome::Undecodable) {
+        SessionLog(LogChannel, GetMsgText("msgMessageNotReadable") + " " + listing.name + " " + message.index);
+      } else {
+        const std::string text = GetMsgText(outcome == StoreOutcome::StoreFull ? "msgMessageStoreFull"
+                                                                               : "msgMessageStoreNotWritten") +
+                                 " " + std::to_string(count) + " " + GetMsgText("msgEntriesImported");
+        return fail(text);
+      }
+    }
+  }
+
+  if (bDeleteSMSAfterRead) {
+    for (const auto& listing : listings) {
+      // Erasing is asked only where a message the store now holds was listed.
+      if (listing.capture.size() < kShortestListingWithMessages || listing.inStore.empty()) continue;
+      if (!link.ExchangeString("AT+CPMS=" + Quoted(listing.name), "OK", "", "", kCommandTimeOutMs, "")) {
+        SessionLog(LogChannel, GetMsgText("msgCouldNotEraseEntry") + listing.name);
+        continue;
+      }
+      for (size_t i : listing.inStore) {
+        const std::string& index = listing.messages[i].index;
+        run.Mark();
+        if (!link.ExchangeString("AT+CMGD=" + index, "OK", "", "", kEraseTimeOutMs, "ERROR"))
+          SessionLogEx(LogChannel, GetMsgText("msgCouldNotEraseEntry") + index, 2);
+      }
+    }
+  }
+
+  run.ClosePort();
+  const std::string text = std::to_string(count) + " " + GetMsgText("msgEntriesImported");
+  if (run.Interactive()) {
+    run.CloseStatus();
+    run.Box(text, "msgImportExport", kInformationBox);
+  }
+  SessionLog(LogChannel, text);
+  return 1;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What the inbox and the phone-book synchronisation share for one call: the
+// claim on the serial link, interactive or silent mode, the status window's
+// marks, the boxes, and the port, which is closed on every way out.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/phone/status_window.h"
+
+class TSerialCom;
+class OutboxPassLock;
+
+class PhoneSyncRun {
+ public:
+  // owner null: silent mode. window may be null (no window to show).
+  PhoneSyncRun(TSerialCom& link, StatusWindow* window, void* owner, int channel);
+  // Closes the port if this run opened it, hides the window, ends the claim.
+  ~PhoneSyncRun();
+  PhoneSyncRun(const PhoneSyncRun&) = delete;
+  PhoneSyncRun& operator=(const PhoneSyncRun&) = delete;
+
+  bool Interactive() const { return owner_ != nullptr; }
+
+  // Takes the serial link for this run: refused (false, with a box or a log
+  // line) while this process's port is open or any process's Outbox pass or
+  // synchronisation runs. Sends wait for the end of the run.
+  bool ClaimLink();
+  // Interactive: asks whether the phone is ready (OK/Cancel); a cancel is
+  // logged and gives false. Silent: true.
+  bool Confirm();
+
+  // The port speed: a decimal number, its fraction cut off, 1 to 4000000.
+  // False (with a log line and, interactive, a box) for anything else.
+  bool ParseSpeed(const std::string& sBaud, int32_t* speed);
+  // OpenSerialModem; the port is closed again when the run ends.
+  bool Open(const std::string& device, int32_t speed, const std::string& init);
+  void ClosePort();
+
+  void ShowStatus();
+  void CloseStatus();
+  void Mark();  // interactive only
+  // Interactive only: a box owned by the caller's window.
+  void Box(const std::string& text, const std::string& captionKey, unsigned icon);
+
+  TSerialCom& Link() { return link_; }
+  int Channel() const { return channel_; }
+
+ private:
+  TSerialCom& link_;
+  StatusWindow* window_;
+  void* owner_;
+  int channel_;
+  bool opened_ = false;
+  bool statusShown_ = false;
+  std::unique_ptr<OutboxPassLock> claim_;
+};

@@ -1,0 +1,67 @@
+#include "engine/phone/phonebook_entry.h"
+
+#include "common/text_helpers.h"
+#include "encoding/charset.h"
+#include "encoding/pdu.h"
+#include "storage/records.h"
+
+namespace {
+
+bool IsControl(unsigned char c) { return c < 32 || c == 127; }
+
+std::string WithoutChars(const std::string& text, bool (*drop)(unsigned char)) {
+  std::string kept;
+  for (char c : text)
+    if (!drop(static_cast<unsigned char>(c))) kept += c;
+  return kept;
+}
+
+std::string TrimmedBlanks(const std::string& text) {
+  size_t first = 0, last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  return text.substr(first, last - first);
+}
+
+// What a key of the address book can never hold.
+bool NotInName(unsigned char c) { return IsControl(c) || c == '[' || c == ']' || c == '='; }
+// What never travels inside a quoted field of a command.
+bool NotInField(unsigned char c) { return IsControl(c) || c == '"'; }
+
+}  // namespace
+
+std::string CleanPhoneBookName(const std::string& name) {
+  return TrimmedBlanks(LeftText(TrimmedBlanks(WithoutChars(name, NotInName)), TAddressBook::kNameSize));
+}
+
+std::string PhoneBookTextToPhone(const std::string& text, int characterSet) {
+  if (!IsUCS2CharSet(characterSet)) return text;
+  int count = 0;
+  return TextToHex(ConvertCharSet(text, true, characterSet, count));
+}
+
+std::string PhoneBookTextFromPhone(const std::string& wire, int characterSet) {
+  if (!IsUCS2CharSet(characterSet)) return wire;
+  int count = 0;
+  const int characters = static_cast<int>(wire.size() / 4);
+  return ConvertCharSet(HexToBytes(wire, characters * 2), false, characterSet, count);
+}
+
+ImportedPhoneBookEntry ImportPhoneBookEntry(const ListedPhoneBookEntry& listed, int characterSet) {
+  ImportedPhoneBookEntry entry;
+  std::string number = TrimmedBlanks(WithoutChars(PhoneBookTextFromPhone(listed.number, characterSet),
+                                                  [](unsigned char c) { return IsControl(c); }));
+  if (listed.type == "145" && (number.empty() || number[0] != '+')) number = "+" + number;
+  entry.number = LeftText(number, TAddressBook::kNumberSize);
+  entry.name = CleanPhoneBookName(PhoneBookTextFromPhone(listed.name, characterSet));
+  return entry;
+}
+
+std::string PhoneBookWriteCommand(int location, const std::string& name, const std::string& number,
+                                  int characterSet) {
+  std::string travelling = WithoutChars(number, NotInField);
+  if (travelling.rfind("00", 0) == 0) travelling = LeftText("+" + travelling.substr(2), TAddressBook::kNumberSize);
+  const std::string type = !travelling.empty() && travelling[0] == '+' ? "145" : "129";
+  return "AT+CPBW=" + std::to_string(location) + ",\"" + PhoneBookTextToPhone(travelling, characterSet) +
+         "\"," + type + ",\"" + PhoneBookTextToPhone(WithoutChars(name, NotInField), characterSet) + "\"";
+}

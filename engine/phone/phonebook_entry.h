@@ -1,0 +1,34 @@
+#pragma once
+// Phone-book entries between the address book and the phone: how a listed
+// entry becomes a name and a number for the address book, and how an
+// address-book entry is written to the phone. Under the two-byte character
+// sets (5 to 10) names and numbers travel as UCS2 hex through the configured
+// set's own table, so a Cyrillic or Greek name survives both ways; under the
+// other sets they travel as the address book's bytes.
+#include <string>
+
+#include "engine/serial/at_reply.h"
+
+struct ImportedPhoneBookEntry {
+  std::string name;    // cleaned; empty when nothing usable was left
+  std::string number;  // "+" in front of an international number, at most 20 characters
+};
+
+// A name as an address-book key: control characters, "[", "]" and "=" removed,
+// blanks trimmed, at most 30 characters.
+std::string CleanPhoneBookName(const std::string& name);
+
+// A text as the phone book carries it, and back.
+std::string PhoneBookTextToPhone(const std::string& text, int characterSet);
+std::string PhoneBookTextFromPhone(const std::string& wire, int characterSet);
+
+// A listed entry for the address book: decoded, "+" put in front of a type
+// 145 number that lacks it, both cleaned and cut to their fields.
+ImportedPhoneBookEntry ImportPhoneBookEntry(const ListedPhoneBookEntry& listed, int characterSet);
+
+// The AT+CPBW command that writes an address-book entry to a location. A
+// number starting "00" travels as "+" and the rest (type 145, as does any
+// number with "+"; 129 otherwise). Double quotes and control characters
+// never reach the phone.
+std::string PhoneBookWriteCommand(int location, const std::string& name, const std::string& number,
+                                  int characterSet);

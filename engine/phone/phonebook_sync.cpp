@@ -1,0 +1,167 @@
+// The phone-book synchronisation: the address book to and from the phone's
+// memory ("ME") or SIM card ("SM") with the phone-book commands of GSM 07.07.
+#include <vector>
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/session_log.h"
+#include "common/text_helpers.h"
+#include "encoding/charset.h"
+#include "engine/serial/at_reply.h"
+#include "engine/phone/phone_sync_run.h"
+#include "engine/phone/phonebook_entry.h"
+#include "engine/serial/serial_com.h"
+#include "engine/phone/sms_receiver.h"
+#include "platform/ui_services.h"
+#include "storage/databases.h"
+#include "storage/records.h"
+
+namespace {
+
+constexpr int kCommandTimeOutMs = 4000;
+constexpr int kListTimeOutS = 10;
+constexpr int kReadTimeOutS = 300;
+
+const unsigned kErrorBox = platform::kBoxOk | platform::kBoxIconError;
+const unsigned kInformationBox = platform::kBoxOk | platform::kBoxIconInformation;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+bool TSMSReceiver::SelectPhoneBookMemory(const std::string& sSyncType) {
+  if (DebugMode)
+    SessionLogFileOnly(LogChannel, "bool TSMSReceiver::SelectPhoneBookMemory(String sSyncType) " + sSyncType);
+  TSerialCom& link = *pSerialCom;
+  std::string name = sSyncType;
+  if (IsUCS2CharSet(SystemConfig.CharacterSet)) {
+    // Under UCS2 a phone may name its phone books in UCS2 hex: take its own names.
+    const auto listed = FirstGroupNames(link.GetDataThroughDataLogger("AT+CPBS=?", "+CPBS", "OK", kListTimeOutS), 2);
+    const size_t position = sSyncType == "SM" ? 1 : 0;
+    name = position < listed.size() ? listed[position] : "";
+  }
+  return link.ExchangeString("AT+CPBS=" + Quoted(name), "OK", "", "", kCommandTimeOutMs, "ERROR");
+}
+
+bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, const std::string& sBaud,
+                                                    const std::string& sInit, int32_t SyncType,
+                                                    void* MessageBoxHandle) {
+  if (DebugMode)
+    SessionLogFileOnly(LogChannel,
+                       "bool TSMSReceiver::SynchronizeAddressbookWithMobile(String sDevice, String sBaud, "
+                       "String sInit, int SyncType, HWND MessageBoxHandle) " + sDevice);
+  PhoneSyncRun run(*pSerialCom, statusWindow_, MessageBoxHandle, LogChannel);
+  TSerialCom& link = *pSerialCom;
+  const int characterSet = SystemConfig.CharacterSet;
+
+  // A failure: the window goes, the text is logged (unless told not to) and
+  // shown, the port closes.
+  auto fail = [&](const std::string& text, bool log) {
+    run.CloseStatus();
+    if (log || !run.Interactive()) SessionLog(LogChannel, text);
+    run.Box(text, "msgError", kErrorBox);
+    run.ClosePort();
+    return false;
+  };
+  const std::string noPhone = GetMsgText("msgNoCompatibleMobilePhone") + " => " + sDevice;
+
+  if (!run.ClaimLink() || !run.Confirm()) return false;
+  run.ShowStatus();
+  const std::string book = SyncType == 1 || SyncType == 3 ? "ME" : "SM";
+  const bool import = SyncType == 1 || SyncType == 2;
+  int32_t speed = 0;
+  if (!run.ParseSpeed(sBaud, &speed)) return false;
+  if (!run.Open(sDevice, speed, sInit))
+    return fail(GetMsgText(sDevice == "(None)" ? "msgDeviceDoesNotExist" : "msgCanNotInitialiseCommPort") +
+                    " => " + sDevice,
+                false);
+
+  run.Mark();
+  if (!link.SendATCommand("AT+CPBR=?", 1)) return fail(noPhone, true);
+  const std::string setName = CharacterSetPhoneName(characterSet);
+  if (setName.empty() ||
+      !link.ExchangeString("AT+CSCS=" + Quoted(setName), "OK", "", "", kCommandTimeOutMs, ""))
+    return fail(GetMsgText("msgCSNotSupported"), true);
+  run.Mark();
+  if (!SelectPhoneBookMemory(book)) return fail(noPhone, true);
+  run.Mark();
+  const std::string range = link.GetDataThroughDataLogger("AT+CPBR=?", "+CPBR:", "OK", kReadTimeOutS);
+  if (range == "ERROR") return fail(noPhone, true);
+  const std::string last = PhoneBookRangeEnd(range);
+
+  std::string text;
+  if (import) {
+    std::string reply;
+    if (last != "0") {
+      run.Mark();
+      reply = link.GetDataThroughDataLogger("AT+CPBR=1," + last, "+CPBR", "OK\r", kReadTimeOutS);
+      if (reply == "ERROR") return fail(noPhone, true);
+      run.Mark();
+    }
+    int imported = 0, replaced = 0;
+    for (const auto& listed : ReadPhoneBookListing(reply)) {
+      run.Mark();
+      const ImportedPhoneBookEntry entry = ImportPhoneBookEntry(listed, characterSet);
+      if (entry.name.empty()) {
+        SessionLog(LogChannel, GetMsgText("msgPhoneBookNameEmpty") + " " + entry.number);
+        continue;
+      }
+      const TAddressBook record{entry.name, entry.number};
+      DBResult result = DBResult::Error;
+      try {
+        if (DBKeyExists(fDB->DBAddressBook, entry.name)) {
+          result = DBUpdateRecord(fDB->DBAddressBook, entry.name, record);
+          if (result == DBResult::Done) ++replaced;
+        } else {
+          result = DBAddRecord(fDB->DBAddressBook, record);
+          if (result == DBResult::Done) ++imported;
+        }
+      } catch (const std::exception& e) {
+        SessionLog(LogChannel, std::string("Cannot store ") + entry.name + ": " + e.what());
+        continue;
+      }
+      if (result != DBResult::Done)
+        SessionLog(LogChannel, GetMsgText("msgCouldNotAddEntry") + " " + entry.name + " (" +
+                                   DBResultText(result) + ")");
+    }
+    text = std::to_string(imported) + " " + GetMsgText("msgEntriesImported");
+    if (replaced != 0) text += "\n" + std::to_string(replaced) + " " + GetMsgText("msgEntriesReplaced");
+  } else {
+    run.Mark();
+    std::vector<std::string> keys;
+    try {
+      // A copy: every read below is an operation of the same database object.
+      keys = fDB->DBAddressBook.GetRecordList();
+    } catch (const std::exception& e) {
+      return fail(std::string("Cannot read the address book: ") + e.what(), true);
+    }
+    int location = 0;
+    for (const auto& key : keys) {
+      ++location;
+      TAddressBook entry;
+      if (DBGetRecord(fDB->DBAddressBook, key, entry) != DBResult::Done) {
+        SessionLog(LogChannel, GetMsgText("msgCouldNotAddEntry") + " " + key);
+        continue;
+      }
+      if (!link.ExchangeString(PhoneBookWriteCommand(location, entry.Name, entry.Number, characterSet), "OK",
+                               "", "", kCommandTimeOutMs, "ERROR"))
+        SessionLog(LogChannel, GetMsgText("msgCouldNotAddEntry") + " " + entry.Name);
+      run.Mark();
+    }
+    // The phone's later entries go, up to its first empty location.
+    const int highest = TextToInt(last);
+    for (int j = location + 1; j <= highest; ++j) {
+      if (!link.ExchangeString("AT+CPBR=" + std::to_string(j), "CPBR:", "", "", kCommandTimeOutMs, "ERROR"))
+        break;
+      if (!link.ExchangeString("AT+CPBW=" + std::to_string(j), "OK", "", "", kCommandTimeOutMs, "ERROR"))
+        SessionLog(LogChannel, GetMsgText("msgCouldNotEraseEntry") + " " + std::to_string(j));
+      run.Mark();
+    }
+    text = std::to_string(keys.size()) + " " + GetMsgText("msgEntriesAdded");
+  }
+  run.ClosePort();
+  run.CloseStatus();
+  run.Box(text, "msgImportExport", kInformationBox);
+  SessionLog(LogChannel, ReplaceAll(text, "\n", " "));
+  return true;
+}

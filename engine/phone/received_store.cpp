@@ -1,0 +1,167 @@
+#include "engine/phone/received_store.h"
+
+#include <algorithm>
+
+#include "common/globals.h"
+#include "common/session_log.h"
+#include "common/text_helpers.h"
+#include "encoding/pdu.h"
+#include "storage/databases.h"
+#include "storage/message_store.h"
+
+namespace {
+
+constexpr int kMatchedEnding = 9;   // characters that must agree at least
+constexpr int kLongestEnding = 16;  // scored up to this many
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string TrimBlanksAndControls(const std::string& text) {
+  size_t first = 0, last = text.size();
+  while (first < last && IsBlankOrControl(text[first])) ++first;
+  while (last > first && IsBlankOrControl(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+// A phone that lists its PDUs in lower case still gets them read.
+std::string UpperHexDigits(const std::string& hex) {
+  std::string upper = hex;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+std::string JoinedAndTrimmed(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+  return TrimBlanksAndControls(text);
+}
+
+}  // namespace
+
+std::string NameForNumber(const std::vector<AddressCacheEntry>& addresses, const std::string& number) {
+  std::string name = number;
+  int best = -1;
+  const std::string ending = RightText(number, kMatchedEnding);
+  for (const auto& entry : addresses) {
+    if (RightText(entry.Number, kMatchedEnding) != ending) continue;
+    int score = 0;
+    for (int n = kLongestEnding; n > kMatchedEnding; --n)
+      if (RightText(entry.Number, n) == RightText(number, n)) {
+        score = n - kMatchedEnding;
+        break;
+      }
+    if (score > best) {
+      best = score;
+      name = entry.Name;
+    }
+  }
+  return name;
+}
+
+std::vector<std::string> MessageLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
+      lines.push_back(BlankControlChars(TrimBlanksAndControls(line)));
+      line.clear();
+      if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      continue;
+    }
+    line += text[i];
+  }
+  return lines;
+}
+
+void ReceivedMessageStore::ReloadAddresses() {
+  addressCache_.clear();
+  // A copy: every read below is an operation of the same database object.
+  const std::vector<std::string> keys = fDB->DBAddressBook.GetRecordList();
+  for (const auto& key : keys) {
+    if (addressCache_.size() >= kCacheRoom) break;
+    TAddressBook entry;
+    if (DBGetRecord(fDB->DBAddressBook, key, entry) != DBResult::Done) continue;
+    addressCache_.push_back({LeftText(entry.Name, TAddressBook::kNameSize),
+                             LeftText(entry.Number, TAddressBook::kNumberSize)});
+  }
+}
+
+void ReceivedMessageStore::ReloadMessages() {
+  messageCache_.clear();
+  const std::vector<std::string> keys = fDB->DBMessages.GetRecordList();
+  for (const auto& key : keys) {
+    if (messageCache_.size() >= kCacheRoom) break;
+    TMessageType message;
+    if (DBGetRecord(fDB->DBMessages, key, message) != DBResult::Done) continue;
+    messageCache_.push_back({LeftText(key, TMessageType::kIDSize),
+                             LeftText(message.Recipient, TMessageType::kRecipientSize), message.Sent,
+                             message.NbrMsgLines});
+  }
+}
+
+bool ReceivedMessageStore::AlreadyStored(const std::string& folder, const std::string& name,
+                                         const std::string& stamp,
+                                         const std::vector<std::string>& lines) const {
+  const bool inbox = folder == folders::kInbox;
+  const int32_t state = inbox ? msReceived : msSent;
+  const std::string recipient = LeftText(name, TMessageType::kRecipientSize);
+  std::string text;  // joined only when a candidate turns up
+  bool joined = false;
+  for (const auto& entry : messageCache_) {
+    if (entry.Sent != state || entry.Recipient != recipient) continue;
+    // An outgoing message's stamp is the time of reading: not compared.
+    if (inbox && LeftText(entry.ID, 14) != stamp) continue;
+    if (!joined) {
+      text = JoinedAndTrimmed(lines);
+      joined = true;
+    }
+    if (JoinedAndTrimmed(GetMessageLines(entry.ID, entry.NbrMsgLines)) == text) return true;
+  }
+  return false;
+}
+
+void ReceivedMessageStore::Remember(const std::string& id, const std::string& name, int32_t state,
+                                    int32_t lines) {
+  if (messageCache_.size() >= kCacheRoom) {
+    // Full: the store itself (at most 999 records, this one among them) is
+    // read again instead of writing beyond the room.
+    ReloadMessages();
+    return;
+  }
+  messageCache_.push_back({LeftText(id, TMessageType::kIDSize),
+                           LeftText(name, TMessageType::kRecipientSize), state, lines});
+}
+
+StoreOutcome ReceivedMessageStore::Add(const std::string& pdu, const std::string& folder,
+                                       bool reloadCaches, const std::string& readingTime) {
+  try {
+    if (reloadCaches) {
+      ReloadAddresses();
+      ReloadMessages();
+    }
+  } catch (const std::exception& e) {
+    SessionLog(0, std::string("Cannot read the address book or the message store: ") + e.what());
+    return StoreOutcome::StoreFailed;
+  }
+  if (DebugMode) SessionLog(0, "AddMsgToFolder " + pdu + " to " + folder);
+
+  const DecodedPdu decoded = DecodePDU(UpperHexDigits(pdu), folder, SystemConfig.CharacterSet, readingTime);
+  if (!decoded.complete || !decoded.knownCoding) return StoreOutcome::Undecodable;
+  const std::vector<std::string> lines = MessageLines(decoded.text);
+  const std::string name = NameForNumber(addressCache_, decoded.number);
+  if (AlreadyStored(folder, name, decoded.timeStamp, lines)) return StoreOutcome::AlreadyStored;
+
+  DBResult result = DBResult::Done;
+  const std::string id = AddMessageToDB(decoded.timeStamp, name, lines, mtText, folder, &result);
+  if (id.empty())
+    return result == DBResult::Full ? StoreOutcome::StoreFull : StoreOutcome::StoreFailed;
+  const int32_t stored = static_cast<int32_t>(std::min<size_t>(lines.size(), TMessageType::kMaxLines));
+  Remember(id, name, folder == folders::kInbox ? msReceived : msSent, stored);
+  return StoreOutcome::Stored;
+}
+
+int32_t AddMsgToFolder(const std::string& sPDU, const std::string& sFolder, bool bReloadCaches) {
+  static ReceivedMessageStore store;
+  return static_cast<int32_t>(store.Add(sPDU, sFolder, bReloadCaches, LocalTimeText("%Y%m%d%H%M%S")));
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The store step of the inbox synchronisation: one message read from a phone
+// is decoded, its other party named from the address book, recognised when
+// the store already holds it, and otherwise stored in "Inbox" (received) or
+// "Sent" (stored outgoing). Two caches spare the databases a read per
+// message; they are refilled at the first message of each run and kept up to
+// date with what the run stores.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What became of one message.
+enum class StoreOutcome : int32_t {
+  Stored = 1,          // a new record
+  AlreadyStored = 0,   // the store holds it: nothing written
+  Undecodable = -1,    // the PDU is cut short, has bad lengths or an unknown coding
+  StoreFull = -2,      // the store is at its 999 records and has no sent message to purge
+  StoreFailed = -3,    // the store could not be written
+};
+
+// True when the message is in the store after the step.
+inline bool InStore(StoreOutcome outcome) {
+  return outcome == StoreOutcome::Stored || outcome == StoreOutcome::AlreadyStored;
+}
+
+struct AddressCacheEntry {
+  std::string Name;    // at most 30 characters
+  std::string Number;  // at most 20 characters
+};
+
+struct MessageCacheEntry {
+  std::string ID;         // at most 17 characters
+  std::string Recipient;  // at most 30 characters
+  int32_t Sent = 0;       // MsgState
+  int32_t NbrMsgLines = 0;
+};
+
+// The name a message's number is stored under: the address-book entry whose
+// number shares the longest ending with it (at least the last 9 characters,
+// scored up to 16; among equal scores the earliest entry), else the number.
+std::string NameForNumber(const std::vector<AddressCacheEntry>& addresses, const std::string& number);
+
+// A decoded text as stored lines: split at CR, LF or CR LF; each line without
+// leading and trailing characters of codes 0 to 32 and without control
+// characters inside.
+std::vector<std::string> MessageLines(const std::string& text);
+
+class ReceivedMessageStore {
+ public:
+  // Room of each cache; the store holds at most 999 records, so a refill fits.
+  static constexpr size_t kCacheRoom = 1000;
+
+  // Stores one message. pdu: the hex line the phone listed; folder: "Inbox"
+  // or "Sent"; reloadCaches: true for the first message of a run;
+  // readingTime: "yyyymmddhhnnss", the stamp of a "Sent" message (an
+  // outgoing PDU carries no time). The caller reports Undecodable and the
+  // store's failures; nothing is written for them.
+  StoreOutcome Add(const std::string& pdu, const std::string& folder, bool reloadCaches,
+                   const std::string& readingTime);
+
+  const std::vector<AddressCacheEntry>& Addresses() const { return addressCache_; }
+  const std::vector<MessageCacheEntry>& Messages() const { return messageCache_; }
+
+ private:
+  void ReloadAddresses();
+  void ReloadMessages();
+  bool AlreadyStored(const std::string& folder, const std::string& name, const std::string& stamp,
+                     const std::vector<std::string>& lines) const;
+  void Remember(const std::string& id, const std::string& name, int32_t state, int32_t lines);
+
+  std::vector<AddressCacheEntry> addressCache_;
+  std::vector<MessageCacheEntry> messageCache_;
+};
+
+// The program's store step; its caches live for the whole run. Returns the
+// StoreOutcome as a number: 1 stored, 0 already stored, below 0 not stored.
+int32_t AddMsgToFolder(const std::string& sPDU, const std::string& sFolder, bool bReloadCaches);

@@ -1,0 +1,43 @@
+#pragma once
+// Reading the multi-line replies a phone gives to its listing commands, as
+// the serial link captured them (echo and final "OK" included). Pure
+// functions over the captured text; nothing here talks to a device.
+#include <string>
+#include <vector>
+
+// The captured text as lines: a line ends at CR LF, a lone CR or a lone LF;
+// empty lines are kept.
+std::vector<std::string> ReplyLines(const std::string& capture);
+
+// One message of an AT+CMGL listing.
+struct ListedMessage {
+  std::string index;   // between "+CMGL:" and the first comma, blanks trimmed
+  std::string status;  // between the first and the second comma, exactly as sent
+  std::string pdu;     // the line after the header
+};
+
+// Every line whose first six characters are "+CMGL:" is a header; the line
+// after it is its PDU. A header that is the last line has no PDU and is left
+// out; every other line (echo, PDU lines, empty lines, "OK") is passed over.
+std::vector<ListedMessage> ReadMessageListing(const std::string& capture);
+
+// The double-quoted names of the first parenthesised group of a reply such
+// as +CPMS: ("SM","ME","MT"),(...) — at most `most`, in order. A name the
+// group does not hold is not returned.
+std::vector<std::string> FirstGroupNames(const std::string& reply, size_t most);
+
+// One entry of an AT+CPBR listing, its fields as they travel.
+struct ListedPhoneBookEntry {
+  std::string number;
+  std::string type;
+  std::string name;
+};
+
+// Every line that begins with "+CPBR:" (exact case), read as
+// +CPBR: location,"number",type,"name".
+std::vector<ListedPhoneBookEntry> ReadPhoneBookListing(const std::string& capture);
+
+// The upper end of the range in a reply to AT+CPBR=? such as
+// +CPBR: (1-250),40,18: the trimmed text between the first "-" and the next
+// ")"; "0" when that is not a whole number other than 0.
+std::string PhoneBookRangeEnd(const std::string& reply);

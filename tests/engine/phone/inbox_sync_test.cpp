@@ -1,0 +1,313 @@
+// The inbox synchronisation against a simulated phone whose messages gammu
+// encoded: what reaches the store, what is erased, the dialogue, refusals.
+#include "engine/queue/pass_lock.h"
+#include "platform/qt_text.h"
+#include "tests/engine/phone/phone_sync_fixture.h"
+
+namespace {
+
+const std::string kDigits200 = [] {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += static_cast<char>('0' + i % 10);
+  return text;
+}();
+
+struct PhoneSms {
+  const char* storage;
+  int index;
+  int status;
+  peers::SmsSpec spec;
+};
+
+// Three storages (SM, ME and MT, which lists both) and a dozen PDUs: 7-bit,
+// UCS2, a two-part message, a flash message, received and sent.
+const std::vector<PhoneSms> kPhone = {
+    {"SM", 1, 0, {.number = "+491701111111", .text = "Hello Anna", .stamp = "20240301102030"}},
+    {"SM", 2, 3, {.folder = "Sent", .number = "+491701111111", .text = "See you at eight"}},
+    {"SM", 3, 1, {.number = "+491701111111", .text = "Hello Anna", .stamp = "20240302080000"}},
+    {"SM", 4, 1, {.number = "+491709999999", .text = "Line one\nLine two"}},
+    {"ME", 1, 1, {.number = "+491703333333", .text = kDigits200}},  // two parts: 1 and 2
+    {"ME", 3, 1, {.number = "+491702222222", .text = "Flash for Bob", .flash = true}},
+    {"ME", 4, 0, {.number = "+491702222222", .text = "Grüße aus Köln €", .unicode = true}},
+    {"ME", 5, 2, {.folder = "Sent", .number = "+4930123456", .text = "Draft"}},
+    {"ME", 6, 1, {.number = "01701234567", .text = "Call me"}},
+};
+
+std::string Ansi(const std::string& utf8) { return platform::QStringToAnsi(QString::fromUtf8(utf8.c_str()), 1252); }
+
+const std::vector<std::string> kStoredFromPhone = [] {
+  std::vector<std::string> stored = {
+      "Inbox|+491703333333|(1/2)" + kDigits200.substr(0, 153),
+      "Inbox|+491703333333|(2/2)" + kDigits200.substr(153),
+      "Inbox|+491709999999|Line one/Line two",
+      "Inbox|01701234567|Call me",
+      "Inbox|Anna|Hello Anna",
+      "Inbox|Anna|Hello Anna",
+      "Inbox|Bob|Flash for Bob",
+      "Inbox|Bob|" + Ansi("Grüße aus Köln €"),
+      "Sent|+4930123456|Draft",
+      "Sent|Anna|See you at eight",
+  };
+  std::sort(stored.begin(), stored.end());
+  return stored;
+}();
+
+// The phone holding the messages (extra ones as PDUs of our own making).
+peers::PhoneScript PhoneWith(const std::vector<PhoneSms>& messages,
+                             const std::vector<peers::StoredSms>& extraInSm = {}) {
+  std::vector<peers::SmsSpec> specs;
+  for (const auto& m : messages) specs.push_back(m.spec);
+  const auto pdus = peers::EncodeWithGammu(specs);
+  peers::PhoneScript script;
+  for (size_t i = 0; i < messages.size(); ++i)
+    for (size_t part = 0; part < pdus[i].size(); ++part)
+      script.memory.storages[messages[i].storage].push_back(
+          {messages[i].index + static_cast<int>(part), messages[i].status, pdus[i][part]});
+  for (const auto& sms : extraInSm) script.memory.storages["SM"].push_back(sms);
+  return script;
+}
+
+std::vector<int> Indexes(const std::vector<peers::StoredSms>& messages) {
+  std::vector<int> indexes;
+  for (const auto& m : messages) indexes.push_back(m.index);
+  return indexes;
+}
+
+}  // namespace
+
+class InboxSyncTest : public PhoneSyncFixture {
+ protected:
+  void SetUp() override {
+    PhoneSyncFixture::SetUp();
+    AddContact("Anna", "+491701111111");
+    AddContact("Bob", "01702222222");  // national form: the last nine digits agree
+  }
+  int32_t Sync(bool erase, bool importSent, void* owner = nullptr, const std::string& speed = "9600") {
+    return receiver_->SynchronizeInboxWithMobile(Device(), speed, "", erase, importSent, owner);
+  }
+};
+
+TEST_F(InboxSyncTest, StoresEachMessageOnceUnderItsNameAndFolderAndASecondRunAddsNothing) {
+  StartPhone(PhoneWith(kPhone));
+  ASSERT_EQ(Sync(false, true), 1);
+  EXPECT_EQ(StoredMessages(), kStoredFromPhone);
+  EXPECT_TRUE(Logged("10 " + GetMsgText("msgEntriesImported")));
+  EXPECT_FALSE(link_->IsOpen());
+  const std::vector<peers::PhoneExchange> dialogue = {
+      {"AT", "OK"},           {"AT+CSCS=\"GSM\"", "OK"}, {"AT+CMGF=0", "OK"},
+      {"AT+CPMS=?", "OK"},    {"AT+CPMS=\"SM\"", "OK"},  {"AT+CMGL=4", "OK"},
+      {"AT+CPMS=\"ME\"", "OK"}, {"AT+CMGL=4", "OK"},      {"AT+CPMS=\"MT\"", "OK"},
+      {"AT+CMGL=4", "OK"},
+  };
+  EXPECT_EQ(phone_->Transcript(), dialogue);
+
+  StartPhone(PhoneWith(kPhone));
+  ASSERT_EQ(Sync(false, true), 1);
+  EXPECT_EQ(StoredMessages(), kStoredFromPhone);
+  EXPECT_TRUE(Logged("0 " + GetMsgText("msgEntriesImported")));
+  EXPECT_EQ(phone_->Transcript(), dialogue);
+  EXPECT_EQ(phone_->Memory().Messages("SM").size(), 4u);  // nothing erased unasked
+}
+
+TEST_F(InboxSyncTest, ErasesOnlyWhatTheStoreNowHoldsAndSkipsUnreadablePdus) {
+  const std::string hello = peers::EncodeWithGammu({{.number = "+491701111111", .text = "Hello"}})[0][0];
+  std::string unknownCoding = hello;
+  unknownCoding.replace(unknownCoding.size() - 28, 2, "0C");  // TP-DCS of a reserved alphabet
+  const std::vector<peers::StoredSms> unreadable = {
+      {7, 1, hello.substr(0, hello.size() - 4)},                 // cut short
+      {8, 1, hello.substr(0, hello.size() - 12) + "FF" + hello.substr(hello.size() - 10)},  // TP-UDL too long
+      {9, 0, unknownCoding},
+  };
+  StartPhone(PhoneWith(kPhone, unreadable));
+  ASSERT_EQ(Sync(true, false), 1);
+
+  std::vector<std::string> received;
+  for (const auto& m : kStoredFromPhone)
+    if (m.rfind("Inbox|", 0) == 0) received.push_back(m);
+  EXPECT_EQ(StoredMessages(), received);
+  // Stored outgoing messages were not copied, the unreadable ones not read:
+  // they stay; the combined storage lists only what is gone by its turn.
+  EXPECT_EQ(Indexes(phone_->Memory().Messages("SM")), (std::vector<int>{2, 7, 8, 9}));
+  EXPECT_EQ(Indexes(phone_->Memory().Messages("ME")), (std::vector<int>{5}));
+  for (const char* index : {"SM 7", "SM 8", "SM 9", "MT 7", "MT 8", "MT 9"})
+    EXPECT_TRUE(Logged(GetMsgText("msgMessageNotReadable") + " " + index)) << index;
+  EXPECT_EQ(CommandsAfterAt(),
+            (std::vector<std::string>{"AT+CSCS=\"GSM\"", "AT+CMGF=0", "AT+CPMS=?", "AT+CPMS=\"SM\"", "AT+CMGL=4",
+                                      "AT+CPMS=\"ME\"", "AT+CMGL=4", "AT+CPMS=\"MT\"", "AT+CMGL=4",
+                                      "AT+CPMS=\"SM\"", "AT+CMGD=1", "AT+CMGD=3", "AT+CMGD=4",
+                                      "AT+CPMS=\"ME\"", "AT+CMGD=1", "AT+CMGD=2", "AT+CMGD=3", "AT+CMGD=4",
+                                      "AT+CMGD=6", "AT+CPMS=\"MT\"", "AT+CMGD=1", "AT+CMGD=3", "AT+CMGD=4",
+                                      "AT+CMGD=101", "AT+CMGD=102", "AT+CMGD=103", "AT+CMGD=104",
+                                      "AT+CMGD=106"}));
+  EXPECT_TRUE(Logged(GetMsgText("msgCouldNotEraseEntry") + "101"));  // already erased through ME
+}
+
+TEST_F(InboxSyncTest, RefusalsEndTheRunWithTheirTextAndAClosedPort) {
+  const std::string noPhone = GetMsgText("msgNoCompatibleMobilePhone") + " => ";
+  struct Row {
+    const char* name;
+    std::function<void(peers::PhoneScript&)> script;
+    std::string text;  // noPhone is followed by the device
+    const char* lastCommand;
+  };
+  const Row rows[] = {
+      {"no answer to AT", [](auto& s) { s.atReply = "ERROR"; }, noPhone, "AT"},
+      {"character set refused, list given", [](auto& s) { s.acceptedSets = {}; },
+       GetMsgText("msgCSNotSupported") + "\"GSM\",\"IRA\",\"UCS2\"", "AT+CSCS=?"},
+      {"character set and list refused",
+       [](auto& s) {
+         s.acceptedSets = {};
+         s.setList = "ERROR";
+       },
+       noPhone, "AT+CSCS=?"},
+      {"PDU mode refused", [](auto& s) { s.cmgfReply = "ERROR"; }, noPhone, "AT+CMGF=0"},
+      {"no storages", [](auto& s) { s.memory.storageList = "+CPMS: (),(),()"; }, noPhone, "AT+CPMS=?"},
+      {"storage question refused", [](auto& s) { s.memory.storageList = "ERROR"; }, noPhone, "AT+CPMS=?"},
+      {"no storage selectable", [](auto& s) { s.memory.unselectable = {"SM", "ME", "MT"}; }, noPhone,
+       "AT+CPMS=\"MT\""},
+      {"every listing ERROR", [](auto& s) { s.memory.listingErrors = {"SM", "ME", "MT"}; }, noPhone, "AT+CMGL=4"},
+  };
+  const peers::PhoneScript oneMessage = PhoneWith({kPhone[0]});
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    peers::PhoneScript script = oneMessage;
+    row.script(script);
+    StartPhone(script);
+    EXPECT_EQ(Sync(true, true), -1);
+    const std::string text = row.text == noPhone ? noPhone + Device() : row.text;
+    EXPECT_TRUE(Logged(text)) << text;
+    EXPECT_FALSE(link_->IsOpen());
+    EXPECT_EQ(phone_->Commands().back(), row.lastCommand);
+    EXPECT_TRUE(StoredMessages().empty());
+  }
+  ASSERT_EQ(receiver_->SynchronizeInboxWithMobile("(None)", "9600", "", false, true, nullptr), -1);
+  EXPECT_TRUE(Logged(GetMsgText("msgDeviceDoesNotExist") + " => (None)"));
+}
+
+TEST_F(InboxSyncTest, PassesOverAStorageThatCannotBeSelectedAndGoesOnAfterAListingError) {
+  peers::PhoneScript script = PhoneWith(kPhone);
+  script.memory.unselectable = {"SM"};
+  script.memory.listingErrors = {"ME"};
+  StartPhone(script);
+  ASSERT_EQ(Sync(false, true), 1);
+  EXPECT_EQ(StoredMessages(), kStoredFromPhone);  // MT lists them all
+  EXPECT_EQ(CommandsAfterAt(), (std::vector<std::string>{"AT+CSCS=\"GSM\"", "AT+CMGF=0", "AT+CPMS=?",
+                                                         "AT+CPMS=\"SM\"", "AT+CPMS=\"ME\"", "AT+CMGL=4",
+                                                         "AT+CPMS=\"MT\"", "AT+CMGL=4"}));
+  EXPECT_TRUE(Logged(GetMsgText("msgNoCompatibleMobilePhone") + " => " + Device()));
+}
+
+TEST_F(InboxSyncTest, ASingleStorageIsListedAloneAndHeadersWithBlanksMatchNoStatus) {
+  peers::PhoneScript script = PhoneWith(kPhone);
+  script.memory.storageList = "+CPMS: (\"SM\"),(\"SM\"),(\"SM\")";
+  script.memory.blanksInHeaders = true;  // "+CMGL: 1, 0, ,24"
+  StartPhone(script);
+  ASSERT_EQ(Sync(true, true), 1);
+  EXPECT_TRUE(StoredMessages().empty());
+  EXPECT_EQ(CommandsAfterAt(), (std::vector<std::string>{"AT+CSCS=\"GSM\"", "AT+CMGF=0", "AT+CPMS=?",
+                                                         "AT+CPMS=\"SM\"", "AT+CMGL=4"}));
+  EXPECT_TRUE(Logged("0 " + GetMsgText("msgEntriesImported")));
+}
+
+TEST_F(InboxSyncTest, EachCharacterSetSelectsItsPhoneName) {
+  const char* names[] = {"GSM", "8859-1", "IRA", "PCCP437", "PCDN", "UCS2", "UCS2", "UCS2", "UCS2", "UCS2", "UCS2"};
+  for (int set = 0; set <= 10; ++set) {
+    SCOPED_TRACE(set);
+    SystemConfig.CharacterSet = set;
+    StartPhone({});
+    EXPECT_EQ(Sync(false, true), 1);
+    EXPECT_EQ(CommandsAfterAt().front(), "AT+CSCS=\"" + std::string(names[set]) + "\"");
+  }
+  SystemConfig.CharacterSet = 11;  // no set: nothing to select, the phone's list is shown
+  StartPhone({});
+  EXPECT_EQ(Sync(false, true), -1);
+  EXPECT_EQ(CommandsAfterAt(), (std::vector<std::string>{"AT+CSCS=?", "AT+CSCS=?"}));
+}
+
+TEST_F(InboxSyncTest, AFullStoreStopsTheCopyingAndErasesNothing) {
+  std::vector<NewMessage> received(999, NewMessage{"Carol", {"old"}, 1});
+  ASSERT_EQ(AddMessagesToDB("20230101000000", received, folders::kInbox).size(), 999u);
+  StartPhone(PhoneWith(kPhone));
+  EXPECT_EQ(Sync(true, true), -1);
+  EXPECT_TRUE(Logged(GetMsgText("msgMessageStoreFull") + " 0 " + GetMsgText("msgEntriesImported")));
+  EXPECT_FALSE(link_->IsOpen());
+  EXPECT_EQ(phone_->Commands().back(), "AT+CMGL=4");
+  EXPECT_EQ(phone_->Memory().Messages("SM").size(), 4u);
+}
+
+TEST_F(InboxSyncTest, ASpeedThatIsNoNumberFailsBeforeThePortOpens) {
+  StartPhone({});
+  for (const char* speed : {"", "fast", "9600x", "-9600", "1e99", "0"}) {
+    SCOPED_TRACE(speed);
+    EXPECT_EQ(Sync(false, true, nullptr, speed), -1);
+    EXPECT_TRUE(Logged(GetMsgText("msgBadPortSpeed") + " => " + speed));
+    EXPECT_FALSE(link_->IsOpen());
+  }
+  EXPECT_TRUE(phone_->Commands().empty());
+  EXPECT_EQ(Sync(false, true, nullptr, "9600.9"), 1);  // the fraction is cut off
+}
+
+TEST_F(InboxSyncTest, IsRefusedWhileTheLinkIsBusyAndKeepsSendsWaitingWhileItRuns) {
+  StartPhone(PhoneWith(kPhone));
+  {
+    OutboxPassLock pass(ApplicationDir);  // a send runs (here or in another process)
+    ASSERT_TRUE(pass.Held());
+    EXPECT_EQ(Sync(false, true), -1);
+    EXPECT_TRUE(Logged(GetMsgText("msgSerialLinkBusy")));
+    EXPECT_TRUE(phone_->Commands().empty());
+  }
+  bool passCouldRun = true;
+  int nestedInbox = 0;
+  bool nestedPhoneBook = true;
+  status_.onMark = [&] {
+    if (status_.marks != 1) return;
+    passCouldRun = OutboxPassLock(ApplicationDir).Held();
+    nestedInbox = receiver_->SynchronizeInboxWithMobile(Device(), "9600", "", false, true, &owner_);
+    nestedPhoneBook = receiver_->SynchronizeAddressbookWithMobile(Device(), "9600", "", 1, nullptr);
+  };
+  EXPECT_EQ(Sync(false, true, &owner_), 1);
+  EXPECT_FALSE(passCouldRun);
+  EXPECT_EQ(nestedInbox, -1);
+  EXPECT_FALSE(nestedPhoneBook);
+  EXPECT_EQ(StoredMessages(), kStoredFromPhone);
+  EXPECT_EQ(ui_.calls.size(), 3u);  // the question, the nested refusal, the outcome
+  EXPECT_EQ(ui_.calls[1].text, GetMsgText("msgSerialLinkBusy"));
+  EXPECT_TRUE(OutboxPassLock(ApplicationDir).Held());  // free again
+}
+
+TEST_F(InboxSyncTest, InteractiveRunsAskFirstShowMarksAndTheOutcome) {
+  StartPhone(PhoneWith(kPhone));
+  ui_.boxAnswers = {platform::kIdCancel};
+  EXPECT_EQ(Sync(false, true, &owner_), -1);
+  EXPECT_TRUE(Logged(GetMsgText("msgActionCanceled")));
+  EXPECT_TRUE(phone_->Commands().empty());
+  EXPECT_TRUE(status_.events.empty());
+  ASSERT_EQ(ui_.calls.size(), 1u);
+  EXPECT_EQ(ui_.calls[0].caption, GetMsgText("msgConfirm"));
+  EXPECT_EQ(ui_.calls[0].text, GetMsgText("msgPleaseMakeSure"));
+  EXPECT_EQ(ui_.calls[0].flags, platform::kBoxOkCancel | platform::kBoxIconInformation);
+
+  ui_.calls.clear();
+  ASSERT_EQ(Sync(true, true, &owner_), 1);
+  // Opening, character set, PDU mode; two for each of 3 storages; one for
+  // each of 20 listed messages; one for each of 20 erase commands.
+  EXPECT_EQ(status_.marks, 3 + 2 * 3 + 20 + 20);
+  EXPECT_EQ(status_.events, (std::vector<std::string>{"show", "close"}));
+  ASSERT_EQ(ui_.calls.size(), 2u);
+  EXPECT_EQ(ui_.calls[1].caption, GetMsgText("msgImportExport"));
+  EXPECT_EQ(ui_.calls[1].text, "10 " + GetMsgText("msgEntriesImported"));
+  EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconInformation);
+
+  // A failure closes the window before its box.
+  ui_.calls.clear();
+  status_.events.clear();
+  peers::PhoneScript script;
+  script.acceptedSets = {};
+  StartPhone(script);
+  EXPECT_EQ(Sync(false, true, &owner_), -1);
+  EXPECT_EQ(status_.events, (std::vector<std::string>{"show", "close"}));
+  ASSERT_EQ(ui_.calls.size(), 2u);
+  EXPECT_EQ(ui_.calls[1].caption, GetMsgText("msgError"));
+  EXPECT_EQ(ui_.calls[1].text, GetMsgText("msgCSNotSupported") + "\n\"GSM\",\"IRA\",\"UCS2\"");
+  EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconWarning);
+}

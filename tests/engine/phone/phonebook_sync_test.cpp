@@ -1,0 +1,170 @@
+// The phone-book synchronisation against a simulated phone: import with its
+// counts, export with its erasing, names under UCS2, refusals.
+#include "encoding/charset.h"
+#include "tests/engine/phone/phone_sync_fixture.h"
+
+namespace {
+
+using Book = std::map<int, peers::PhoneBookEntry>;
+
+peers::PhoneScript PhoneWithBook(const std::string& name, const Book& book) {
+  peers::PhoneScript script;
+  script.memory.phoneBooks[name] = book;
+  return script;
+}
+
+std::vector<std::string> Entries(const Book& book) {
+  std::vector<std::string> entries;
+  for (const auto& [location, e] : book)
+    entries.push_back(std::to_string(location) + ":" + e.number + "," + std::to_string(e.type) + "," + e.name);
+  return entries;
+}
+
+}  // namespace
+
+class PhoneBookSyncTest : public PhoneSyncFixture {
+ protected:
+  bool Sync(int32_t type, void* owner = nullptr) {
+    return receiver_->SynchronizeAddressbookWithMobile(Device(), "9600", "", type, owner);
+  }
+};
+
+TEST_F(PhoneBookSyncTest, ImportAddsOrReplacesByNameAndCountsBoth) {
+  AddContact("Bob", "000");
+  StartPhone(PhoneWithBook("SM", {{1, {"4917011111", 145, "Anna"}},
+                                  {2, {"+4930123", 145, "Bob"}},
+                                  {3, {"0301111", 129, "Anna"}},  // the later number wins
+                                  {4, {"555", 129, "   "}},        // no name left: skipped
+                                  {7, {"666", 129, "Eve [x]=y"}}}));
+  ASSERT_TRUE(Sync(2));
+  EXPECT_EQ(AddressBook(), (std::vector<std::string>{"Bob=+4930123", "Anna=0301111", "Eve xy=666"}));
+  EXPECT_TRUE(Logged("2 " + GetMsgText("msgEntriesImported") + " 2 " + GetMsgText("msgEntriesReplaced")));
+  EXPECT_TRUE(Logged(GetMsgText("msgPhoneBookNameEmpty") + " 555"));
+  EXPECT_EQ(CommandsAfterAt(), (std::vector<std::string>{"AT+CPBR=?", "AT+CSCS=\"GSM\"", "AT+CPBS=\"SM\"",
+                                                         "AT+CPBR=?", "AT+CPBR=1,50"}));
+  EXPECT_FALSE(link_->IsOpen());
+}
+
+TEST_F(PhoneBookSyncTest, ExportWritesEachEntryAndErasesTheRestUpToTheFirstEmptyLocation) {
+  AddContact("Anna", "0049170111");
+  AddContact("Bob \"The Builder\"", "0301234");
+  AddContact("Carol", "+4412");
+  struct Row {
+    const char* name;
+    Book phone;
+    std::vector<std::string> after;
+    std::vector<std::string> erasing;
+  };
+  const peers::PhoneBookEntry old{"1", 129, "old"};
+  const std::vector<std::string> written = {"1:+49170111,145,Anna", "2:0301234,129,Bob The Builder",
+                                            "3:+4412,145,Carol"};
+  const Row rows[] = {
+      {"locations 1 to 5 used", {{1, old}, {2, old}, {3, old}, {4, old}, {5, old}}, written,
+       {"AT+CPBR=4", "AT+CPBW=4", "AT+CPBR=5", "AT+CPBW=5", "AT+CPBR=6"}},
+      {"location 4 empty", {{1, old}, {5, old}},
+       {written[0], written[1], written[2], "5:1,129,old"}, {"AT+CPBR=4"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    StartPhone(PhoneWithBook("ME", row.phone));
+    ASSERT_TRUE(Sync(3));
+    EXPECT_EQ(Entries(phone_->Memory().PhoneBook("ME")), row.after);
+    const auto commands = CommandsAfterAt();
+    const std::vector<std::string> erasing(commands.begin() + 7, commands.end());
+    EXPECT_EQ(erasing, row.erasing);
+    EXPECT_TRUE(Logged("3 " + GetMsgText("msgEntriesAdded")));
+  }
+}
+
+TEST_F(PhoneBookSyncTest, MoreEntriesThanThePhoneHoldsAreLoggedAndTheCopyEnds) {
+  AddContact("Anna", "1");
+  AddContact("Bob", "2");
+  AddContact("Carol", "3");
+  peers::PhoneScript script = PhoneWithBook("SM", {});
+  script.memory.phoneBookSize = 2;
+  StartPhone(script);
+  ASSERT_TRUE(Sync(4, &owner_));
+  EXPECT_EQ(Entries(phone_->Memory().PhoneBook("SM")), (std::vector<std::string>{"1:1,129,Anna", "2:2,129,Bob"}));
+  EXPECT_TRUE(Logged(GetMsgText("msgCouldNotAddEntry") + " Carol"));
+  ASSERT_EQ(ui_.calls.size(), 2u);
+  EXPECT_EQ(ui_.calls[1].text, "3 " + GetMsgText("msgEntriesAdded"));
+  EXPECT_EQ(ui_.calls[1].caption, GetMsgText("msgImportExport"));
+  EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconInformation);
+}
+
+TEST_F(PhoneBookSyncTest, ARangeWithoutUpperEndImportsNothingAndErasesNothing) {
+  AddContact("Anna", "1");
+  peers::PhoneScript script = PhoneWithBook("SM", {{1, {"9", 129, "Zed"}}, {2, {"8", 129, "Yan"}}});
+  script.memory.rangeReply = "+CPBR: (1),40,18";
+  StartPhone(script);
+  ASSERT_TRUE(Sync(2));
+  EXPECT_EQ(AddressBook(), (std::vector<std::string>{"Anna=1"}));
+  EXPECT_TRUE(Logged("0 " + GetMsgText("msgEntriesImported")));
+  EXPECT_EQ(CommandsAfterAt().back(), "AT+CPBR=?");
+  StartPhone(script);
+  ASSERT_TRUE(Sync(4));
+  EXPECT_EQ(Entries(phone_->Memory().PhoneBook("SM")), (std::vector<std::string>{"1:1,129,Anna", "2:8,129,Yan"}));
+}
+
+TEST_F(PhoneBookSyncTest, CyrillicNamesRoundTripUnderUcs2ThroughThePhonesOwnBookNames) {
+  SystemConfig.CharacterSet = csCyrillic;
+  AddContact("\xC0\xED\xED\xE0", "+74951234567");  // Анна in code page 1251
+  StartPhone(PhoneWithBook("ME", {}));
+  ASSERT_TRUE(Sync(3));
+  EXPECT_EQ(Entries(phone_->Memory().PhoneBook("ME")), (std::vector<std::string>{"1:+74951234567,145,Анна"}));
+  EXPECT_EQ(CommandsAfterAt()[2], "AT+CPBS=?");
+  EXPECT_EQ(CommandsAfterAt()[3], "AT+CPBS=\"004D0045\"");  // the first name the phone lists
+
+  ASSERT_EQ(DBDeleteRecord(fDB->DBAddressBook, "\xC0\xED\xED\xE0"), DBResult::Done);
+  StartPhone(PhoneWithBook("SM", {{1, {"+74957654321", 145, "Борис"}}}));
+  ASSERT_TRUE(Sync(2));
+  EXPECT_EQ(AddressBook(), (std::vector<std::string>{"\xC1\xEE\xF0\xE8\xF1=+74957654321"}));
+  EXPECT_EQ(CommandsAfterAt()[3], "AT+CPBS=\"0053004D\"");  // the second
+}
+
+TEST_F(PhoneBookSyncTest, FailuresCloseThePortAndSayWhy) {
+  struct Row {
+    const char* name;
+    std::function<void(peers::PhoneScript&)> script;
+    const char* key;
+    bool withDevice;
+    const char* lastCommand;
+  };
+  const Row rows[] = {
+      {"no phone book commands", [](auto& s) { s.memory.rangeRefused = true; }, "msgNoCompatibleMobilePhone", true,
+       "AT+CPBR=?"},
+      {"character set refused", [](auto& s) { s.acceptedSets = {"UCS2"}; }, "msgCSNotSupported", false,
+       "AT+CSCS=\"GSM\""},
+      {"phone book not selectable", [](auto& s) { s.memory.phoneBooks.erase("SM"); }, "msgNoCompatibleMobilePhone",
+       true, "AT+CPBS=\"SM\""},
+      {"device does not answer", [](auto& s) { s.atReply = "ERROR"; }, "msgCanNotInitialiseCommPort", true, "AT"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    peers::PhoneScript script;
+    row.script(script);
+    StartPhone(script);
+    ui_.calls.clear();
+    status_.events.clear();
+    EXPECT_FALSE(Sync(2, &owner_));
+    ASSERT_EQ(ui_.calls.size(), 2u);
+    EXPECT_EQ(ui_.calls[1].text, GetMsgText(row.key) + (row.withDevice ? " => " + Device() : ""));
+    EXPECT_EQ(ui_.calls[1].caption, GetMsgText("msgError"));
+    EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconError);
+    EXPECT_EQ(status_.events, (std::vector<std::string>{"show", "close"}));
+    EXPECT_FALSE(link_->IsOpen());
+    EXPECT_EQ(phone_->Commands().back(), row.lastCommand);
+  }
+  EXPECT_FALSE(receiver_->SynchronizeAddressbookWithMobile("(None)", "9600", "", 1, nullptr));
+  EXPECT_TRUE(Logged(GetMsgText("msgDeviceDoesNotExist") + " => (None)"));
+  EXPECT_FALSE(receiver_->SynchronizeAddressbookWithMobile(Device(), "96k", "", 1, nullptr));
+  EXPECT_TRUE(Logged(GetMsgText("msgBadPortSpeed") + " => 96k"));
+
+  ui_.boxAnswers = {platform::kIdCancel};
+  ui_.calls.clear();
+  const size_t commandsBefore = phone_->Commands().size();
+  EXPECT_FALSE(Sync(1, &owner_));
+  EXPECT_TRUE(Logged(GetMsgText("msgActionCanceled")));
+  EXPECT_EQ(ui_.calls.size(), 1u);
+  EXPECT_EQ(phone_->Commands().size(), commandsBefore);
+}

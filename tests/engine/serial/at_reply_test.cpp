@@ -1,0 +1,90 @@
+// Reading the captured listings of AT+CMGL, AT+CPMS=?, AT+CPBS=? and AT+CPBR.
+#include <gtest/gtest.h>
+
+#include "engine/serial/at_reply.h"
+
+namespace {
+
+std::string Listed(const std::vector<ListedMessage>& messages) {
+  std::string text;
+  for (const auto& m : messages) text += "[" + m.index + "|" + m.status + "|" + m.pdu + "]";
+  return text;
+}
+
+}  // namespace
+
+TEST(AtReplyTest, MessageListingTakesEachHeaderWithTheLineAfterIt) {
+  struct Row {
+    const char* name;
+    std::string capture;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"echo, two messages, OK",
+       "AT+CMGL=4\r\r\n+CMGL: 1,0,,24\r\n07AB\r\n+CMGL: 12,3,,14\r\n07CD\r\n\r\nOK", "[1|0|07AB][12|3|07CD]"},
+      {"empty storage", "\r\nOK", ""},
+      {"blanks after the commas are kept in the status", "\r\n+CMGL: 1, 1, ,23\r\n07AB\r\nOK",
+       "[1| 1|07AB]"},
+      {"a header as the last line has no PDU", "\r\n+CMGL: 1,0,,24\r\n07AB\r\n+CMGL: 2,1,,9", "[1|0|07AB]"},
+      {"lone LF and lone CR end lines too", "+CMGL: 4,1,,9\n07EF\r+CMGL: 5,2,,9\r\n07AA\n", "[4|1|07EF][5|2|07AA]"},
+      {"a header must start its line, in upper case", " +CMGL: 1,0,,9\r\n07\r\n+cmgl: 2,0,,9\r\n07\r\n", ""},
+      {"a header without commas", "+CMGL: 7\r\n07AB\r\n", "[7|+CMGL: 7|07AB]"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Listed(ReadMessageListing(row.capture)), row.expected);
+  }
+}
+
+TEST(AtReplyTest, FirstGroupNamesReadsOnlyTheFirstParenthesisedGroup) {
+  struct Row {
+    const char* reply;
+    size_t most;
+    std::vector<std::string> expected;
+  };
+  const Row rows[] = {
+      {"+CPMS: (\"SM\",\"ME\",\"MT\"),(\"SM\",\"ME\"),(\"SM\")", 3, {"SM", "ME", "MT"}},
+      {"+CPMS: (\"SM\",\"ME\",\"MT\",\"BM\",\"SR\"),(\"SM\")", 3, {"SM", "ME", "MT"}},
+      {"+CPMS: (\"SM\"),(\"SM\",\"ME\"),(\"SM\",\"ME\")", 3, {"SM"}},
+      {"+CPBS: (\"004D0045\",\"0053004D\")", 2, {"004D0045", "0053004D"}},
+      {"+CPMS: ()", 3, {}},
+      {"ERROR", 3, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reply);
+    EXPECT_EQ(FirstGroupNames(row.reply, row.most), row.expected);
+  }
+}
+
+TEST(AtReplyTest, PhoneBookListingReadsNumberTypeAndName) {
+  const auto entries = ReadPhoneBookListing(
+      "AT+CPBR=1,250\r\r\n+CPBR: 1,\"+4917012345\",145,\"Anna\"\r\n"
+      "+CPBR: 2,\"0301234\",129,\"Bob, \"the\" builder\"\r\n"
+      "+CPBR: 3,\"555\",129,\"\"\r\n+CPBR: (1-250),40,18\r\n\r\nOK\r");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].number, "+4917012345");
+  EXPECT_EQ(entries[0].type, "145");
+  EXPECT_EQ(entries[0].name, "Anna");
+  EXPECT_EQ(entries[1].number, "0301234");
+  EXPECT_EQ(entries[1].type, "129");
+  EXPECT_EQ(entries[1].name, "Bob, ");  // the name ends at its next double quote
+  EXPECT_EQ(entries[2].name, "");
+}
+
+TEST(AtReplyTest, PhoneBookRangeEndIsTheUpperEndOrZero) {
+  struct Row {
+    const char* reply;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"+CPBR: (1-250),40,18\r\n\r\nOK", "250"},
+      {"+CPBR: (1- 99 ),40,18", "99"},
+      {"+CPBR: (1),40,18\r\nOK", "0"},
+      {"+CPBR: (1-0),40,18", "0"},
+      {"+CPBR: (1-x),40,18", "0"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reply);
+    EXPECT_EQ(PhoneBookRangeEnd(row.reply), row.expected);
+  }
+}

@@ -1,0 +1,53 @@
+#include "ui/status/status_form.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+#include "platform/qt_text.h"
+
+StatusForm::StatusForm(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName("StatusForm");
+  setWindowTitle("Status");  // not translated
+  setFixedSize(kWidth, kHeight);
+  tbStatus = new QLineEdit(this);
+  tbStatus->setObjectName("tbStatus");
+  tbStatus->setAccessibleName("Status");
+  tbStatus->setReadOnly(true);
+  tbStatus->setFocusPolicy(Qt::NoFocus);
+  tbStatus->setGeometry(0, 0, kWidth, kLineHeight);
+  connect(tbStatus, &QLineEdit::textChanged, this, &StatusForm::tbStatusChange);
+}
+
+void StatusForm::Show() {
+  show();
+  // Centred by its frame, which is known once it is shown.
+  if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+  raise();
+}
+
+void StatusForm::Close() { hide(); }
+
+void StatusForm::Mark() { tbStatus->setText(tbStatus->text() + '*'); }
+
+void StatusForm::SetLine(const std::string& text) { tbStatus->setText(platform::AnsiToQString(text)); }
+
+void StatusForm::showEvent(QShowEvent* event) {
+  tbStatus->clear();
+  QWidget::showEvent(event);
+}
+
+void StatusForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) tbStatus->clear();
+  QWidget::changeEvent(event);
+}
+
+void StatusForm::tbStatusChange(const QString& text) {
+  if (text.size() > kMostMarks) tbStatus->clear();
+}
