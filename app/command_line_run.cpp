@@ -12,6 +12,7 @@
 #include "engine/queue/queue_request.h"
 #include "engine/queue/send_queue.h"
 #include "engine/sms_sender.h"
+#include "platform/core/file_util.h"
 #include "platform/qt_text.h"
 #include "platform/wait.h"
 #include "storage/databases.h"
@@ -21,11 +22,16 @@ namespace {
 const int kBusyPassRetryMs = 200;
 
 // Passes until one handles nothing (or the program terminates). True when
-// any pass handled a record.
-bool RunPasses(SendQueue& queue) {
+// any pass handled a record. A pass that cannot work (an unusable pass lock,
+// a record the store refuses to file; logged) sets failed and ends them.
+bool RunPasses(SendQueue& queue, bool& failed) {
   bool any = false;
   while (!AppTerminating) {
     const OutboxPassResult r = queue.SendOutbox();
+    if (!r.error.empty()) {
+      failed = true;
+      break;
+    }
     if (r.lockBusy) {
       // Another process's pass runs; it releases the pass lock at its end.
       WaitMs(kBusyPassRetryMs);
@@ -38,15 +44,35 @@ bool RunPasses(SendQueue& queue) {
   return any;
 }
 
-// The outcome of this run's own records: 255 when one failed, else 0 (sent,
-// or still queued for the run that sends now).
-int OwnRecordsOutcome(const std::vector<std::string>& ids) {
+// Who sends this run's records once it ends.
+enum class Sender { ThisRun, AnotherRun, Nobody };
+
+// After a failed tryLock: another run holds the sending role (it sends what
+// was queued before), or the lock file cannot be used at all (a directory, a
+// link, no room), and then no run ever sends.
+Sender HolderAfterFailedTry(const QLockFile& lock) {
+  const bool held = lock.error() == QLockFile::LockFailedError &&
+                    platform::FileExists(lock.fileName().toStdString());
+  if (held) return Sender::AnotherRun;
+  SessionLog(0, "The sending lock \"" + lock.fileName().toStdString() + "\" cannot be used");
+  return Sender::Nobody;
+}
+
+// The outcome of this run's own records: 255 when one failed, or when one is
+// still waiting and no run will send it; else 0 (sent, or queued for the
+// run that sends now).
+int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender) {
+  std::vector<std::string> waiting;
   for (const auto& id : ids) {
     TMessageType record;
-    if (DBGetRecord(fDB->DBMessages, id, record) == DBResult::Done && record.Sent == msFailed)
-      return kExitFailed;
+    if (DBGetRecord(fDB->DBMessages, id, record) != DBResult::Done) continue;
+    if (record.Sent == msFailed) return kExitFailed;
+    if (record.Sent == msQueued || record.Sent == msSending) waiting.push_back(id);
   }
-  return kExitSent;
+  if (waiting.empty() || sender == Sender::AnotherRun) return kExitSent;
+  SessionLog(0, "Not sent: no run can send " + std::to_string(waiting.size()) +
+                    " message(s) of this run, which stay in the Outbox (the first " + waiting.front() + ")");
+  return kExitFailed;
 }
 
 std::vector<std::string> QueueCommandLine(const CommandLineWords& words) {
@@ -79,26 +105,34 @@ std::vector<std::string> HandOverCommandLine(const CommandLineWords& words) {
 }
 
 // The sending role: the tray icon, then passes while this run holds the lock.
-void SendOutboxWhileHolding(QLockFile& lock) {
+// failed is set when a pass could not work (logged): the run then ends with
+// 255. Returns who sends what is still queued: another run that took the
+// lock, or nobody.
+Sender SendOutboxWhileHolding(QLockFile& lock, bool& failed) {
   TrayStatus tray;
   if (!tray.Show()) SessionLog(0, "Triggered from service");
   SMSSenderOutbox sender(*SMSSender);
   SendQueue queue(sender, QueueMode{.commandLine = true});
   int fruitlessRounds = 0;
+  Sender next = Sender::Nobody;
   for (;;) {
-    const bool handled = RunPasses(queue);
+    const bool handled = RunPasses(queue, failed);
     testhooks::HoldBeforeRelease();
     lock.unlock();
     // A later run may have queued after our last pass looked: it queued
     // before it tried the lock, so its records are in the store now.
-    if (AppTerminating || !outbox_store::AnyQueued()) break;
+    if (failed || AppTerminating || !outbox_store::AnyQueued()) break;
     // Records that no pass can take (the store refuses the claim) end the run.
     fruitlessRounds = handled ? 0 : fruitlessRounds + 1;
     if (fruitlessRounds >= 2) break;
-    if (!lock.tryLock(0)) break;  // the run that holds it now sends them
+    if (!lock.tryLock(0)) {  // the run that holds it now sends them
+      next = HolderAfterFailedTry(lock);
+      break;
+    }
   }
   AppTerminating = true;
   if (tray.Visible() && !tray.Hide()) SessionLog(0, "Service call terminated");
+  return next;
 }
 
 }  // namespace
@@ -120,15 +154,22 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
                         platform::Utf8ToAnsi(commandLine));
       ids = sending ? StartSendingRun(objects, words) : HandOverCommandLine(words);
       // Queued first, then the lock: the sending run cannot miss these records.
-      if (!sending && !ids.empty() && lock.tryLock(0)) {
-        sending = true;
-        SecondInstance = false;
-        SessionLog(0, "No other run sends: this run sends the Outbox");
-        objects.MakeEngine();
+      Sender sender = sending ? Sender::ThisRun : Sender::AnotherRun;
+      if (!sending && !ids.empty()) {
+        if (lock.tryLock(0)) {
+          sending = true;
+          SecondInstance = false;
+          SessionLog(0, "No other run sends: this run sends the Outbox");
+          objects.MakeEngine();
+        } else {
+          sender = HolderAfterFailedTry(lock);
+        }
       }
-      if (sending) SendOutboxWhileHolding(lock);
+      bool passesFailed = false;
+      if (sending) sender = SendOutboxWhileHolding(lock, passesFailed);
       AppTerminating = true;
-      exitCode = ids.empty() ? kExitNothing : OwnRecordsOutcome(ids);
+      exitCode = ids.empty() ? kExitNothing : OwnRecordsOutcome(ids, sender);
+      if (passesFailed) exitCode = kExitFailed;
     } catch (const std::exception& e) {
       // Logged (a command-line run shows no box); records already queued
       // stay queued for the next run that sends.

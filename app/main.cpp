@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "engine/queue/idle_poll.h"
 #include "engine/sms_sender.h"
 #include "platform/core/ansi_codec.h"
+#include "platform/core/file_util.h"
 #include "storage/records.h"
 #include "ui/outbox_reports.h"
 
@@ -107,6 +109,12 @@ int RunInteractive(QCoreApplication& app) {
 int main(int argc, char** argv) {
   ChooseDisplayPlatform();
   ApplicationDir = ResolveApplicationDir(ExecutableDir() + "/");
+  // Messages and passwords live there: a folder that someone else can
+  // change (one planted in /tmp) could hand the program links and FIFOs.
+  if (const std::string problem = platform::PrivateFolderProblem(ApplicationDir); !problem.empty()) {
+    std::fprintf(stderr, "velmira: the data folder is refused: %s\n", problem.c_str());
+    return 2;
+  }
   // Parameters arrive in the locale's encoding (UTF-8); texts are converted
   // to the code page where they enter the request, paths stay as given. They
   // are taken before the application object may remove any of its own.

@@ -9,11 +9,12 @@
 
 #include "common/session_log.h"
 #include "engine/internet/inet_com.h"
+#include "platform/core/file_util.h"
 #include "platform/wait.h"
 
 namespace testhooks {
 namespace {
-int holdBeforeReleaseMs = 0;
+std::string holdUntilFile;
 }
 
 void ApplyFromEnvironment() {
@@ -25,15 +26,15 @@ void ApplyFromEnvironment() {
       entries.push_back(e.trimmed().toStdString());
     TINETCom::SetConnectTo(entries);
   }
-  if (const char* hold = std::getenv("VELMIRA_HOLD_BEFORE_RELEASE_MS"))
-    holdBeforeReleaseMs = std::atoi(hold);
+  if (const char* hold = std::getenv("VELMIRA_HOLD_BEFORE_RELEASE_UNTIL")) holdUntilFile = hold;
 }
 
 void HoldBeforeRelease() {
-  // A real pause: the tests widen the window in which a later run queues.
-  if (holdBeforeReleaseMs <= 0) return;
-  SessionLog(0, "Test hook: holding the sending lock for " + std::to_string(holdBeforeReleaseMs) + " ms");
-  QThread::msleep(static_cast<unsigned long>(holdBeforeReleaseMs));
+  // A real hold, ended by the test: a later run queues inside it however
+  // slowly it starts.
+  if (holdUntilFile.empty()) return;
+  SessionLog(0, "Test hook: holding the sending lock until " + holdUntilFile + " exists");
+  for (int waited = 0; waited < 60000 && !platform::PathExists(holdUntilFile); waited += 20) QThread::msleep(20);
 }
 
 }  // namespace testhooks

@@ -4,8 +4,9 @@
 //   VELMIRA_PAUSE_SCALE            factor for the engine's fixed pauses (0 skips them)
 //   VELMIRA_CONNECT_TO             "host:port:connect-host:connect-port" entries, comma-separated,
 //                                  so that fixed gateway hosts reach a local test server
-//   VELMIRA_HOLD_BEFORE_RELEASE_MS a pause between the sending run's last pass and the
-//                                  release of its lock
+//   VELMIRA_HOLD_BEFORE_RELEASE_UNTIL  a file: between its last pass and the release of
+//                                  its lock the sending run waits until the file exists
+//                                  (at most a minute)
 namespace testhooks {
 
 void ApplyFromEnvironment();

@@ -50,14 +50,54 @@ std::string FormatLogLine(const std::string& text) {
   return FormatLogLineAt(text, std::chrono::system_clock::now());
 }
 
+namespace {
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The length of the text from `at` that spells secret from its byte `from`
+// on: each byte as itself, as "%XX" with hex digits in either case, or a
+// blank as "+" (the ways a server may echo a query value). 0 when it does not.
+size_t SpelledAt(const std::string& text, size_t at, const std::string& secret, size_t from) {
+  if (from == secret.size()) return at;
+  const char want = secret[from];
+  if (at < text.size() && text[at] == want) {
+    if (size_t end = SpelledAt(text, at + 1, secret, from + 1)) return end;
+  }
+  if (want == ' ' && at < text.size() && text[at] == '+') {
+    if (size_t end = SpelledAt(text, at + 1, secret, from + 1)) return end;
+  }
+  if (at + 2 < text.size() && text[at] == '%') {
+    const int high = HexDigitValue(text[at + 1]), low = HexDigitValue(text[at + 2]);
+    if (high >= 0 && low >= 0 && static_cast<char>(high * 16 + low) == want) {
+      if (size_t end = SpelledAt(text, at + 3, secret, from + 1)) return end;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::string MaskSecrets(const std::string& text) {
   std::lock_guard<std::mutex> guard(gSecretsMutex);
-  std::string out = text;
-  for (const std::string& secret : gSecrets) {
-    size_t at = out.find(secret);
-    while (at != std::string::npos) {
-      out.replace(at, secret.size(), "****");
-      at = out.find(secret, at + 4);
+  if (gSecrets.empty()) return text;
+  std::string out;
+  out.reserve(text.size());
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = 0;
+    // Longest secret first, so a longer secret is masked whole.
+    for (const std::string& secret : gSecrets)
+      if ((end = SpelledAt(text, at, secret, 0)) > at) break;
+    if (end > at) {
+      out += "****";
+      at = end;
+    } else {
+      out += text[at++];
     }
   }
   return out;
@@ -85,11 +125,12 @@ std::string SessionLogPath() { return ApplicationDir + "SESSION.LOG"; }
 void SetSessionLogRestartSize(long long bytes) { gRestartSize.store(bytes); }
 
 void SessionLogFileOnly(int /*channel*/, const std::string& text) {
-  WriteLine(FormatLogLine(MaskSecrets(text)));
+  WriteLine(FormatLogLine(platform::LogSafeLine(MaskSecrets(text))));
 }
 
 void SessionLog(int /*channel*/, const std::string& text) {
-  const std::string masked = MaskSecrets(text);
+  // An outside text (a command line, a reply) cannot start a line of its own.
+  const std::string masked = platform::LogSafeLine(MaskSecrets(text));
   const std::string line = FormatLogLine(masked);
   try {
     if (CommandLineMode) {

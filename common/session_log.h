@@ -3,7 +3,9 @@
 // "[yyyy/mm/dd hh:nn:ss.zzz]  text" with CR LF. Several processes append:
 // each line is one write(2) with O_APPEND; the size test, the restart (when the
 // file is above 32767 bytes) and the append run under the log's lock. Registered
-// secrets are written as "****". The file is created with mode 0600.
+// secrets are written as "****", in whatever encoding a server echoed them;
+// control characters become blanks, so an outside text cannot forge a line.
+// The file is created with mode 0600 and never reached through a link.
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -22,7 +24,8 @@ void ReportException(const std::string& className, const std::string& message);
 // The stamped line as written (without line end), for tests and echo targets.
 std::string FormatLogLine(const std::string& text);
 std::string FormatLogLineAt(const std::string& text, std::chrono::system_clock::time_point when);
-// Masks every registered secret in text.
+// Masks every registered secret in text: as it stands, percent-encoded (hex
+// digits in either case, any bytes of it) or with "+" for a blank.
 std::string MaskSecrets(const std::string& text);
 // Secrets registered here never reach the log (nor anything passed through
 // MaskSecrets). An empty secret masks nothing.

@@ -1,4 +1,5 @@
 // RTTTL ring tones to the Smart Messaging ringing-tone programming command.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -119,8 +120,11 @@ std::string EncodeRingTone(const std::string& ringTone) {
     int code = DurationCode(*d);
     if (code >= 0) duration = code;
   }
-  if (auto o = value("o=")) scale = TextToInt(*o) - 4;
-  if (auto b = value("b=")) tempo = TextToInt(*b);
+  // Octave and tempo are clamped to what the tables hold before any sum, so
+  // no value of the text can overflow: octaves 4 to 7 are scales 0 to 3, and
+  // a tempo beyond the table takes its nearest end.
+  if (auto o = value("o=")) scale = std::clamp(TextToInt(*o), 4, 7) - 4;
+  if (auto b = value("b=")) tempo = std::clamp(TextToInt(*b), kTempos.front(), kTempos.back());
   // "v=" (volume) and "s=" (style) are accepted and change nothing.
 
   std::vector<Note> notes;

@@ -235,24 +235,44 @@ std::string TrimBlanks(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// Records that no key reaches: sections named neither in "Index" (as
+// "key=#") nor "Index" or "Defaults" themselves. Logged by key, so a damaged
+// file tells what it hides.
+void LogUnreachableRecords(const std::string& path, const std::string& bytes) {
+  const platform::ProfileData data = platform::ProfileData::Parse(bytes);
+  for (const std::string& section : data.SectionNames()) {
+    if (SameText(section, kIndexSection) || SameText(section, kDefaultsSection)) continue;
+    const auto indexed = data.Get(kIndexSection, section);
+    if (!indexed || *indexed != "#")
+      SessionLog(0, "The record \"" + section + "\" of " + path + " is not in its index and cannot be reached");
+  }
+}
+
+}  // namespace
+
 bool DBRepairIndex(const std::string& path) {
   platform::FileLock lock(path);
-  if (!platform::FileExists(path)) return true;
+  if (lock.Held()) platform::RemoveStaleTemporaries(path);
+  if (!platform::PathExists(path)) return true;
   std::string bytes;
   if (!lock.Held() || !platform::ReadWholeFile(path, bytes)) {
-    SessionLog(0, "Cannot read " + path);
+    SessionLog(0, "Cannot read " + platform::LastFileError());
     return false;
   }
+  LogUnreachableRecords(path, bytes);
   // Lines are looked at by section, so a key that merely contains
-  // "_Entries" is never taken for the count line.
+  // "_Entries" is never taken for the count line. CR LF, a lone CR and a
+  // lone LF each end a line.
   std::string section;
   int count = 0;
-  size_t pos = 0;
+  size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (pos < bytes.size()) {
-    size_t end = bytes.find('\n', pos);
-    size_t next = end == std::string::npos ? bytes.size() : end + 1;
-    size_t lineEnd = end == std::string::npos ? bytes.size() : end;
-    if (lineEnd > pos && bytes[lineEnd - 1] == '\r') --lineEnd;
+    size_t lineEnd = bytes.find_first_of("\r\n", pos);
+    if (lineEnd == std::string::npos) lineEnd = bytes.size();
+    size_t next = lineEnd;
+    if (next < bytes.size()) next += (bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n') ? 2 : 1;
     const std::string line = bytes.substr(pos, lineEnd - pos);
     const std::string trimmed = TrimBlanks(line);
     if (!trimmed.empty() && trimmed.front() == '[') {
@@ -268,7 +288,7 @@ bool DBRepairIndex(const std::string& path) {
       // The previous file is kept byte for byte beside the repaired one.
       if (!platform::ReplaceFileAtomically(path + ".ERR", bytes) ||
           !platform::ReplaceFileAtomically(path, repaired)) {
-        SessionLog(0, "Cannot repair the record count of " + path);
+        SessionLog(0, "Cannot repair the record count: " + platform::LastFileError());
         return false;
       }
       SessionLog(0, "Record count of " + path + " repaired: " + stored + " => " + std::to_string(count));
@@ -280,6 +300,8 @@ bool DBRepairIndex(const std::string& path) {
 }
 
 void OpenDatabases() {
+  // A damaged file kept aside by the profile layer is worth a log line.
+  platform::SetProfileNoticeHandler([](const std::string& text) { SessionLog(0, text); });
   struct Entry {
     TApdIniDBase* db;
     const std::string* file;

@@ -20,9 +20,9 @@ std::string DBErrorMessage(int code) {
   }
 }
 
-void RaiseDBError(int code) {
+void RaiseDBError(int code, const std::string& detail) {
   if (code == 0) return;
-  const std::string m = DBErrorMessage(code);
+  const std::string m = detail.empty() ? DBErrorMessage(code) : DBErrorMessage(code) + ": " + detail;
   switch (code) {
     case ecKeyTooLong: throw EKeyTooLong(code, m);
     case ecDataTooLarge: throw EDataTooLarge(code, m);

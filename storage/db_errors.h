@@ -65,8 +65,9 @@ VELMIRA_DB_ERROR(EBadKey, EINI)
 
 #undef VELMIRA_DB_ERROR
 
-// Raises the exception of a negative code (does nothing for 0).
-void RaiseDBError(int code);
+// Raises the exception of a negative code (does nothing for 0). detail, when
+// not empty, follows the code's message (the file and why it failed).
+void RaiseDBError(int code, const std::string& detail = std::string());
 
 // An integer entry of a database file that holds no number (read as text).
 class EConvertError : public std::runtime_error {

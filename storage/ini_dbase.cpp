@@ -10,6 +10,14 @@ std::string CutKey(const std::string& key) {
   return key.size() > static_cast<size_t>(kMaxKeyLength) ? key.substr(0, kMaxKeyLength) : key;
 }
 
+// The file's contents; a file that exists and cannot be read (a link, a
+// FIFO, a directory) raises EIniRead naming it, rather than reading as empty.
+std::shared_ptr<const platform::ProfileData> ReadContents(const std::string& fileName) {
+  std::shared_ptr<const platform::ProfileData> data = platform::ProfileFile(fileName).ReadOrNull();
+  if (!data) RaiseDBError(ecIniRead, platform::LastFileError());
+  return data;
+}
+
 bool HasKeyCandidate(const TDBFieldList& fields) {
   return std::any_of(fields.begin(), fields.end(),
                      [](const TDBFieldInfo& f) { return f.isString && f.size <= kMaxKeyLength; });
@@ -87,7 +95,8 @@ void TApdCustomIniDBase::Prepare() {
   auto engine = std::make_unique<TIniDatabase>();
   iInitIniDatabase(*engine, fileName_);
   RaiseDBError(iDeclareFields(*engine, fields_, indexedField_));
-  RaiseDBError(iPrepareIniDatabase(*engine));
+  const int prepared = iPrepareIniDatabase(*engine);
+  RaiseDBError(prepared, prepared == ecIniWrite || prepared == ecIniRead ? platform::LastFileError() : "");
   engine_ = std::move(engine);
   keysStale_ = true;
   open_ = true;
@@ -95,12 +104,12 @@ void TApdCustomIniDBase::Prepare() {
 
 bool TApdCustomIniDBase::KeyExists(const std::string& key) {
   AssureOpen();
-  return iKeyExists(*engine_, *platform::ProfileFile(fileName_).Read(), CutKey(key));
+  return iKeyExists(*engine_, *ReadContents(fileName_), CutKey(key));
 }
 
 void TApdCustomIniDBase::GetRecord(const std::string& key, TDBRecord& record) {
   AssureOpen();
-  RaiseDBError(iGetIniRecord(*engine_, *platform::ProfileFile(fileName_).Read(), CutKey(key), record));
+  RaiseDBError(iGetIniRecord(*engine_, *ReadContents(fileName_), CutKey(key), record));
 }
 
 void TApdCustomIniDBase::AddRecord(const TDBRecord& record) {
@@ -127,7 +136,7 @@ void TApdCustomIniDBase::DelRecord(const std::string& key) {
 const std::vector<std::string>& TApdCustomIniDBase::GetRecordList() {
   AssureOpen();
   if (keysStale_) {
-    iLoadIniIndex(*platform::ProfileFile(fileName_).Read(), keys_);
+    iLoadIniIndex(*ReadContents(fileName_), keys_);
     if (sortedIndex_) {
       std::stable_sort(keys_.begin(), keys_.end(), [](const std::string& a, const std::string& b) {
         return platform::AnsiCompareText(a, b) < 0;
@@ -156,7 +165,7 @@ void TApdCustomIniDBase::Transact(
   });
   keysStale_ = true;
   RaiseDBError(code);
-  if (!written) RaiseDBError(ecIniWrite);
+  if (!written) RaiseDBError(ecIniWrite, platform::LastFileError());
   *engine_ = std::move(working);
 }
 

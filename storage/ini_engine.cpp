@@ -143,7 +143,9 @@ int iPrepareIniDatabase(TIniDatabase& db) {
     bool ok = file.Edit([](ProfileData& d) { return iEnsureLayout(d); });
     if (!ok) return ecIniWrite;
   }
-  iReadDefaults(db, *file.Read());
+  std::shared_ptr<const ProfileData> data = file.ReadOrNull();
+  if (!data) return ecIniRead;
+  iReadDefaults(db, *data);
   db.prepared = true;
   return 0;
 }

@@ -4,10 +4,15 @@
 
 namespace {
 
-// The service record read afresh; false when there is none.
+// The service record read afresh; false when there is none, or when the
+// table cannot be read (the send step reports that, naming the file).
 bool ReadService(const std::string& name, TPagerService& service) {
   TApdIniDBase& db = fDB->DBPagerService;
-  return DBKeyExists(db, name) && DBGetRecord(db, name, service) == DBResult::Done;
+  try {
+    return DBKeyExists(db, name) && DBGetRecord(db, name, service) == DBResult::Done;
+  } catch (const EAPDException&) {
+    return false;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "encoding/bitmap_image.h"
 #include "encoding/charset.h"
 #include "encoding/pdu.h"
+#include "encoding/pdu_submit.h"
 #include "encoding/smart_messaging.h"
 #include "platform/qt_text.h"
 
@@ -48,7 +49,53 @@ std::string UpperHex(std::string text) {
   return text;
 }
 
-void Print(const std::string& key, const std::string& value) { std::cout << key << ": " << value << "\n"; }
+// A printed value shows every character, but a control character (C0, DEL,
+// C1) as an escape, so a decoded field can neither drive the terminal nor
+// start a line that looks like one of ours. "\xNN" for a byte, "\u00NN" for
+// a C1 character of the UTF-8 text, "\\" for the backslash itself.
+std::string Printable(const std::string& value) {
+  std::string out;
+  char escape[8];
+  auto byteEscape = [&](unsigned char b) {
+    std::snprintf(escape, sizeof escape, "\\x%02X", b);
+    out += escape;
+  };
+  for (size_t i = 0; i < value.size();) {
+    const unsigned char b = static_cast<unsigned char>(value[i]);
+    if (b == '\\') {
+      out += "\\\\";
+      ++i;
+    } else if (b < 0x20 || b == 0x7F) {
+      byteEscape(b);
+      ++i;
+    } else if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+    } else {
+      // A whole UTF-8 sequence, or its first byte escaped.
+      const size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+      bool whole = length > 0 && i + length <= value.size();
+      for (size_t k = 1; whole && k < length; ++k)
+        whole = (static_cast<unsigned char>(value[i + k]) & 0xC0) == 0x80;
+      if (!whole) {
+        byteEscape(b);
+        ++i;
+      } else if (length == 2 && b == 0xC2 && static_cast<unsigned char>(value[i + 1]) < 0xA0) {
+        std::snprintf(escape, sizeof escape, "\\u00%02X", static_cast<unsigned char>(value[i + 1]));
+        out += escape;
+        i += 2;
+      } else {
+        out.append(value, i, length);
+        i += length;
+      }
+    }
+  }
+  return out;
+}
+
+void Print(const std::string& key, const std::string& value) {
+  std::cout << key << ": " << Printable(value) << "\n";
+}
 
 void PrintText(const std::string& key, const std::string& bytes, int codePage) {
   Print(key + "-hex", TextToHex(bytes));
@@ -146,6 +193,8 @@ int main(int argc, char** argv) {
   } else if (command == "unpack" && needs(2)) {
     int count = 0;
     if (!IsHexText(pos[0]) || !ParseNumber(pos[1], count)) return Fail("unpack takes hex digits and a septet count");
+    // No PDU holds more: a larger count would only allocate.
+    if (count > kMaxSeptets) return Fail("unpack takes at most " + std::to_string(kMaxSeptets) + " septets");
     Print("codes-hex", TextToHex(Unpack7Bit(UpperHex(pos[0]), count)));
   } else if (command == "ringtone" && needs(1)) {
     std::string bytes;

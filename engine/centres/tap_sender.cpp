@@ -8,6 +8,7 @@
 #include "engine/sms_sender.h"
 #include "engine/centres/tap_block.h"
 #include "engine/centres/dialup_connection.h"
+#include "platform/wait.h"
 
 namespace {
 
@@ -52,9 +53,14 @@ bool TSMSSender::SendAlphaNumPagerMsgXIO(const std::string& sDevice, int32_t Use
       return false;
     WaitMs(100);
     bool prompted = false;
-    for (int i = 0; i < kWakeUpTries && !prompted && !AppTerminating; ++i)
+    for (int i = 0; i < kWakeUpTries && !prompted; ++i) {
+      // A quit asked for meanwhile (also by a call still queued) sends no
+      // further wake-up.
+      platform::ProcessPendingEvents();
+      if (AppTerminating) break;
       prompted = serialCom_->ExchangeString("", "ID=", "", "",
                                             CentreReplyTimeout(kPromptTimeoutMs), "");
+    }
     // Quitting stops the wake-ups early; the login below then fails at once.
     if (!prompted && !AppTerminating) return failConnected("msgSMSCenterNotRespond");
 

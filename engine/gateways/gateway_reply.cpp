@@ -34,11 +34,54 @@ std::string GatewayCodeName(const std::string& line) {
   }
 }
 
+namespace {
+
+// An ID line ("ID: 4711", as Clickatell answers): "ID:" starts the line,
+// after blanks. A refusal that merely mentions an ID ("... for API_ID: 77",
+// an error page's "request ID: 4711") is no acceptance.
+bool IsIdLine(const std::string& line) {
+  size_t first = 0;
+  while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
+  return line.compare(first, 3, "ID:") == 0;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Percent escapes decoded, "+" read as a blank: two spellings of one query
+// compare equal.
+std::string Decoded(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool ReplyRepeatsRequest(const std::string& reply, const std::string& url) {
+  const size_t query = url.find('?');
+  const std::string request = Decoded(query == std::string::npos ? url : url.substr(query + 1));
+  return !request.empty() && Decoded(reply).find(request) != std::string::npos;
+}
+
 GatewayVerdict JudgeGatewayReply(const std::string& firstLine, bool numericCodes) {
   GatewayVerdict v;
   v.shownLine = firstLine;
-  if (firstLine.find("ID:") != std::string::npos ||
-      firstLine.find("Page accept") != std::string::npos ||
+  if (IsIdLine(firstLine) || firstLine.find("Page accept") != std::string::npos ||
       firstLine.find("ResultCode:0\t") != std::string::npos) {
     v.accepted = true;
     return v;

@@ -16,3 +16,8 @@ struct GatewayVerdict {
 // firstLine: the reply before its first line feed (a CR before it stays).
 // numericCodes: the host is the maker's gateway or Infobip.
 GatewayVerdict JudgeGatewayReply(const std::string& firstLine, bool numericCodes);
+
+// Whether the reply repeats the request (its query, however the server
+// re-encoded it: escapes in either case, "+" for a blank). Such a reply
+// carries the password and the message and is never stored or shown.
+bool ReplyRepeatsRequest(const std::string& reply, const std::string& url);

@@ -99,21 +99,29 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
   DebugTrace(logChannel_, "URL: " + MaskSecrets(url));
 
   const std::string reply = link.GetURL(url, encodedPassword);
+  // An echo of the request holds the password and the message: it is judged,
+  // but neither stored nor logged.
+  const bool echo = ReplyRepeatsRequest(reply, url);
   const std::string firstLine = TextBefore(reply, "\n");
-  const std::string rest = TextAfter(reply, "\n");
-  DebugTrace(logChannel_, "Result: " + CleanResult(firstLine));
+  std::string rest = TextAfter(reply, "\n");
+  std::string shown = firstLine;
+  if (echo) {
+    shown = GetMsgText("msgReplyRepeatsRequest");
+    rest.clear();
+  }
+  DebugTrace(logChannel_, "Result: " + CleanResult(shown));
 
   const GatewayVerdict verdict = JudgeGatewayReply(firstLine, numericCodes);
   if (verdict.accepted) {
-    SessionLog(logChannel_, CleanResult(GetMsgText("msgServerResult") + "[" + firstLine + "] " +
+    SessionLog(logChannel_, CleanResult(GetMsgText("msgServerResult") + "[" + shown + "] " +
                                        GetMsgText("msgMessageHasBeenAcceptedByTheServer")));
     std::string text = GetMsgText("msgMsgSent") + " => " + sServiceName + " @ " + NowStamp();
-    if (verdict.withMessageId) text += " MsgID=" + verdict.messageId;
+    if (verdict.withMessageId && !echo) text += " MsgID=" + verdict.messageId;
     pagerReceipt_ = CleanResult(text);
     if (verdict.withMessageId) GetGatewayCredits(link);
     return true;
   }
   return fail(GetMsgText("msgSMSCenterNotRespond") + ". " + GetMsgText("msgServerResult") +
-              verdict.shownLine + (rest.empty() ? std::string() : ", " + rest) + " =>" +
+              (echo ? shown : verdict.shownLine) + (rest.empty() ? std::string() : ", " + rest) + " =>" +
               sServiceName);
 }

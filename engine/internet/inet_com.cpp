@@ -23,9 +23,22 @@ void FillConnectTo(inet::CurlList& list) {
   for (const std::string& entry : ConnectToEntries()) list.Append(entry);
 }
 
+// The body of a reply, up to kMaxReplyBytes: a reply without end (a server
+// that streams for ever) fails the request instead of filling the memory.
+struct ReplyBody {
+  std::string text;
+  bool tooLong = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  auto* body = static_cast<ReplyBody*>(target);
+  const size_t n = size * count;
+  if (body->text.size() + n > inet_settings::kMaxReplyBytes) {
+    body->tooLong = true;
+    return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
+  }
+  body->text.append(data, n);
+  return n;
 }
 
 std::string CurlMessage(CURLcode code, const char* errorBuffer) {
@@ -77,7 +90,7 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
 
   CURL* easy = curl_easy_init();
   CURLM* multi = curl_multi_init();
-  std::string body;
+  ReplyBody body;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   inet::CurlList connectTo;
   FillConnectTo(connectTo);
@@ -104,7 +117,9 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
         "WORD Error)");
 
   std::string error;
-  if (code != CURLE_OK) {
+  if (body.tooLong) {
+    error = "the reply is longer than " + std::to_string(inet_settings::kMaxReplyBytes) + " bytes";
+  } else if (code != CURLE_OK) {
     SessionLog(logChannel_, "RequestDone Error = " + std::to_string(static_cast<int>(code)));
     error = CurlMessage(code, errorBuffer);
   } else if (lastHttpStatus_ >= 400) {
@@ -117,7 +132,7 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
     return std::string();
   }
   WaitMs(200);
-  return body;
+  return body.text;
 }
 
 bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
@@ -153,13 +168,27 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
   curl_easy_setopt(easy, CURLOPT_PASSWORD, sPassword.c_str());
   const bool requireTls = SettingBool(inet_settings::kFtpRequireTls,
                                       inet_settings::kFtpRequireTlsDefault);
-  curl_easy_setopt(easy, CURLOPT_USE_SSL, requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY);
+  // TLS is asked for first, whatever the setting: a session without it is
+  // a choice the log records, never a silent fall-back.
+  curl_easy_setopt(easy, CURLOPT_USE_SSL, CURLUSESSL_ALL);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, ftp_->errorBuffer);
   // Connect and log in only: no listing, no transfer.
   curl_easy_setopt(easy, CURLOPT_URL, ftp_->baseUrl.c_str());
   curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
   ftp_->errorBuffer[0] = 0;
-  const CURLcode code = inet::RunTransfer(ftp_->multi, easy);
+  CURLcode code = inet::RunTransfer(ftp_->multi, easy);
+  if (code == CURLE_USE_SSL_FAILED) {
+    if (requireTls) {
+      SessionLog(logChannel_, "The FTP server " + sHost + " offers no TLS, which the setting " +
+                                 inet_settings::kFtpRequireTls + " demands: nothing is sent");
+    } else {
+      SessionLog(logChannel_, "The FTP server " + sHost + " offers no TLS: the user name and password go " +
+                                 "in the clear (the setting " + inet_settings::kFtpRequireTls + " is off)");
+      curl_easy_setopt(easy, CURLOPT_USE_SSL, CURLUSESSL_NONE);
+      ftp_->errorBuffer[0] = 0;
+      code = inet::RunTransfer(ftp_->multi, easy);
+    }
+  }
   if (code != CURLE_OK) {
     DebugTrace(logChannel_, "OpenFTP ERROR : " + CurlMessage(code, ftp_->errorBuffer));
     return false;

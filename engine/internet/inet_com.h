@@ -6,6 +6,7 @@
 // transfer time-out (settings); TLS is verified, redirects are not followed,
 // the proxy comes from the environment. Secrets handed in are masked in every
 // log line.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ class TINETCom {
 
   // One GET of sURL (without a scheme, "http://" is put in front; line breaks
   // are removed). Returns the body of a reply with status below 400; the
-  // empty text on any failure. sSecret (a password or the account key that
+  // empty text on any failure, also for a body above kMaxReplyBytes. sSecret (a password or the account key that
   // the URL carries) never reaches the log in the clear.
   std::string GetURL(const std::string& sURL, const std::string& sSecret = std::string());
 
@@ -63,6 +64,10 @@ inline const char* const kConnectTimeoutMs = "InetConnectTimeoutMs";
 inline constexpr int kConnectTimeoutMsDefault = 30000;
 inline const char* const kTransferTimeoutMs = "InetTransferTimeoutMs";
 inline constexpr int kTransferTimeoutMsDefault = 120000;
+// Plain FTP sends the password in the clear: only a user who must use it
+// turns this off (the log says so whenever a session runs without TLS).
 inline const char* const kFtpRequireTls = "FtpRequireTls";
-inline constexpr bool kFtpRequireTlsDefault = false;
+inline constexpr bool kFtpRequireTlsDefault = true;
+// The most of a reply that a request reads: a gateway's answer is a line.
+inline constexpr size_t kMaxReplyBytes = 64 * 1024;
 }  // namespace inet_settings

@@ -15,14 +15,18 @@ void EnsureCurlReady() {
 }
 
 void ApplyCommonOptions(CURL* easy, const char* protocols, const CurlList& connectTo) {
-  const long connectMs = SettingInt(inet_settings::kConnectTimeoutMs,
-                                    inet_settings::kConnectTimeoutMsDefault);
-  const long transferMs = SettingInt(inet_settings::kTransferTimeoutMs,
-                                     inet_settings::kTransferTimeoutMsDefault);
+  // A value of 0 or below would be no time at all (or none, for libcurl):
+  // it takes the default.
+  auto timeout = [](const char* name, int defaultMs) {
+    const int ms = SettingInt(name, defaultMs);
+    return static_cast<long>(ms > 0 ? ms : defaultMs);
+  };
+  const long connectMs = timeout(inet_settings::kConnectTimeoutMs, inet_settings::kConnectTimeoutMsDefault);
+  const long transferMs = timeout(inet_settings::kTransferTimeoutMs, inet_settings::kTransferTimeoutMsDefault);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   // A silent server must not hold a message in the sending state for ever.
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs > 0 ? connectMs : 1L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, transferMs > 0 ? transferMs : 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, transferMs);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols);

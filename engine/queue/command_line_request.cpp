@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/text_helpers.h"
 #include "engine/queue/message_lines.h"
+#include "engine/queue/recipient_number.h"
 #include "storage/records.h"
 #include "platform/qt_text.h"
 #include "platform/core/file_util.h"
@@ -36,43 +37,65 @@ std::string LinesWithLineEnds(const std::string& bytes) {
   return text;
 }
 
-bool ReadExistingFile(const std::string& path, std::string& bytes, std::string& error) {
-  if (path.empty() || !QFileInfo(QString::fromStdString(path)).isFile()) {
-    error = path.empty() ? "No file was given" : "The file \"" + platform::Utf8ToAnsi(path) + "\" does not exist";
+// The most of a text file that a message can hold: a record's lines, each
+// with its line end. A file beyond it cannot be sent whole.
+const size_t kMaxTextFileBytes = TMessageType::kMaxLines * (TMessageType::kLineSize + 2);
+// A ring tone is cut into a record's lines of 255 characters.
+const size_t kMaxRingToneBytes = TMessageType::kMaxLines * TMessageType::kLineSize;
+
+std::string Shown(const std::string& path) { return platform::Utf8ToAnsi(path); }
+
+// A file the request names: a regular file (reached through a link or not),
+// read up to maxBytes. The error names the file and the real reason.
+bool ReadGivenFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error) {
+  if (path.empty()) {
+    error = "No file was given";
     return false;
   }
-  if (!platform::ReadWholeFile(path, bytes)) {
-    error = "The file \"" + platform::Utf8ToAnsi(path) + "\" cannot be read";
-    return false;
+  switch (platform::ReadRegularFile(path, bytes, platform::Links::Follow, maxBytes)) {
+    case platform::ReadResult::Ok: return true;
+    case platform::ReadResult::TooLarge:
+      error = "The file \"" + Shown(path) + "\" is larger than the " + std::to_string(maxBytes) +
+              " bytes a message holds";
+      return false;
+    default: error = "The file " + Shown(platform::LastFileError()); return false;
   }
-  return true;
 }
 
 bool NeedExistingFile(const std::string& path, std::string& error) {
-  if (path.empty() || !QFileInfo(QString::fromStdString(path)).isFile()) {
-    error = path.empty() ? "No file was given" : "The file \"" + platform::Utf8ToAnsi(path) + "\" does not exist";
+  if (path.empty()) {
+    error = "No file was given";
     return false;
   }
-  return true;
+  const std::string problem = platform::RegularFileProblem(path, platform::Links::Follow);
+  if (!problem.empty()) error = "The file " + Shown(problem);
+  return problem.empty();
 }
 
 // The text of a text or flash message: the joined words, or the ".TXT" file
-// they name.
-std::string GatherText(const std::vector<std::string>& words) {
+// they name. A ".TXT" path that names something other than a readable
+// regular file is refused rather than sent as its own text.
+bool GatherText(const std::vector<std::string>& words, std::string& text, std::string& error) {
   std::string joined;
   for (const auto& w : words) joined += w + " ";
   joined = TrimBlanksAndControls(joined);
   QFileInfo file(QString::fromStdString(joined));
-  std::string bytes;
-  if (!joined.empty() && file.isFile() && file.suffix().toUpper() == "TXT" &&
-      platform::ReadWholeFile(joined, bytes)) {
-    // A file is stored text: its bytes are already in the code page.
-    const auto lines = SplitAtLineEnds(bytes);
-    if (lines.empty()) return "";
-    if (lines.size() == 1) return TrimBlanksAndControls(lines[0]);
-    return TrimBlanksAndControls(LinesWithLineEnds(bytes));
+  if (joined.empty() || file.suffix().toUpper() != "TXT" || !platform::PathExists(joined)) {
+    text = platform::Utf8ToAnsi(joined);
+    return true;
   }
-  return platform::Utf8ToAnsi(joined);
+  std::string bytes;
+  if (!ReadGivenFile(joined, kMaxTextFileBytes, bytes, error)) return false;
+  // A file is stored text: its bytes are already in the code page.
+  const auto lines = SplitAtLineEnds(bytes);
+  if (lines.empty()) {
+    text.clear();
+  } else if (lines.size() == 1) {
+    text = TrimBlanksAndControls(lines[0]);
+  } else {
+    text = TrimBlanksAndControls(LinesWithLineEnds(bytes));
+  }
+  return true;
 }
 
 // The line of "operators.db" that equals entry, ignoring case.
@@ -117,7 +140,7 @@ bool GatherCommandLineRequest(const CommandLineWords& words, SendRequest& reques
   switch (words.msgType) {
     case mtRingTone: {
       std::string bytes;
-      if (!ReadExistingFile(param(0), bytes, error)) return false;
+      if (!ReadGivenFile(param(0), kMaxRingToneBytes, bytes, error)) return false;
       request.text = LinesWithLineEnds(bytes);
       return true;
     }
@@ -140,8 +163,7 @@ bool GatherCommandLineRequest(const CommandLineWords& words, SendRequest& reques
       return true;
     }
     default:
-      request.text = GatherText(words.rest);
-      return true;
+      return GatherText(words.rest, request.text, error);
   }
 }
 
@@ -156,15 +178,25 @@ bool RecipientAcceptable(const std::string& recipient, std::string& reason) {
       return false;
     }
   }
-  if (UpperText(LeftText(recipient, 5)) == "[SMS:") {
-    const size_t end = recipient.find(']', 5);
-    const std::string number = recipient.substr(5, end == std::string::npos ? std::string::npos : end - 5);
-    if (end == std::string::npos || end + 1 != recipient.size() ||
-        number.find_first_not_of("+0123456789 ()") != std::string::npos) {
-      reason = "The number of \"" + recipient +
-               "\" may hold only \"+\", digits, blanks and brackets";
+  std::string text, number;
+  if (NumberOfRecipient(recipient, text)) {
+    if (recipient.size() != 5 + text.size() + 1 || recipient.back() != ']') {
+      reason = "The recipient \"" + recipient + "\" must end with the \"]\" after its number";
       return false;
     }
+    return CleanRecipientNumber(text, number, reason);
+  }
+  if (recipient.size() > static_cast<size_t>(TMessageType::kRecipientSize)) {
+    reason = "The recipient \"" + recipient + "\" is longer than " +
+             std::to_string(TMessageType::kRecipientSize) + " characters";
+    return false;
   }
   return true;
+}
+
+std::string StoredRecipient(const std::string& recipient) {
+  std::string text, number, reason;
+  if (NumberOfRecipient(recipient, text) && CleanRecipientNumber(text, number, reason))
+    return "[SMS:" + number + "]";
+  return recipient;
 }

@@ -30,6 +30,10 @@ struct SendRequest {
 bool GatherCommandLineRequest(const CommandLineWords& words, SendRequest& request,
                               std::string& error);
 
-// A recipient that may be stored: not empty, no control characters, and a
-// "[SMS:...]" number of "+", digits, blanks and brackets only.
+// A recipient that may be stored: not empty, no control characters, no
+// longer than the record's field (a cut name could name someone else), and
+// for "[SMS:...]" a number that CleanRecipientNumber accepts.
 bool RecipientAcceptable(const std::string& recipient, std::string& reason);
+// The recipient as it is stored: a "[SMS:...]" number cleaned ("[SMS:+4412345]"),
+// a name as it is. Only for an acceptable recipient.
+std::string StoredRecipient(const std::string& recipient);

@@ -8,7 +8,18 @@ namespace {
 
 // Smart Messaging OTA bitmap header of a 72 x 14 picture, one bit per pixel.
 const std::string kOtaLogoHeader = "00480E01";
-const size_t kStoredLineWidth = 255;
+const size_t kStoredLineWidth = TMessageType::kLineSize;
+const size_t kRecordLines = TMessageType::kMaxLines;
+
+// Bytes of a file whose hex fills `lines` stored lines.
+size_t FileBytesIn(size_t lines) { return lines * kStoredLineWidth / 2; }
+
+// More lines than a record holds are refused, never cut.
+void RefuseUnlessStorable(const MessageRecordLines& lines, const char* what) {
+  if (lines.size() > kRecordLines)
+    throw MessageLinesError(std::string("The ") + what + " has " + std::to_string(lines.size()) +
+                            " lines; a message holds at most " + std::to_string(kRecordLines));
+}
 
 // The picture's bitmap hex as three lines of 170, 170 and 164 digits.
 std::vector<std::string> PictureBitmapLines(const std::string& hex) {
@@ -67,6 +78,10 @@ std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layou
   switch (msgType) {
     case mtText: {
       const size_t p = static_cast<size_t>(layout.PartSize());
+      if (text.size() > 3 * p)
+        throw MessageLinesError("The text has " + std::to_string(text.size()) +
+                                " characters; a message holds at most " + std::to_string(3 * p) +
+                                " (three parts of " + std::to_string(p) + ")");
       std::vector<MessageRecordLines> records;
       for (size_t part = 0; part < 3; ++part) {
         const size_t start = part * p;
@@ -77,14 +92,21 @@ std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layou
       return records;
     }
     case mtFlash:
-    case mtWAPDownload:
-      return {SplitAtLineEnds(text)};
-    case mtRingTone:
-      return {CutIntoLines(text, kStoredLineWidth)};
+    case mtWAPDownload: {
+      MessageRecordLines lines = SplitAtLineEnds(text);
+      RefuseUnlessStorable(lines, msgType == mtFlash ? "flash text" : "file name");
+      return {lines};
+    }
+    case mtRingTone: {
+      MessageRecordLines lines = CutIntoLines(text, kStoredLineWidth);
+      RefuseUnlessStorable(lines, "ring tone");
+      return {lines};
+    }
     case mtPicture: {
       MessageRecordLines lines;
       if (layout.FileForm()) {
-        lines = CutIntoLines(ImageFileHex(imageFile), kStoredLineWidth);
+        // The picture's text takes the record's last line.
+        lines = CutIntoLines(ImageFileHex(imageFile, FileBytesIn(kRecordLines - 1)), kStoredLineWidth);
         lines.push_back(pictureText);
       } else {
         lines = PictureBitmapLines(ImageBitmapHex(imageFile, kPictureRows));
@@ -97,14 +119,16 @@ std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layou
       MessageRecordLines lines;
       if (layout.FileForm()) {
         lines.push_back(networkCode);
-        for (auto& line : CutIntoLines(ImageFileHex(imageFile), kStoredLineWidth)) lines.push_back(line);
+        for (auto& line : CutIntoLines(ImageFileHex(imageFile, FileBytesIn(kRecordLines - 1)), kStoredLineWidth))
+          lines.push_back(line);
       } else {
         lines = {networkCode + kOtaLogoHeader, ImageBitmapHex(imageFile, kLogoRows)};
       }
       return {lines};
     }
     case mtGroupLogo:
-      if (layout.FileForm()) return {CutIntoLines(ImageFileHex(imageFile), kStoredLineWidth)};
+      if (layout.FileForm())
+        return {CutIntoLines(ImageFileHex(imageFile, FileBytesIn(kRecordLines)), kStoredLineWidth)};
       return {{kOtaLogoHeader, ImageBitmapHex(imageFile, kLogoRows)}};
     default:
       return {};

@@ -1,15 +1,20 @@
 #include "engine/queue/message_lines_image.h"
 
 #include "encoding/bitmap_image.h"
+#include "encoding/pdu.h"
 #include "encoding/smart_messaging.h"
 #include "engine/queue/message_lines.h"
 #include "platform/core/file_util.h"
 
-std::string ImageFileHex(const std::string& path) {
-  std::string hex = FileToHex(path);
-  if (hex.empty() && !platform::FileExists(path))
-    throw MessageLinesError("The image file \"" + path + "\" cannot be read");
-  return hex;
+std::string ImageFileHex(const std::string& path, size_t maxBytes) {
+  std::string bytes;
+  switch (platform::ReadRegularFile(path, bytes, platform::Links::Follow, maxBytes)) {
+    case platform::ReadResult::Ok: return TextToHex(bytes);
+    case platform::ReadResult::TooLarge:
+      throw MessageLinesError("The image file \"" + path + "\" is larger than the " + std::to_string(maxBytes) +
+                              " bytes a message holds");
+    default: throw MessageLinesError("The image file cannot be read: " + platform::LastFileError());
+  }
 }
 
 std::string ImageBitmapHex(const std::string& path, int rows) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/globals.h"
+#include "platform/core/file_util.h"
 #include "storage/databases.h"
 #include "storage/message_store.h"
 #include "storage/service_queries.h"
@@ -44,19 +45,33 @@ bool ClaimRecord(const std::string& id, int fromState, int toState) {
   return DBClaimMessage(id, fromState, toState) == DBResult::Done;
 }
 
-void FileRecord(const std::string& id, int state, const std::string& folder,
-                const std::string& receipt) {
-  TMessageType head;
-  if (DBGetRecord(Messages(), id, head) != DBResult::Done) return;
-  const int lines = std::clamp(head.NbrMsgLines, 0, TMessageType::kMaxLines);
-  WithMessageLayout(lines, [&] {
-    TMessageType whole;
-    if (DBGetRecord(Messages(), id, whole) != DBResult::Done) return;
-    whole.Sent = state;
-    whole.Folder = folder;
-    whole.Receipt = receipt.substr(0, TMessageType::kReceiptSize);
-    DBUpdateRecord(Messages(), id, whole);
-  });
+bool FileRecord(const std::string& id, int state, const std::string& folder,
+                const std::string& receipt, std::string& error) {
+  DBResult result = DBResult::Done;
+  try {
+    TMessageType head;
+    result = DBGetRecord(Messages(), id, head);
+    if (result == DBResult::Done) {
+      const int lines = std::clamp(head.NbrMsgLines, 0, TMessageType::kMaxLines);
+      WithMessageLayout(lines, [&] {
+        TMessageType whole;
+        result = DBGetRecord(Messages(), id, whole);
+        if (result != DBResult::Done) return;
+        whole.Sent = state;
+        whole.Folder = folder;
+        whole.Receipt = receipt.substr(0, TMessageType::kReceiptSize);
+        result = DBUpdateRecord(Messages(), id, whole);
+      });
+    }
+  } catch (const EAPDException& e) {
+    error = e.what();
+    return false;
+  }
+  // A record deleted meanwhile needs no filing.
+  if (result == DBResult::Done || result == DBResult::NotFound) return true;
+  error = platform::LastFileError();
+  if (error.empty()) error = DBResultText(result);
+  return false;
 }
 
 bool AnyQueued() {
@@ -68,17 +83,27 @@ bool AnyQueued() {
   return false;
 }
 
-bool AddressNumber(const std::string& name, std::string& number) {
-  if (!DBKeyExists(fDB->DBAddressBook, name)) return false;
+bool AddressNumber(const std::string& name, std::string& number, std::string& error) {
   TAddressBook entry;
+  try {
+    if (!DBKeyExists(fDB->DBAddressBook, name)) return false;
+  } catch (const EAPDException& e) {
+    error = e.what();
+    return false;
+  }
   DBGetRecord(fDB->DBAddressBook, name, entry);
   number = entry.Number;
   return true;
 }
 
-bool ReadService(const std::string& name, OutboxService& service) {
-  if (!DBKeyExists(fDB->DBPagerService, name)) return false;
+bool ReadService(const std::string& name, OutboxService& service, std::string& error) {
   TPagerService stored;
+  try {
+    if (!DBKeyExists(fDB->DBPagerService, name)) return false;
+  } catch (const EAPDException& e) {
+    error = e.what();
+    return false;
+  }
   DBGetRecord(fDB->DBPagerService, name, stored);
   service.name = name;  // the configured name goes to the sender, as the user chose it
   service.accessId = stored.AccessID;

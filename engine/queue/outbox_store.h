@@ -30,14 +30,19 @@ std::vector<std::string> KeySnapshot();
 bool ReadRecord(const std::string& id, OutboxRecord& record);
 // Compare-and-set of the record's state; false when another pass took it or it is gone.
 bool ClaimRecord(const std::string& id, int fromState, int toState);
-// Stores the record's state, folder and result text in one write.
-void FileRecord(const std::string& id, int state, const std::string& folder,
-                const std::string& receipt);
+// Stores the record's state, folder and result text in one write. True when
+// stored, or when the record is gone; false with the reason (naming the file)
+// when the store refuses the write.
+bool FileRecord(const std::string& id, int state, const std::string& folder,
+                const std::string& receipt, std::string& error);
 // True when any record is waiting to be sent.
 bool AnyQueued();
-// The number stored for an address-book name; false when the name is unknown.
-bool AddressNumber(const std::string& name, std::string& number);
-bool ReadService(const std::string& name, OutboxService& service);
+// The number stored for an address-book name; false when the name is
+// unknown, or (with error naming the file and the reason) when the address
+// book cannot be read.
+bool AddressNumber(const std::string& name, std::string& number, std::string& error);
+// As AddressNumber, for the service table.
+bool ReadService(const std::string& name, OutboxService& service, std::string& error);
 bool IsInternetGateway(const std::string& service, int linkType);
 bool IsMultiLineService(const std::string& service);
 bool ServiceSupports(const std::string& service, int position);

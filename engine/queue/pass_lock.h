@@ -12,7 +12,13 @@ class OutboxPassLock {
   OutboxPassLock(const OutboxPassLock&) = delete;
   OutboxPassLock& operator=(const OutboxPassLock&) = delete;
   bool Held() const { return fd_ >= 0; }
+  // The lock file cannot be used at all (a directory, a link): no pass can
+  // ever run, which is an error to report rather than a pass to wait for.
+  // Error() then names the file and the reason.
+  bool Unusable() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
 
  private:
   int fd_ = -1;
+  std::string error_;
 };

@@ -47,7 +47,7 @@ QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest
   for (const auto& recipient : recipients) {
     std::string reason;
     if (RecipientAcceptable(recipient, reason))
-      accepted.push_back(recipient);
+      accepted.push_back(StoredRecipient(recipient));
     else
       Refuse(outcome, reason);
   }

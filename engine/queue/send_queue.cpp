@@ -7,6 +7,7 @@
 #include "common/text_helpers.h"
 #include "engine/gateways/gateway_account.h"
 #include "engine/queue/pass_lock.h"
+#include "engine/queue/recipient_number.h"
 #include "platform/core/file_util.h"
 #include "platform/wait.h"
 #include "storage/records.h"
@@ -14,7 +15,6 @@
 namespace {
 
 const int kReceiptSize = 255;
-const int kNumberSize = 20;
 const int kFailureLabelColourPause = 500;
 const int kSentPause = 1000;
 
@@ -68,11 +68,19 @@ SendQueue::Texts SendQueue::RecordTexts(const OutboxConfig& config, bool interne
 OutboxPassResult SendQueue::SendOutbox() {
   OutboxPassResult result;
   OutboxPassLock lock(ApplicationDir);
+  if (lock.Unusable()) {
+    // No pass can ever take it: waiting for it would never end.
+    result.error = "No message can be sent: " + lock.Error();
+    if (lockErrorLogged_ != result.error) SessionLog(0, result.error);
+    lockErrorLogged_ = result.error;
+    return result;
+  }
   if (!lock.Held()) {
     result.lockBusy = true;
     result.comeBack = true;
     return result;
   }
+  lockErrorLogged_.clear();
   sendDelayPending_ = false;
   config_ = outbox_store::CurrentConfig();
   ForgetVanishedPicture();
@@ -81,10 +89,11 @@ OutboxPassResult SendQueue::SendOutbox() {
   for (const auto& key : keys) {
     OutboxRecord record;
     if (!outbox_store::ReadRecord(key, record)) continue;
+    // A record that cannot be filed is not handled: counting it would make
+    // the caller come back for it for ever.
     if (record.state == msSending) {
       // Every pass holds the pass lock, so no one is sending this record now.
-      FileInterrupted(record);
-      ++result.handled;
+      if (FileInterrupted(record, result)) ++result.handled;
     } else if (record.state == msQueued) {
       if (HandleRecord(record, result)) ++result.handled;
     }
@@ -112,11 +121,25 @@ void SendQueue::ForgetVanishedPicture() {
   sender_.SetPartIndex(0);
 }
 
-void SendQueue::FileInterrupted(const OutboxRecord& record) {
+bool SendQueue::File(const std::string& id, int state, const std::string& folder,
+                     const std::string& receipt, OutboxPassResult& result) {
+  std::string why;
+  if (outbox_store::FileRecord(id, state, folder, receipt, why)) {
+    unfiled_.erase(id);
+    return true;
+  }
+  const std::string error = "The message " + id + " cannot be filed under " + folder + ": " + why;
+  if (unfiled_.insert(id).second) SessionLog(0, error);
+  if (result.error.empty()) result.error = error;
+  return false;
+}
+
+bool SendQueue::FileInterrupted(const OutboxRecord& record, OutboxPassResult& result) {
   const std::string text = GetMsgText("msgSendInterrupted");
-  SessionLog(0, text + " " + record.id);
-  outbox_store::FileRecord(record.id, msFailed, folders::kFailed, text);
+  if (unfiled_.count(record.id) == 0) SessionLog(0, text + " " + record.id);
+  if (!File(record.id, msFailed, folders::kFailed, text, result)) return false;
   Report(record.id, msFailed, folders::kFailed, text);
+  return true;
 }
 
 bool SendQueue::HandleRecord(const OutboxRecord& record, OutboxPassResult& result) {
@@ -164,8 +187,10 @@ bool SendQueue::HandleRecord(const OutboxRecord& record, OutboxPassResult& resul
   const std::string receipt = LeftText(sender_.GetPagerReceipt(), kReceiptSize);
   // Stored before any pause or box, so a process that dies now leaves no
   // record in msSending that was in fact handled.
-  outbox_store::FileRecord(record.id, state, folder, receipt);
+  const bool filed = File(record.id, state, folder, receipt, result);
   sendDelayPending_ = true;
+  // Left in msSending: the next pass files it as interrupted once it can.
+  if (!filed) return false;
 
   if (ok && done) {
     WaitMs(kSentPause);
@@ -193,22 +218,24 @@ bool SendQueue::SendMsgToRecipient(const std::string& recipient, const std::stri
     sender_.SetPagerReceipt(GetMsgText("m070"));
     return false;
   }
-  std::string number;
-  if (UpperText(LeftText(recipient, 5)) == "[SMS:") {
-    // The prefix in any case: the number runs from it to the "]".
-    number = LeftText(TextBefore(recipient.substr(5), "]"), kNumberSize);
-  } else if (!outbox_store::AddressNumber(recipient, number)) {
-    const std::string text = GetMsgText("m024") + " " + recipient;
+  auto fail = [&](const std::string& text) {
     SessionLog(0, text);
     sender_.SetPagerReceipt(text);
     return false;
+  };
+  std::string number, numberText, error;
+  if (NumberOfRecipient(recipient, numberText)) {
+    // The whole number, cleaned: cutting it could reach someone else.
+    if (!CleanRecipientNumber(numberText, number, error))
+      return fail(GetMsgText("msgBadRecipientNumber") + ": " + recipient + " (" + error + ")");
+  } else if (!outbox_store::AddressNumber(recipient, number, error)) {
+    if (!error.empty()) return fail(GetMsgText("msgDatabaseUnreadable") + " " + error);
+    return fail(GetMsgText("m024") + " " + recipient);
   }
   OutboxService service;
-  if (!outbox_store::ReadService(config_.smsCentral, service)) {
-    const std::string text = GetMsgText("m025") + " " + config_.smsCentral;
-    SessionLog(0, text);
-    sender_.SetPagerReceipt(text);
-    return false;
+  if (!outbox_store::ReadService(config_.smsCentral, service, error)) {
+    if (!error.empty()) return fail(GetMsgText("msgDatabaseUnreadable") + " " + error);
+    return fail(GetMsgText("m025") + " " + config_.smsCentral);
   }
   return SendThroughLink(service, number, messageText, msgType, pictureText);
 }

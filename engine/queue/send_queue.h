@@ -8,6 +8,7 @@
 // sent twice, and a record found in msSending was left by a process that
 // died mid-send: it is filed under "Failed" and never resent on its own.
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/queue/send_queue_sender.h"
@@ -42,6 +43,10 @@ struct OutboxPassResult {
   int handled = 0;        // records sent, failed, put back or filed as interrupted
   bool comeBack = false;  // a queued record is left that this pass did not handle
   SendOutcome last = SendOutcome::None;  // how the last record sent or failed came out
+  // Why the pass could not do its work (logged already): the pass lock
+  // cannot be used, or a record could not be filed because the store
+  // refuses the write. Passes cannot help then; a caller stops repeating them.
+  std::string error;
   int ToInt() const { return comeBack ? 1 : 0; }
 };
 
@@ -72,8 +77,13 @@ class SendQueue {
                            bool directLinkMode);
 
  private:
+  // True when the record was handled; false when it was left alone, or when
+  // it could not be filed (result.error then says why).
   bool HandleRecord(const OutboxRecord& record, OutboxPassResult& result);
-  void FileInterrupted(const OutboxRecord& record);
+  bool FileInterrupted(const OutboxRecord& record, OutboxPassResult& result);
+  // Files the record; on failure logs it (once per record) and sets result.error.
+  bool File(const std::string& id, int state, const std::string& folder, const std::string& receipt,
+            OutboxPassResult& result);
   void EndPicture();
   void ForgetVanishedPicture();
   void Label(SendingLabel state, const std::string& text);
@@ -87,4 +97,6 @@ class SendQueue {
   MsgChangeObserver* observer_ = nullptr;
   SendingLabelHook label_;
   std::string pictureInProgress_;  // the picture whose next part is due on a serial link
+  std::set<std::string> unfiled_;  // records whose filing failed, logged once each
+  std::string lockErrorLogged_;    // the unusable pass lock, logged once
 };

@@ -1,6 +1,7 @@
 #include "platform/core/file_lock.h"
 
-#include <fcntl.h>
+#include "platform/core/file_util.h"
+
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -29,7 +30,9 @@ FileLock::FileLock(const std::string& path) : lockPath_(path + ".lock") {
     held_ = true;
     return;
   }
-  int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // A lock that cannot be opened (a link, a directory) is not held: the
+  // caller reports it instead of waiting or writing without the lock.
+  int fd = OpenLockFile(lockPath_);
   if (fd < 0) return;
   int rc;
   do {

@@ -13,7 +13,8 @@ class FileLock {
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
-  bool Held() const { return held_; }  // false when the sidecar could not be opened
+  // False when the sidecar could not be used (LastFileError tells why).
+  bool Held() const { return held_; }
 
  private:
   std::string lockPath_;

@@ -5,16 +5,23 @@
 
 namespace platform {
 
-void AppendLogLine(const std::string& path, const std::string& line, long long restartSize) {
-  const std::string bytes = line + "\r\n";
-  // The size test, the restart and the append run under the log's lock, so
-  // that no line lands in a file another process is restarting.
-  FileLock lock(path);
-  if (FileSizeOf(path) > restartSize) {
-    TruncateAndWrite(path, bytes);
-    return;
+std::string LogSafeLine(const std::string& line) {
+  std::string safe = line;
+  for (char& c : safe) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 32 || b == 127) c = ' ';
   }
-  AppendToFile(path, bytes);
+  return safe;
+}
+
+bool AppendLogLine(const std::string& path, const std::string& line, long long restartSize) {
+  const std::string bytes = LogSafeLine(line) + "\r\n";
+  // The size test, the restart and the append run under the log's lock, so
+  // that no line lands in a file another process is restarting. Without the
+  // lock the line is still appended whole, but the log never restarts.
+  FileLock lock(path);
+  if (lock.Held() && FileSizeOf(path) > restartSize) return TruncateAndWrite(path, bytes);
+  return AppendToFile(path, bytes);
 }
 
 }  // namespace platform

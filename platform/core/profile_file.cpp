@@ -1,14 +1,11 @@
 #include "platform/core/profile_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/core/ansi_codec.h"
 #include "platform/core/file_lock.h"
@@ -17,6 +14,7 @@ namespace platform {
 namespace {
 
 std::atomic<size_t> gParseCount{0};
+
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -39,18 +37,6 @@ bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 
 std::string Key(const std::string& name) { return AnsiUpperCase(name); }
 
-// Signature of an open file, so that it names exactly the bytes read from it.
-FileSignature SignatureOf(int fd) {
-  FileSignature sig;
-  struct stat st{};
-  if (::fstat(fd, &st) != 0) return sig;
-  sig.exists = true;
-  sig.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  sig.size = static_cast<int64_t>(st.st_size);
-  sig.inode = static_cast<uint64_t>(st.st_ino);
-  return sig;
-}
-
 struct CacheEntry {
   FileSignature signature;
   std::shared_ptr<const ProfileData> data;
@@ -71,20 +57,24 @@ void Remember(const std::string& path, const FileSignature& sig, std::shared_ptr
 }
 
 // Reads and parses the file unless the cached copy still matches it. Null
-// when the file exists but cannot be read: a caller must not take that for
-// an empty file (an edit would then overwrite it). With verifyBytes the file
-// is read even when its signature matches, and the cached copy is reused only
-// when the bytes are the same: a signature can repeat (an inode reused within
-// one clock tick at the same size), and an edit must never start from a stale
-// copy.
-std::shared_ptr<const ProfileData> Load(const std::string& path, bool verifyBytes) {
+// when the file exists but cannot be read (a link, a FIFO, a directory, a read
+// error: LastFileError tells why): a caller must not take that for an empty
+// file (an edit would then overwrite it). With verifyBytes the file is read
+// even when its signature matches, and the cached copy is reused only when
+// the bytes are the same: a signature can repeat (an inode reused within one
+// clock tick at the same size), and an edit must never start from a stale
+// copy. bytesOut, when given, receives the bytes the data was parsed from.
+std::shared_ptr<const ProfileData> Load(const std::string& path, bool verifyBytes,
+                                        std::shared_ptr<const std::string>* bytesOut = nullptr) {
   FileSignature now = GetFileSignature(path);
   std::shared_ptr<const ProfileData> cached;
   std::shared_ptr<const std::string> cachedBytes;
   {
     std::lock_guard<std::mutex> guard(gCacheMutex);
     auto it = Cache().find(path);
-    if (it != Cache().end() && it->second.signature == now) {
+    // A link or a FIFO has no signature either, and must read as unreadable
+    // rather than as a cached empty file.
+    if (it != Cache().end() && it->second.signature == now && (now.exists || !PathExists(path))) {
       if (!verifyBytes) return it->second.data;
       cached = it->second.data;
       cachedBytes = it->second.bytes;
@@ -92,30 +82,34 @@ std::shared_ptr<const ProfileData> Load(const std::string& path, bool verifyByte
   }
   FileSignature sig;
   std::string bytes;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return nullptr;
-  } else {
-    sig = SignatureOf(fd);
-    bytes.reserve(static_cast<size_t>(std::max<int64_t>(sig.size, 0)));
-    char buffer[65536];
-    for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        ::close(fd);
-        return nullptr;
-      }
-      if (n == 0) break;
-      bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
+  const ReadResult read = ReadRegularFile(path, bytes, Links::Refuse, 0, &sig);
+  if (read != ReadResult::Ok && read != ReadResult::Missing) return nullptr;
+  if (cached && sig == now && cachedBytes && bytes == *cachedBytes) {
+    if (bytesOut) *bytesOut = cachedBytes;
+    return cached;
   }
-  if (cached && sig == now && cachedBytes && bytes == *cachedBytes) return cached;
   auto data = std::make_shared<const ProfileData>(ProfileData::Parse(bytes));
-  Remember(path, sig, data, std::move(bytes));
+  auto shared = std::make_shared<const std::string>(std::move(bytes));
+  if (bytesOut) *bytesOut = shared;
+  {
+    std::lock_guard<std::mutex> guard(gCacheMutex);
+    Cache()[path] = CacheEntry{sig, data, shared};
+  }
   return data;
 }
+
+std::function<void(const std::string&)>& NoticeHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+
+void Notice(const std::string& text) {
+  if (NoticeHandler()) NoticeHandler()(text);
+}
+
+// Paths whose stale temporaries this process has looked for.
+std::mutex gSweptMutex;
+std::set<std::string> gSwept;
 
 }  // namespace
 
@@ -125,22 +119,35 @@ ProfileData ProfileData::Parse(const std::string& bytes) {
   ++gParseCount;
   ProfileData d;
   size_t pos = 0;
+  // A UTF-8 byte-order mark written by an editor is no part of the first line.
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    pos = 3;
+    d.lossy_ = true;
+  }
+  int current = -1;  // the section the lines belong to
+  Index seen;        // upper-cased section names to their position
   while (pos < bytes.size()) {
-    size_t end = bytes.find('\n', pos);
+    // CR LF, a lone CR and a lone LF each end a line.
+    size_t end = bytes.find_first_of("\r\n", pos);
     if (end == std::string::npos) end = bytes.size();
     std::string line = bytes.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    pos = end;
+    if (pos < bytes.size()) pos += (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1;
 
     size_t first = 0;
     while (first < line.size() && IsBlank(line[first])) ++first;
     if (first < line.size() && line[first] == '[') {
       size_t close = line.find(']', first + 1);
-      std::string name = line.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1);
-      d.sections_.push_back(Section{Trim(name), {}});
+      std::string name = Trim(line.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1));
+      // What a header holds besides its name is not written back.
+      if (close == std::string::npos || !Trim(line.substr(close + 1)).empty()) d.lossy_ = true;
+      // A repeated section continues the first one, so none of its entries is hidden.
+      auto [it, added] = seen.emplace(Key(name), d.sections_.size());
+      if (added) d.sections_.push_back(Section{name, {}});
+      current = static_cast<int>(it->second);
       continue;
     }
-    std::vector<Entry>& lines = d.sections_.empty() ? d.preamble_ : d.sections_.back().lines;
+    std::vector<Entry>& lines = current < 0 ? d.preamble_ : d.sections_[static_cast<size_t>(current)].lines;
     size_t eq = line.find('=');
     if (eq == std::string::npos) {
       lines.push_back(Entry{line, "", false});
@@ -325,6 +332,8 @@ std::shared_ptr<const ProfileData> ProfileFile::Read() const {
   return data ? data : std::make_shared<const ProfileData>();
 }
 
+std::shared_ptr<const ProfileData> ProfileFile::ReadOrNull() const { return Load(path_, false); }
+
 std::string ProfileFile::GetString(const std::string& section, const std::string& entry,
                                    const std::string& defaultValue, size_t capacity) const {
   return Read()->GetString(section, entry, defaultValue, capacity);
@@ -347,12 +356,23 @@ bool ProfileFile::WriteString(const std::string& section, const std::optional<st
 bool ProfileFile::Edit(const std::function<bool(ProfileData&)>& edit) {
   FileLock lock(path_);
   if (!lock.Held()) return false;
+  {
+    std::lock_guard<std::mutex> guard(gSweptMutex);
+    if (gSwept.insert(path_).second) RemoveStaleTemporaries(path_);
+  }
   // Under the lock the cached copy is current exactly when the signature matches.
-  std::shared_ptr<const ProfileData> current = Load(path_, true);
+  std::shared_ptr<const std::string> original;
+  std::shared_ptr<const ProfileData> current = Load(path_, true, &original);
   if (!current) return false;  // unreadable: never replace what we could not read
   ProfileData data = *current;
   unsigned long before = data.ChangeCount();
   if (!edit(data) || data.ChangeCount() == before) return true;
+  if (current->Lossy() && original) {
+    // The rewrite would drop bytes: the file as it was is kept beside it.
+    if (!ReplaceFileAtomically(path_ + ".ERR", *original)) return false;
+    Notice("The file " + path_ + " held lines that cannot be written back; it is kept as " + path_ + ".ERR");
+  }
+  data.lossy_ = false;
   FileSignature written;
   std::string bytes = data.Serialize();
   if (!ReplaceFileAtomically(path_, bytes, &written)) return false;
@@ -363,6 +383,10 @@ bool ProfileFile::Edit(const std::function<bool(ProfileData&)>& edit) {
 void ProfileFile::Flush() const {
   std::lock_guard<std::mutex> guard(gCacheMutex);
   Cache().erase(path_);
+}
+
+void SetProfileNoticeHandler(std::function<void(const std::string& text)> handler) {
+  NoticeHandler() = std::move(handler);
 }
 
 size_t ProfileParseCount() { return gParseCount.load(); }

@@ -20,10 +20,17 @@
 namespace platform {
 
 // The parsed contents of one file, editable in memory. Lines that are neither
-// a section header nor "name=value" are kept as they are.
+// a section header nor "name=value" are kept as they are. CR LF, a lone CR and
+// a lone LF each end a line; a leading UTF-8 byte-order mark is skipped; a
+// section that appears again continues the first one (its entries are
+// merged, the first of duplicate entries still wins).
 class ProfileData {
  public:
   static ProfileData Parse(const std::string& bytes);
+  // Whether writing this data back would lose bytes of the file it was
+  // parsed from (a byte-order mark, text after a header's "]", a header
+  // without one).
+  bool Lossy() const { return lossy_; }
   std::string Serialize() const;  // CR LF line ends, as written by the original layout
 
   bool HasSection(const std::string& section) const;
@@ -54,6 +61,7 @@ class ProfileData {
   struct Section { std::string name; std::vector<Entry> lines; };
 
  private:
+  friend class ProfileFile;  // clears lossy_ once the data is written back
   using Index = std::unordered_map<std::string, size_t>;
   std::vector<Entry> preamble_;  // lines before the first section
   std::vector<Section> sections_;
@@ -64,6 +72,7 @@ class ProfileData {
   std::vector<Index> entryIndex_;
   int indexPage_ = 0;
   unsigned long changes_ = 0;
+  bool lossy_ = false;
 
   int FindSection(const std::string& name) const;
   int FindEntry(int section, const std::string& name) const;
@@ -83,6 +92,9 @@ class ProfileFile {
   // The current contents (never null; empty when the file does not exist or
   // cannot be read).
   std::shared_ptr<const ProfileData> Read() const;
+  // As Read, but null when the file exists and cannot be read: a link, a
+  // FIFO, a directory, a read error (LastFileError tells why).
+  std::shared_ptr<const ProfileData> ReadOrNull() const;
 
   std::string GetString(const std::string& section, const std::string& entry,
                         const std::string& defaultValue, size_t capacity = 0) const;
@@ -96,7 +108,10 @@ class ProfileFile {
   // file, lets edit change the data, and replaces the file when edit returns
   // true and something changed. Returns false when the file could not be
   // read or written (edit's own verdict is the caller's business); a file
-  // that exists but cannot be read is never replaced.
+  // that exists but cannot be read is never replaced (LastFileError tells
+  // why). A file whose parse would lose bytes is first kept byte for byte as
+  // "<path>.ERR". The first edit of a path in a process removes the
+  // temporaries that a killed writer left beside it (older than a minute).
   bool Edit(const std::function<bool(ProfileData&)>& edit);
 
   // Drops the cached copy of this file: the next read parses it again.
@@ -107,6 +122,10 @@ class ProfileFile {
  private:
   std::string path_;
 };
+
+// Receives the notices of the profile layer (a damaged file kept as
+// "<path>.ERR") for the session log; none until one is set.
+void SetProfileNoticeHandler(std::function<void(const std::string& text)> handler);
 
 // Number of times any file was parsed in this process (for the cache benchmark and tests).
 size_t ProfileParseCount();

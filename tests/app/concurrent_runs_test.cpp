@@ -14,11 +14,15 @@ std::string RecipientOf(const std::string& requestLine) {
 }  // namespace
 
 TEST_F(AppTest, LaterRunOnlyQueuesWhileTheFirstSends) {
-  // The first run pauses after each sent record (the fixed pause at full scale).
-  auto first = Start({"SMST", "[SMS:+1]", "first"}, Environment(1));
+  // The gateway holds its answer to the first run until the later run is done.
+  testpeers::HttpReply held{200, "ID=4711"};
+  held.gate = std::make_shared<std::atomic<bool>>(false);
+  SetGatewayReply(held);
+  auto first = Start({"SMST", "[SMS:+1]", "first"}, Environment());
   ASSERT_TRUE(WaitFor([&] { return SendRequests().size() == 1; }));
   EXPECT_EQ(Run({"SMST", "[SMS:+2]", "second"}), 0);
-  EXPECT_NE(Log().find("New instance started with command line parameters =>"), std::string::npos);
+  EXPECT_NE(Log().find("New instance started with command line parameters =>"), std::string::npos) << Log();
+  *held.gate = true;
   EXPECT_EQ(Finish(*first), 0);
   const auto sends = SendRequests();
   ASSERT_EQ(sends.size(), 2u);
@@ -28,12 +32,13 @@ TEST_F(AppTest, LaterRunOnlyQueuesWhileTheFirstSends) {
 
 TEST_F(AppTest, RecordsQueuedWhileTheSenderReleasesAreNotStranded) {
   QProcessEnvironment env = Environment();
-  env.insert("VELMIRA_HOLD_BEFORE_RELEASE_MS", "1500");
+  env.insert("VELMIRA_HOLD_BEFORE_RELEASE_UNTIL", QString::fromStdString(dir_->File("release")));
   auto first = Start({"SMST", "[SMS:+1]", "first"}, env);
   ASSERT_TRUE(WaitFor([&] { return Log().find("Test hook: holding") != std::string::npos; }));
   // The first run has finished its passes and still holds the lock.
   EXPECT_EQ(Run({"SMST", "[SMS:+2]", "second"}), 0);
-  EXPECT_NE(Log().find("New instance started with command line parameters =>"), std::string::npos);
+  EXPECT_NE(Log().find("New instance started with command line parameters =>"), std::string::npos) << Log();
+  dir_->Write("release", "");
   EXPECT_EQ(Finish(*first), 0);
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 2u);

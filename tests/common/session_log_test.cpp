@@ -2,6 +2,9 @@
 // targets, file mode; and the error report.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <regex>
 #include <stdexcept>
@@ -84,6 +87,47 @@ TEST_F(LogTest, MasksRegisteredSecrets) {
   ASSERT_EQ(echoed.size(), 1u);  // the file-only line is not echoed
   EXPECT_EQ(echoed[0].find("s3cret"), std::string::npos);
   EXPECT_EQ(MaskSecrets("no secret here"), "no secret here");
+}
+
+TEST_F(LogTest, MasksASecretInEveryEncodingAServerMayEchoIt) {
+  RegisterSecret("p@ss word/1");
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"as it is", "pw=p@ss word/1&x"},
+      {"our own escapes", "pw=p%40ss%20word%2F1&x"},
+      {"lower-case escapes", "pw=p%40ss%20word%2f1&x"},
+      {"a plus for the blank", "pw=p%40ss+word%2F1&x"},
+      {"every byte escaped", "pw=%70%40%73%73%20%77%6F%72%64%2F%31&x"},
+      {"partly escaped", "pw=p@ss+word%2f1&x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MaskSecrets(c.text), "pw=****&x") << c.name;
+  // A near miss stays as it is.
+  EXPECT_EQ(MaskSecrets("pw=p%40ss+word%2F2"), "pw=p%40ss+word%2F2");
+}
+
+TEST_F(LogTest, AnOutsideTextCannotStartALineOfItsOwn) {
+  std::vector<std::string> terminal;
+  SetTerminalEcho([&](const std::string& l) { terminal.push_back(l); });
+  SessionLog(0, "queued hi\r\n[2020/01/01 00:00:00.000]  Sending message forged\x1B[2J\x7F");
+  SessionLogFileOnly(0, "trace\nline");
+  const std::string bytes = Log();
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2) << bytes;
+  EXPECT_NE(bytes.find("queued hi  [2020/01/01 00:00:00.000]  Sending message forged [2J \r\n"), std::string::npos)
+      << bytes;
+  EXPECT_NE(bytes.find("trace line\r\n"), std::string::npos);
+  ASSERT_EQ(terminal.size(), 1u);
+  EXPECT_EQ(terminal[0].find_first_of("\r\n\x1B"), std::string::npos);
+}
+
+TEST_F(LogTest, ALogThatIsALinkIsNotWrittenThrough) {
+  // Above the restart size: through the link it would be emptied.
+  const std::string other(40000, '#');
+  dir.Write("victim", other);
+  ASSERT_EQ(::symlink(dir.File("victim").c_str(), SessionLogPath().c_str()), 0);
+  SessionLog(0, "a line");
+  EXPECT_EQ(dir.Read("victim"), other);
 }
 
 TEST_F(LogTest, EchoTargets) {

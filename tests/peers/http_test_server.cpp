@@ -34,14 +34,16 @@ bool Readable(int fd) {
   return ::poll(&p, 1, 50) > 0;
 }
 
-void SendAll(int fd, const std::string& bytes) {
+// False when the peer is gone.
+bool SendAll(int fd, const std::string& bytes) {
   size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return false;
     sent += static_cast<size_t>(n);
   }
+  return true;
 }
 
 }  // namespace
@@ -159,7 +161,20 @@ void HttpTestServer::Serve(int fd) {
       char buffer[256];
       if (::recv(fd, buffer, sizeof buffer, 0) <= 0) break;
     }
+  } else if (reply.endless) {
+    // No length: the body ends when the connection does, which we never do.
+    SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+    const std::string chunk = reply.body.empty() ? std::string(4096, 'x') : reply.body;
+    while (!stop_) {
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;  // a client that stopped reading
+      if (p.revents & (POLLERR | POLLHUP)) break;
+      const ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) break;
+    }
   } else if (!reply.closeAtOnce) {
+    for (int waited = 0; waited < reply.delayMs && !stop_; waited += 10) ::usleep(10000);
+    while (reply.gate && !*reply.gate && !stop_) ::usleep(10000);
     SendAll(fd, "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonPhrase(reply.status) +
                     "\r\n" + reply.extraHeaders + "Content-Type: text/plain\r\nContent-Length: " +
                     std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +

@@ -8,6 +8,7 @@
 // connect-to list: ConnectToEntry("gw.example", 80).
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +25,10 @@ struct HttpReply {
   std::string body;
   bool stall = false;          // never answer
   bool closeAtOnce = false;    // close the connection without any answer
+  bool endless = false;        // the body repeats without end, until the client leaves
+  int delayMs = 0;             // wait this long before answering
+  // When set, the answer waits until the flag is true (the test opens the gate).
+  std::shared_ptr<std::atomic<bool>> gate;
   std::string extraHeaders;    // raw header lines, each ended by CR LF
 };
 

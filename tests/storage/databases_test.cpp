@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -210,3 +211,90 @@ TEST_F(DatabasesTest, FileAgeIsAPackedDosTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three messages in a file another program wrote.
+std::string ThreeMessages(const std::string& eol, const std::string& before = "",
+                          const std::string& secondIndexAt = "") {
+  std::string text = before + "[Index]" + eol + "20260101000000000=#" + eol + "20260101000000001=#" + eol;
+  if (secondIndexAt.empty()) text += "20260101000000002=#" + eol;
+  text += "[Defaults]" + eol + "_Entries=3" + eol;
+  for (int i = 0; i < 3; ++i)
+    text += "[2026010100000000" + std::to_string(i) + "]" + eol + "Recipient=R" + std::to_string(i) + eol +
+            "NbrMsgLines=1" + eol + "Message[0]=line " + std::to_string(i) + eol;
+  if (!secondIndexAt.empty()) text += secondIndexAt + eol + "20260101000000002=#" + eol;
+  return text;
+}
+
+}  // namespace
+
+TEST_F(DatabasesTest, StoresOtherProgramsWroteKeepEveryRecordThroughAWrite) {
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"CR only", ThreeMessages("\r")},
+      {"LF only", ThreeMessages("\n")},
+      {"byte-order mark", ThreeMessages("\r\n", "\xEF\xBB\xBF")},
+      {"a second Index", ThreeMessages("\r\n", "", "[INDEX]")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(kMessagesFile, c.text);
+    DBFlush(fDB->DBMessages);
+    EXPECT_NE(AddMessageToDB("20260202000000", "[SMS:1]", {"new"}, mtText, "Outbox"), "");
+    DBFlush(fDB->DBMessages);
+    const std::vector<std::string> keys = fDB->DBMessages.GetRecordList();
+    ASSERT_EQ(keys.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+      TMessageType m;
+      ASSERT_EQ(DBGetRecord(fDB->DBMessages, keys[static_cast<size_t>(i)], m), DBResult::Done);
+      EXPECT_EQ(m.Recipient, "R" + std::to_string(i));
+      EXPECT_EQ(GetMessageLines(keys[static_cast<size_t>(i)], 1)[0], "line " + std::to_string(i));
+    }
+  }
+}
+
+TEST_F(DatabasesTest, ARecordNoKeyReachesIsLoggedByItsKey) {
+  Write(kMessagesFile, DBFileText({"20260101000000000"}, 1,
+                                  "[20260101000000000]\r\nRecipient=A\r\n[20260101000000001]\r\nRecipient=B\r\n"));
+  OpenDatabases();
+  EXPECT_NE(Log().find("The record \"20260101000000001\" of " + Path(kMessagesFile) +
+                       " is not in its index and cannot be reached"),
+            std::string::npos)
+      << Log();
+  EXPECT_EQ(Log().find("\"20260101000000000\""), std::string::npos);
+}
+
+TEST_F(DatabasesTest, AStoreThatCannotBeWrittenStaysAsItIsAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* reason;
+  } cases[] = {
+      {"read-only", [&] {
+         Write(kMessagesFile, DBFileText({}, 0, ""));
+         ASSERT_EQ(::chmod(Path(kMessagesFile).c_str(), 0444), 0);
+       }, "is read-only"},
+      {"a folder", [&] { ASSERT_EQ(::mkdir(Path(kMessagesFile).c_str(), 0700), 0); }, "is a directory"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(Path(kMessagesFile).c_str(), 0600), 0); }, "is a FIFO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(Path(kMessagesFile).c_str());
+    ::rmdir(Path(kMessagesFile).c_str());
+    c.make();
+    DBFlush(fDB->DBMessages);
+    DBResult outcome = DBResult::Done;
+    EXPECT_EQ(AddMessageToDB("20260202000000", "[SMS:1]", {"new"}, mtText, "Outbox", &outcome), "");
+    EXPECT_EQ(outcome, DBResult::Error);
+    // The log line names the file and the reason.
+    const std::string log = Log();
+    EXPECT_NE(log.find("Cannot store message: "), std::string::npos) << log;
+    EXPECT_NE(log.find("\"" + Path(kMessagesFile) + "\" " + c.reason), std::string::npos) << log;
+  }
+  struct stat st{};
+  ASSERT_EQ(::lstat(Path(kMessagesFile).c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}

@@ -5,6 +5,7 @@
 
 #include "common/globals.h"
 #include "common/language.h"
+#include "engine/centres/dialup_connection.h"
 #include "tests/engine/centres/centre_session.h"
 #include "tests/peers/tap_centre.h"
 
@@ -115,8 +116,11 @@ TEST_F(TapSession, NoPromptCostsSixWakeUps) {
 }
 
 // Quitting during the wake-ups stops them at once: the centre sees one, and
-// the login that follows fails without waiting for the centre.
+// the login that follows fails without waiting for the centre. The prompt
+// wait is long, so the first wake-up is still waiting when the flag lands
+// however late the centre reads it; the flag ends that wait at once.
 TEST_F(TapSession, AppTerminatingStopsTheWakeUps) {
+  SetCentreReplyTimeoutScale(10);
   auto centre = std::make_shared<TapCentre>(TapCentre::Script{.idOnWakeUp = 0});
   // The flag is set on the GUI thread, as quitting would, while the sender waits.
   auto tripwire = std::make_shared<peers::FunctionHandler>(

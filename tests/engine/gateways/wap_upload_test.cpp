@@ -30,6 +30,8 @@ class WapUploadTest : public GatewayFixture {
     dir.Write("my file (1).txt", "file bytes\r\n\x01\xFF");
     file = dir.File("my file (1).txt");
     server.SetReply("/cgi-bin/getupload.pl", {200, "writer:w-pass\n"});
+    // The test server speaks plain FTP only.
+    WriteSetting("FtpRequireTls", "0");
   }
 
   bool Upload(std::string& message, const std::string& number, bool direct = false) {

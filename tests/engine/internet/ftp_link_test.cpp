@@ -20,6 +20,8 @@ class FtpLinkTest : public testing::Test {
              events.File("events.txt")) {
     std::filesystem::create_directories(home.Path());
     TINETCom::SetConnectTo({peer.ConnectToEntry("ftp.test")});
+    // The test server speaks plain FTP only.
+    WriteSetting("FtpRequireTls", "0");
     dir.Write("one.bin", std::string("\x00\x01\r\n\xFF", 5));
     dir.Write("two.htm", "<p>page</p>");
   }
@@ -90,10 +92,21 @@ TEST_F(FtpLinkTest, AnFtpCallFromAnEventWhileOneWaitsIsRefused) {
   EXPECT_TRUE(link.UploadFile(dir.File("one.bin"), "one.bin"));  // the outer session stands
 }
 
-TEST_F(FtpLinkTest, RequiredTlsRefusesAPlainServer) {
-  WriteSetting("FtpRequireTls", "1");
-  EXPECT_FALSE(link.OpenFTP("ftp.test", "21", "writer", "w-pass"));
-  EXPECT_EQ(Events().find("login"), std::string::npos);  // no password sent in clear
+TEST_F(FtpLinkTest, TlsIsRequiredUnlessTheUserTurnsItOffAndThenTheLogSaysSo) {
+  // By default (no setting) and when set: a server without TLS gets no password.
+  for (const char* setting : {"", "1"}) {
+    WriteSetting("FtpRequireTls", setting);
+    EXPECT_FALSE(link.OpenFTP("ftp.test", "21", "writer", "w-pass")) << setting;
+    EXPECT_EQ(Events().find("login"), std::string::npos) << setting;
+    EXPECT_NE(ReadSessionLog().find("offers no TLS, which the setting FtpRequireTls demands"), std::string::npos);
+    link.CloseFTP();
+  }
+  // Turned off: the session runs, and the log says that it ran in the clear.
+  WriteSetting("FtpRequireTls", "0");
+  ASSERT_TRUE(link.OpenFTP("ftp.test", "21", "writer", "w-pass"));
+  EXPECT_NE(Events().find("login writer"), std::string::npos);
+  EXPECT_NE(ReadSessionLog().find("the user name and password go in the clear (the setting FtpRequireTls is off)"),
+            std::string::npos);
 }
 
 }  // namespace

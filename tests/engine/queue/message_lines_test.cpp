@@ -52,7 +52,7 @@ TEST(MessageLines, TextIsCutIntoAtMostThreePartsOfTheLinksSize) {
       {"direct link, exactly one part", Direct(), 140, {140}},
       {"direct link, one more", Direct(), 141, {140, 1}},
       {"UCS2 on the direct link", Direct(true), 71, {70, 1}},
-      {"modem, beyond three parts", Modem(), 500, {160, 160, 160}},
+      {"modem, three whole parts", Modem(), 480, {160, 160, 160}},
       {"the maker's gateway", Gateway("(Internet) KZQ Software"), 480, {480}},
       {"other gateway", Gateway(), 161, {160, 1}},
   };
@@ -60,6 +60,9 @@ TEST(MessageLines, TextIsCutIntoAtMostThreePartsOfTheLinksSize) {
     auto records = BuildMessageLines(c.layout, mtText, std::string(c.length, 'a'), "", "", "");
     EXPECT_EQ(RecordSizes(records), c.parts) << c.name;
   }
+  // What three parts cannot hold is refused, not cut.
+  EXPECT_THROW(BuildMessageLines(Modem(), mtText, std::string(481, 'a'), "", "", ""), MessageLinesError);
+  EXPECT_THROW(BuildMessageLines(Direct(true), mtText, std::string(211, 'a'), "", "", ""), MessageLinesError);
   // A part of 480 characters without a line end is one line (the store cuts it).
   auto kzq = BuildMessageLines(Gateway("(Internet) KZQ Software"), mtText, std::string(480, 'x'),
                                "", "", "");
@@ -96,6 +99,12 @@ TEST(MessageLines, FlashWapAndRingToneAreOneRecord) {
   EXPECT_EQ(ring[0].size(), 3u);
   EXPECT_EQ(ring[0][2].size(), 90u);
   EXPECT_EQ(CutIntoLines("", 255), (std::vector<std::string>{""}));
+  // A record holds 100 lines: a ring tone of 100 lines of 255 fits, one more character not.
+  EXPECT_EQ(BuildMessageLines(Modem(), mtRingTone, std::string(25500, 'r'), "", "", "")[0].size(), 100u);
+  EXPECT_THROW(BuildMessageLines(Modem(), mtRingTone, std::string(25501, 'r'), "", "", ""), MessageLinesError);
+  std::string lines;
+  for (int i = 0; i < 101; ++i) lines += "line\n";
+  EXPECT_THROW(BuildMessageLines(Modem(), mtFlash, lines, "", "", ""), MessageLinesError);
 }
 
 TEST(MessageLines, OperatorNetworkCodeInSemiOctets) {
@@ -161,4 +170,22 @@ TEST_F(MessageImages, UnfitImagesAreRefused) {
   EXPECT_THROW(BuildMessageLines(Gateway(), mtGroupLogo, "", dir_.File("missing.gif"), "", ""),
                MessageLinesError);
   EXPECT_THROW(BuildMessageLines(Modem(), mtLogo, "", Pic(), "Operator:12", ""), MessageLinesError);
+}
+
+TEST_F(MessageImages, AFileBeyondARecordIsRefusedNotCut) {
+  // In the file form a record holds 100 lines of 255 hex digits: a picture
+  // leaves one of them to its text, an operator logo to its network code.
+  struct Case {
+    int type;
+    size_t fits;  // the largest file that fits, in bytes
+  } cases[] = {{mtPicture, 99 * 255 / 2}, {mtLogo, 99 * 255 / 2}, {mtGroupLogo, 100 * 255 / 2}};
+  for (const Case& c : cases) {
+    dir_.Write("fits.gif", std::string(c.fits, 'G'));
+    dir_.Write("over.gif", std::string(c.fits + 1, 'G'));
+    const auto records = BuildMessageLines(Gateway(), c.type, "", dir_.File("fits.gif"), "France:20801", "t");
+    EXPECT_LE(records[0].size(), 100u) << c.type;
+    EXPECT_THROW(BuildMessageLines(Gateway(), c.type, "", dir_.File("over.gif"), "France:20801", "t"),
+                 MessageLinesError)
+        << c.type;
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 #include "common/globals.h"
 #include "engine/queue/command_line_request.h"
@@ -78,6 +79,38 @@ TEST_F(GatherTest, ATxtFileStandsForItsLines) {
   EXPECT_EQ(Gather({"SMST", "Bob", dir_.File("gone.txt")}).text, dir_.File("gone.txt"));
 }
 
+TEST_F(GatherTest, FilesThatCannotBeSentAreRefusedWithTheRealReason) {
+  ASSERT_EQ(::mkdir(dir_.File("folder.txt").c_str(), 0700), 0);
+  ASSERT_EQ(::mkfifo(dir_.File("fifo.txt").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir_.File("fifo.gif").c_str(), 0600), 0);
+  // A record's 100 lines of 255 characters with their line ends, and one more byte.
+  dir_.Write("huge.TXT", std::string(100 * 257 + 1, 'x'));
+  dir_.Write("huge-tone.txt", std::string(100 * 255 + 1, 'x'));
+  dir_.Write("fits.TXT", std::string(100 * 257, 'x'));
+  struct Case {
+    std::vector<std::string> params;
+    std::string reason;
+  } cases[] = {
+      {{"SMST", "Bob", dir_.File("folder.txt")}, "is a directory"},
+      {{"SMSF", "Bob", dir_.File("fifo.txt")}, "is a FIFO"},
+      {{"SMSP", "Bob", dir_.File("fifo.gif")}, "is a FIFO"},
+      {{"SMSGL", "Bob", dir_.File("folder.txt")}, "is a directory"},
+      {{"SMSR", "Bob", "/dev/null"}, "is a device"},
+      {{"SMSWAP", "Bob", "/dev/zero"}, "is a device"},
+      {{"SMSP", "Bob", dir_.File("none.gif")}, "does not exist"},
+      {{"SMST", "Bob", dir_.File("huge.TXT")}, "is larger than the 25700 bytes a message holds"},
+      {{"SMSR", "Bob", dir_.File("huge-tone.txt")}, "is larger than the 25500 bytes a message holds"},
+  };
+  for (const auto& c : cases) {
+    SendRequest r;
+    std::string error;
+    EXPECT_FALSE(GatherCommandLineRequest(ParseCommandLine(c.params), r, error)) << c.params[2];
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.params[2] << ": " << error;
+    EXPECT_NE(error.find(c.params[2]), std::string::npos) << error;
+  }
+  EXPECT_EQ(Gather({"SMSF", "Bob", dir_.File("fits.TXT")}).text.size(), 100u * 257);
+}
+
 TEST_F(GatherTest, FilesAndOperatorsThatTheTypeNeeds) {
   dir_.Write("tone.txt", "Tune:d=4,o=5,b=100:c\r\n");
   dir_.Write("pic.gif", "GIF");
@@ -111,22 +144,36 @@ TEST(RecipientCheck, ControlCharactersAndNumberCharacters) {
   struct Case {
     std::string recipient;
     bool ok;
+    std::string stored;  // as queued, when ok
   } cases[] = {
-      {"Bob", true},
-      {"[SMS:+44 (0) 12345]", true},
-      {"[sms:0123]", true},
-      {"", false},
-      {"Bob\nEve", false},
-      {"Tab\there", false},
-      {"[SMS:123abc]", false},
-      {"[SMS:123]&x=1", false},
-      {"[SMS:123", false},
+      {"Bob", true, "Bob"},
+      {"[SMS:+44 (0) 12345]", true, "[SMS:+44012345]"},
+      {"[sms:0123]", true, "[SMS:0123]"},
+      // Longer than 20 characters before cleaning, 14 digits after: never cut.
+      {"[SMS:+49 (0) 151 2345 6789]", true, "[SMS:+49015123456789]"},
+      {"[SMS:12345678901234567890]", true, "[SMS:12345678901234567890]"},
+      {"[SMS:+1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0]", true, "[SMS:+12345678901234567890]"},
+      {"[SMS:123456789012345678901]", false, ""},  // more digits than an address holds
+      {"[SMS:]", false, ""},
+      {"[SMS: ()]", false, ""},
+      {"[SMS:+]", false, ""},
+      {"[SMS:1+2]", false, ""},
+      {"", false, ""},
+      {"Bob\nEve", false, ""},
+      {"Tab\there", false, ""},
+      {"[SMS:123abc]", false, ""},
+      {"[SMS:123]&x=1", false, ""},
+      {"[SMS:123", false, ""},
+      {std::string(30, 'n'), true, std::string(30, 'n')},
+      {std::string(31, 'n'), false, ""},  // a cut name could name someone else
   };
   for (const auto& c : cases) {
     std::string reason;
     EXPECT_EQ(RecipientAcceptable(c.recipient, reason), c.ok) << c.recipient;
     if (!c.ok) {
       EXPECT_FALSE(reason.empty());
+    } else {
+      EXPECT_EQ(StoredRecipient(c.recipient), c.stored);
     }
   }
 }

@@ -2,6 +2,9 @@
 // three passes, interrupted sends, the pass lock and the idle poll.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <deque>
 
 #include "common/language.h"
@@ -321,6 +324,78 @@ TEST_F(SendQueueTest, APassRunningElsewhereLeavesTheStoreAlone) {
   }
   EXPECT_EQ(Record(id).Sent, msSending);
   EXPECT_EQ(Record(queued).Sent, msQueued);
+  EXPECT_TRUE(sender_.calls.empty());
+}
+
+TEST_F(SendQueueTest, ANumberIsCleanedWholeAtTheSendAndNeverCut) {
+  AddService("Svc", spInternet, "gw.example");
+  Configure(ltInternet, "Svc");
+  CommandLineMode = true;
+  // Records as an older version or another writer stored them.
+  const std::string longOne = Queue("[SMS:+49 (0) 151 2345 6789]", {"a"}, mtText, "20260101120000");
+  const std::string tooLong = Queue("[SMS:123456789012345678901]", {"b"}, mtText, "20260101120001");
+  const std::string empty = Queue("[SMS: ()]", {"c"}, mtText, "20260101120002");
+  queue_.SendOutbox();
+  ASSERT_EQ(sender_.calls.size(), 1u);
+  EXPECT_NE(sender_.calls[0].find("|+49015123456789|a|"), std::string::npos) << sender_.calls[0];
+  EXPECT_EQ(Record(longOne).Sent, msSent);
+  for (const std::string& id : {tooLong, empty}) {
+    EXPECT_EQ(Record(id).Sent, msFailed) << id;
+    EXPECT_EQ(Record(id).Receipt.rfind(GetMsgText("msgBadRecipientNumber"), 0), 0u) << Record(id).Receipt;
+  }
+}
+
+TEST_F(SendQueueTest, ATableThatCannotBeReadIsNamedNotTakenForAMissingEntry) {
+  AddService("Svc", spInternet, "gw.example");
+  Configure(ltInternet, "Svc");
+  CommandLineMode = true;
+  const std::string id = Queue("[SMS:1]", {"x"});
+  std::remove(dir_->File(kServicesFile).c_str());
+  ASSERT_EQ(::mkfifo(dir_->File(kServicesFile).c_str(), 0600), 0);
+  DBFlush(fDB->DBPagerService);
+  queue_.SendOutbox();
+  EXPECT_TRUE(sender_.calls.empty());
+  const std::string receipt = Record(id).Receipt;
+  EXPECT_EQ(receipt.rfind(GetMsgText("msgDatabaseUnreadable"), 0), 0u) << receipt;
+  EXPECT_NE(receipt.find(dir_->File(kServicesFile) + "\" is a FIFO"), std::string::npos) << receipt;
+  EXPECT_EQ(receipt.find(GetMsgText("m025")), std::string::npos) << receipt;
+}
+
+TEST_F(SendQueueTest, ARecordThatCannotBeFiledIsNotCountedAndIsLoggedOnce) {
+  AddService("Svc", spInternet, "gw.example");
+  Configure(ltInternet, "Svc");
+  CommandLineMode = true;
+  const std::string id = Queue("[SMS:1]", {"x"});
+  ASSERT_EQ(DBClaimMessage(id, msQueued, msSending), DBResult::Done);  // a process died here
+  ASSERT_EQ(::chmod(dir_->File(kMessagesFile).c_str(), 0444), 0);     // and the store is read-only
+  for (int pass = 0; pass < 3; ++pass) {
+    const OutboxPassResult r = queue_.SendOutbox();
+    EXPECT_EQ(r.handled, 0);
+    EXPECT_FALSE(r.comeBack);
+    EXPECT_NE(r.error.find("cannot be filed under Failed"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("is read-only"), std::string::npos) << r.error;
+  }
+  const std::string log = dir_->Read("SESSION.LOG");
+  const std::string line = "The message " + id + " cannot be filed";
+  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line), log.rfind(line)) << log;
+  EXPECT_EQ(Record(id).Sent, msSending);
+  // Once the store takes writes again, the record is filed.
+  ASSERT_EQ(::chmod(dir_->File(kMessagesFile).c_str(), 0600), 0);
+  EXPECT_EQ(queue_.SendOutbox().handled, 1);
+  EXPECT_EQ(Record(id).Sent, msFailed);
+}
+
+TEST_F(SendQueueTest, APassLockThatCannotBeUsedIsAnErrorNotABusyLock) {
+  AddService("Svc", spInternet, "gw.example");
+  Configure(ltInternet, "Svc");
+  const std::string id = Queue("[SMS:1]", {"x"});
+  ASSERT_EQ(::mkdir(dir_->File("Outbox.pass.lock").c_str(), 0700), 0);
+  const OutboxPassResult r = queue_.SendOutbox();
+  EXPECT_FALSE(r.lockBusy);
+  EXPECT_FALSE(r.comeBack);
+  EXPECT_NE(r.error.find("Outbox.pass.lock\" is a directory"), std::string::npos) << r.error;
+  EXPECT_EQ(Record(id).Sent, msQueued);
   EXPECT_TRUE(sender_.calls.empty());
 }
 

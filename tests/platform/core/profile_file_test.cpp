@@ -96,7 +96,8 @@ TEST(ProfileFile, PrivateProfileSemantics) {
 TEST(ProfileFile, ListsNamesOnceInFileOrder) {
   ProfileData d = ProfileData::Parse("[One]\r\nb=1\r\na=2\r\nB=3\r\n[two]\r\n[ONE]\r\nc=4\r\n");
   EXPECT_EQ(d.SectionNames(), (std::vector<std::string>{"One", "two"}));
-  EXPECT_EQ(d.EntryNames("one"), (std::vector<std::string>{"b", "a"}));
+  // A repeated section continues the first: its entries are not hidden.
+  EXPECT_EQ(d.EntryNames("one"), (std::vector<std::string>{"b", "a", "c"}));
   EXPECT_TRUE(d.EntryNames("missing").empty());
 }
 
@@ -182,4 +183,65 @@ TEST(ProfileFile, UnwritableFolderReportsFailure) {
   ProfileFile file("/nonexistent-folder-of-velmira/t.ini");
   EXPECT_FALSE(file.WriteString("S", "k", std::string("v")));
   EXPECT_EQ(file.GetString("S", "k", "dflt"), "dflt");
+}
+
+TEST(ProfileFile, LineEndsByteOrderMarkAndRepeatedSections) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool lossy;  // a rewrite would drop bytes of the file
+  } cases[] = {
+      {"CR LF", "[Index]\r\na=#\r\nb=#\r\n[Defaults]\r\n_Entries=2\r\n", false},
+      {"LF only", "[Index]\na=#\nb=#\n[Defaults]\n_Entries=2\n", false},
+      {"CR only", "[Index]\ra=#\rb=#\r[Defaults]\r_Entries=2\r", false},
+      {"mixed, no final line end", "[Index]\r\na=#\rb=#\n[Defaults]\r\n_Entries=2", false},
+      {"byte-order mark", "\xEF\xBB\xBF[Index]\r\na=#\r\nb=#\r\n[Defaults]\r\n_Entries=2\r\n", true},
+      {"a second Index", "[Index]\r\na=#\r\n[Defaults]\r\n_Entries=2\r\n[index]\r\nb=#\r\n", false},
+      {"text after a header", "[Index]tail\r\na=#\r\nb=#\r\n[Defaults]\r\n_Entries=2\r\n", true},
+      {"a header without its bracket", "[Index\r\na=#\r\nb=#\r\n[Defaults]\r\n_Entries=2\r\n", true},
+  };
+  for (const Case& c : cases) {
+    const ProfileData d = ProfileData::Parse(c.bytes);
+    EXPECT_EQ(d.EntryNames("Index"), (std::vector<std::string>{"a", "b"})) << c.name;
+    EXPECT_EQ(d.GetString("Defaults", "_Entries", ""), "2") << c.name;
+    EXPECT_EQ(d.SectionNames(), (std::vector<std::string>{"Index", "Defaults"})) << c.name;
+    EXPECT_EQ(d.Lossy(), c.lossy) << c.name;
+  }
+}
+
+TEST(ProfileFile, ARewriteLosesNoRecordAndKeepsADamagedFileAside) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool keptAside;
+  } cases[] = {
+      {"CR only", "[Index]\ra=#\rb=#\rc=#\r[a]\rx=1\r[b]\rx=2\r[c]\rx=3\r", false},
+      {"text after a header", "[Index]\r\na=#\r\nb=#\r\nc=#\r\n[a]tail\r\nx=1\r\n[b]\r\nx=2\r\n[c]\r\nx=3\r\n", true},
+      {"byte-order mark", "\xEF\xBB\xBF[Index]\r\na=#\r\nb=#\r\nc=#\r\n[a]\r\nx=1\r\n[b]\r\nx=2\r\n[c]\r\nx=3\r\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    std::vector<std::string> notices;
+    platform::SetProfileNoticeHandler([&](const std::string& text) { notices.push_back(text); });
+    dir.Write("Messages.DB", c.bytes);
+    ProfileFile file(dir.File("Messages.DB"));
+    ASSERT_TRUE(file.WriteString("Index", "d", std::string("#")));
+    platform::FlushProfileCache();
+    const auto data = file.Read();
+    EXPECT_EQ(data->EntryNames("Index"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(data->GetString("c", "x", ""), "3");
+    EXPECT_EQ(platform::FileExists(dir.File("Messages.DB.ERR")), c.keptAside);
+    if (c.keptAside) {
+      EXPECT_EQ(dir.Read("Messages.DB.ERR"), c.bytes);
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_NE(notices[0].find("Messages.DB.ERR"), std::string::npos);
+      // Written back whole, the file is no longer damaged: no second copy.
+      ASSERT_TRUE(file.WriteString("Index", "e", std::string("#")));
+      EXPECT_EQ(notices.size(), 1u);
+      EXPECT_EQ(dir.Read("Messages.DB.ERR"), c.bytes);
+    }
+    platform::SetProfileNoticeHandler(nullptr);
+  }
 }

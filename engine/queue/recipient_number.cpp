@@ -1,0 +1,40 @@
+#include "engine/queue/recipient_number.h"
+
+#include "common/text_helpers.h"
+
+bool NumberOfRecipient(const std::string& recipient, std::string& text) {
+  if (UpperText(LeftText(recipient, 5)) != "[SMS:") return false;
+  text = TextBefore(recipient.substr(5), "]");
+  return true;
+}
+
+bool CleanRecipientNumber(const std::string& text, std::string& number, std::string& reason) {
+  number.clear();
+  size_t digits = 0;
+  for (char c : text) {
+    if (c == ' ' || c == '(' || c == ')') continue;
+    if (c == '+' && number.empty()) {
+      number += c;
+      continue;
+    }
+    if (c < '0' || c > '9') {
+      reason = "The number \"" + text + "\" may hold only digits, blanks, brackets and a leading \"+\"";
+      number.clear();
+      return false;
+    }
+    number += c;
+    ++digits;
+  }
+  if (digits == 0) {
+    reason = "The number \"" + text + "\" holds no digits";
+    number.clear();
+    return false;
+  }
+  if (digits > kMaxRecipientDigits) {
+    reason = "The number \"" + text + "\" has " + std::to_string(digits) + " digits; an address holds at most " +
+             std::to_string(kMaxRecipientDigits);
+    number.clear();
+    return false;
+  }
+  return true;
+}
