@@ -59,17 +59,26 @@ TEST_F(LogTest, LineFormat) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
-TEST_F(LogTest, RestartsAboveTheSizeLimit) {
-  struct Case { size_t size; bool restarted; };
-  for (Case c : {Case{32767, false}, Case{32768, true}, Case{40000, true}}) {
+TEST_F(LogTest, RestartsAboveTheSizeLimitKeepingOneOldCopy) {
+  struct Case { size_t size; char fill; bool restarted; };
+  for (Case c : {Case{32767, '#', false}, Case{32768, '$', true}, Case{40000, '%', true}}) {
     SCOPED_TRACE(c.size);
-    dir.Write("SESSION.LOG", std::string(c.size, '#'));
+    const std::string old(c.size, c.fill);
+    dir.Write("SESSION.LOG", old);
     SessionLogFileOnly(0, "next");
     std::string bytes = Log();
     EXPECT_EQ(bytes.size() > c.size, !c.restarted);
-    EXPECT_EQ(bytes.find('#') == std::string::npos, c.restarted);
+    EXPECT_EQ(bytes.find(c.fill) == std::string::npos, c.restarted);
     EXPECT_EQ(bytes.substr(bytes.size() - 8), "  next\r\n");
+    // The full log is kept whole, replacing the copy of an earlier restart.
+    if (c.restarted) {
+      EXPECT_EQ(dir.Read("SESSION.LOG.1"), old);
+      struct stat st{};
+      ASSERT_EQ(::stat(SessionLogPath().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0600u);  // the new file, like the first one
+    }
   }
+  EXPECT_EQ(dir.Read("SESSION.LOG.1"), std::string(40000, '%'));
 }
 
 TEST_F(LogTest, MasksRegisteredSecrets) {

@@ -44,12 +44,15 @@ TEST(SeveralProcesses, LogRestartsRaceWithoutTearing) {
   testsupport::TempDir dir;
   ASSERT_EQ(RunWorkers("log-restart", dir.Path()), std::vector<int>(kWorkers, 0));
 
-  // Restarts drop the lines before them, but what is left is whole, in each
-  // worker's own order, and no larger than the limit plus one line.
+  // The kept copy and the live log are whole, in each worker's own order
+  // across the restart, and neither is larger than the limit plus one line.
+  const std::string kept = dir.Read("SESSION.LOG.1");
   std::string bytes = dir.Read("SESSION.LOG");
   EXPECT_LE(bytes.size(), 32767u + 200u);
+  EXPECT_GT(kept.size(), 32767u);
+  EXPECT_LE(kept.size(), 32767u + 200u);
   std::map<int, int> lastOfWorker;
-  for (const std::string& line : Lines(bytes)) {
+  for (const std::string& line : Lines(kept + bytes)) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(line, m, kLogLine)) << "torn line: " << line;
     int id = std::stoi(m[2]), n = std::stoi(m[3]);
