@@ -45,9 +45,13 @@ struct DecodedPdu {
   bool knownCoding = true;  // TP-DCS names an alphabet the decoder reads
 };
 
+// True when the PDU says it is an SMS-SUBMIT (TP-MTI 01 in its first octet
+// after the service centre address).
+bool IsSubmitPdu(const std::string& pduHex);
+
 // Folder "Sent" reads an SMS-SUBMIT, anything else an SMS-DELIVER. Never
 // throws or reads past the end: a truncated PDU yields empty or partial
-// fields.
+// fields and complete false.
 DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int characterSet);
 // The same; readingTime ("yyyymmddhhnnss") is the stamp of a "Sent" message
 // (an SMS-SUBMIT carries no time); "" stands for the local time now.

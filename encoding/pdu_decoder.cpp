@@ -144,6 +144,12 @@ std::string ConvertSevenBit(const std::string& codes, int characterSet) {
 
 }  // namespace
 
+bool IsSubmitPdu(const std::string& pduHex) {
+  HexCursor cursor(pduHex);
+  cursor.Skip(2 * static_cast<std::size_t>(cursor.TakeOctet()));  // service centre
+  return !cursor.Rest().empty() && (cursor.TakeOctet() & 0x03) == 0x01;
+}
+
 DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int characterSet) {
   return DecodePDU(pduHex, folder, characterSet, std::string());
 }

@@ -3,6 +3,7 @@
 // bytes of the ANSI code page that goes with the character set, as in the
 // program. Byte texts are also printed as hex, so nothing is lost in printing.
 #include <QCoreApplication>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <iostream>
@@ -18,9 +19,14 @@
 
 namespace {
 
+#ifndef VELMIRA_VERSION
+#define VELMIRA_VERSION "unknown"
+#endif
+
 const char kUsage[] =
     "usage: velmira-codec COMMAND [options] ARGUMENTS\n"
-    "  decode [--folder Inbox|Sent] [--charset N] PDU-HEX\n"
+    "  decode [--folder Inbox|Sent] [--charset N] [PDU-HEX]\n"
+    "                             without a PDU: one PDU per line of standard input\n"
     "  to-phone [--charset N] (TEXT | --hex BYTES-HEX)\n"
     "  from-phone [--charset N] CODES-HEX\n"
     "  gsm-hex (TEXT | --hex BYTES-HEX)\n"
@@ -29,7 +35,11 @@ const char kUsage[] =
     "  ringtone RTTTL\n"
     "  bitmap IMAGE-FILE ROWS\n"
     "  file-hex FILE\n"
-    "options: --charset 0..10 (default 0), --folder (default Inbox)\n";
+    "  --version\n"
+    "options: --charset 0..10 (default 0); --folder reads the PDU as received\n"
+    "(Inbox) or as sent (Sent) whatever its own message type says\n"
+    "exit codes: 0 done, 1 a PDU ran short (\"incomplete PDU\"), 2 bad command,\n"
+    "option or input\n";
 
 // The PC code page that goes with a character set (the program's default).
 int CodePageOf(int characterSet) {
@@ -104,7 +114,7 @@ void PrintText(const std::string& key, const std::string& bytes, int codePage) {
 
 struct Arguments {
   int charset = csGSM;
-  std::string folder = "Inbox";
+  std::string folder;  // empty: the PDU's own message type decides
   bool hexInput = false;
   std::vector<std::string> positional;
 };
@@ -112,6 +122,47 @@ struct Arguments {
 int Fail(const std::string& message) {
   std::cerr << "velmira-codec: " << message << "\n";
   return 2;
+}
+
+const int kExitIncomplete = 1;
+
+// Decodes one PDU and prints its fields; the exit code it deserves.
+int DecodeOne(const std::string& hex, const Arguments& args) {
+  if (!IsHexText(hex)) return Fail("the PDU must be hex digits, two per octet");
+  const std::string pduHex = UpperHex(hex);
+  const bool submit = args.folder.empty() ? IsSubmitPdu(pduHex) : args.folder == "Sent";
+  DecodedPdu pdu = DecodePDU(pduHex, submit ? "Sent" : "Inbox", args.charset);
+  if (!pdu.complete) {
+    std::cerr << "velmira-codec: incomplete PDU\n";
+    return kExitIncomplete;
+  }
+  Print("type", submit ? "SMS-SUBMIT" : "SMS-DELIVER");
+  Print("number", pdu.number);
+  // A SUBMIT carries no time stamp (the decoder would give the current time).
+  if (!submit) Print("timestamp", pdu.timeStamp);
+  Print("coding", pdu.dataCoding);
+  Print("header", pdu.hasHeader ? "yes" : "no");
+  if (pdu.partTotal || pdu.partSequence)
+    Print("part", std::to_string(pdu.partSequence) + "/" + std::to_string(pdu.partTotal));
+  PrintText("text", pdu.text, CodePageOf(args.charset));
+  return 0;
+}
+
+// One PDU per line of standard input (blank lines skipped), a blank line
+// between the answers; the worst exit code.
+int DecodeStandardInput(const Arguments& args) {
+  int worst = 0;
+  bool first = true;
+  for (std::string line; std::getline(std::cin, line);) {
+    line.erase(std::remove_if(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c); }),
+               line.end());
+    if (line.empty()) continue;
+    if (!first) std::cout << "\n";
+    first = false;
+    std::cout.flush();
+    worst = std::max(worst, DecodeOne(line, args));
+  }
+  return worst;
 }
 
 bool ParseNumber(const std::string& text, int& value) {
@@ -132,13 +183,19 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
+  if (command == "--version") {
+    std::cout << "velmira-codec " << VELMIRA_VERSION << "\n";
+    return 0;
+  }
   Arguments args;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--charset" && i + 1 < argc) {
-      if (!ParseNumber(argv[++i], args.charset)) return Fail("--charset takes a number");
+      if (!ParseNumber(argv[++i], args.charset) || args.charset >= kCharacterSetCount)
+        return Fail("--charset takes a number from 0 to " + std::to_string(kCharacterSetCount - 1));
     } else if (arg == "--folder" && i + 1 < argc) {
       args.folder = argv[++i];
+      if (args.folder != "Inbox" && args.folder != "Sent") return Fail("--folder takes Inbox or Sent");
     } else if (arg == "--hex") {
       args.hexInput = true;
     } else if (arg.rfind("--", 0) == 0) {
@@ -161,15 +218,9 @@ int main(int argc, char** argv) {
   };
 
   if (command == "decode" && needs(1)) {
-    if (!IsHexText(pos[0])) return Fail("the PDU must be hex digits, two per octet");
-    DecodedPdu pdu = DecodePDU(UpperHex(pos[0]), args.folder, args.charset);
-    Print("number", pdu.number);
-    Print("timestamp", pdu.timeStamp);
-    Print("coding", pdu.dataCoding);
-    Print("header", pdu.hasHeader ? "yes" : "no");
-    if (pdu.partTotal || pdu.partSequence)
-      Print("part", std::to_string(pdu.partSequence) + "/" + std::to_string(pdu.partTotal));
-    PrintText("text", pdu.text, CodePageOf(args.charset));
+    return DecodeOne(pos[0], args);
+  } else if (command == "decode" && needs(0)) {
+    return DecodeStandardInput(args);
   } else if (command == "to-phone" && needs(1)) {
     std::string bytes;
     if (!textArgument(bytes)) return Fail("--hex takes hex digits, two per byte");

@@ -28,4 +28,47 @@ TEST(CodecTool, PrintsKeyValueLinesAndRefusesBadInput) {
   }
 }
 
+TEST(CodecTool, DecodeReadsTheTypeFromThePduAndOwnsUpToShortInput) {
+  const std::string deliver = "00040b915155100099f90000422141315154400ae8329bfd4697d9ec37";
+  const std::string submit = "0011000B915155100099F90000AA05E8329BFD06";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int exitCode;
+    std::string out;
+  } cases[] = {
+      {"a SUBMIT without --folder, no time stamp", {"decode", submit}, "", 0,
+       "type: SMS-SUBMIT\nnumber: +15550100999\ncoding: 00\nheader: no\ntext-hex: 68656C6C6F\ntext: hello\n"},
+      {"the folder overrides", {"decode", "--folder", "Inbox", deliver}, "", 0,
+       "type: SMS-DELIVER\nnumber: +15550100999\ntimestamp: 20241214131545\ncoding: 00\nheader: no\n"
+       "text-hex: 68656C6C6F68656C6C6F\ntext: hellohello\n"},
+      {"user data cut short", {"decode", submit.substr(0, submit.size() - 2)}, "", 1, ""},
+      {"cut inside the address", {"decode", "00040b9151"}, "", 1, ""},
+      {"PDUs on standard input", {"decode"}, submit + "\n\n" + deliver + "\r\n", 0, ""},
+      {"one of them incomplete", {"decode"}, submit + "\n0004\n", 1, ""},
+      {"a character set out of range", {"decode", "--charset", "99", submit}, "", 2, ""},
+      {"an unknown folder", {"decode", "--folder", "Outbox", submit}, "", 2, ""},
+      {"the version", {"--version"}, "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{Codec()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string out;
+    EXPECT_EQ(testsupport::RunProgram(argv, c.input, &out), c.exitCode) << c.name;
+    if (!c.out.empty()) {
+      EXPECT_EQ(out, c.out) << c.name;
+    }
+    if (c.exitCode == 2) {
+      EXPECT_EQ(out, "") << c.name;
+    }
+  }
+  std::string out;
+  testsupport::RunProgram({Codec(), "decode"}, submit + "\n\n" + deliver + "\n", &out);
+  EXPECT_EQ(out.find("type: SMS-SUBMIT"), 0u) << out;
+  EXPECT_NE(out.find("text: hello\n\ntype: SMS-DELIVER\n"), std::string::npos) << out;
+  testsupport::RunProgram({Codec(), "--version"}, "", &out);
+  EXPECT_EQ(out.rfind("velmira-codec ", 0), 0u) << out;
+}
+
 }  // namespace

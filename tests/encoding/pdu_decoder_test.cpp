@@ -141,7 +141,9 @@ TEST(DecodePDU, OutOfRangeSetGivesEmptyText) {
   EXPECT_EQ(DecodePDU(Deliver("04", "08", "04", "0048 0069"), "Inbox", -1).number, "+15550100999");
 }
 
-// Twelve PDUs of every shape, cut at every length: nothing reads past the end.
+// Twelve PDUs of every shape, cut at every length: nothing reads past the
+// end, and read as their own type a PDU is complete only whole (one of them
+// carries an octet more than its length says).
 TEST(DecodePDU, EveryPrefixOfValidPdusDecodesSafely) {
   const std::string pdus[] = {
       kHelloDeliver,
@@ -159,14 +161,25 @@ TEST(DecodePDU, EveryPrefixOfValidPdusDecodesSafely) {
   };
   for (const std::string& pdu : pdus) {
     for (const char* folder : {"Inbox", "Sent"}) {
+      const bool ownType = IsSubmitPdu(pdu) == (std::string(folder) == "Sent");
       for (std::size_t length = 0; length <= pdu.size(); ++length) {
         DecodedPdu decoded = DecodePDU(pdu.substr(0, length), folder, csISO8859_1);
         EXPECT_LE(decoded.text.size(), 255u + 9u);
         EXPECT_LE(decoded.timeStamp.size(), 14u);
+        if (ownType && length == pdu.size()) {
+          EXPECT_TRUE(decoded.complete) << pdu;
+        }
+        if (ownType && length + 2 < pdu.size()) {
+          EXPECT_FALSE(decoded.complete) << pdu << " cut at " << length;
+        }
       }
     }
   }
   EXPECT_EQ(DecodePDU("", "Inbox", csGSM).text, "");
+  EXPECT_FALSE(DecodePDU("", "Inbox", csGSM).complete);
+  EXPECT_TRUE(IsSubmitPdu(pdus[8]));
+  EXPECT_FALSE(IsSubmitPdu(kHelloDeliver));
+  EXPECT_FALSE(IsSubmitPdu("00"));
 }
 
 // A phone's listing may hold a PDU cut short or with lengths that do not add
