@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/text_helpers.h"
+#include "platform/core/ansi_codec.h"
 #include "storage/records.h"
 
 namespace {
@@ -78,6 +79,17 @@ bool IsInfobipHost(const std::string& host1) {
   return UpperText(host1).find("INFOBIP") != std::string::npos;
 }
 
+std::string GatewayBaseURL(const std::string& host1) {
+  for (const char* scheme : {"HTTP://", "HTTPS://"}) {
+    const std::string prefix = scheme;
+    if (UpperText(LeftText(host1, static_cast<int>(prefix.size()))) != prefix) continue;
+    std::string base = platform::AnsiLowerCase(host1.substr(0, prefix.size())) + host1.substr(prefix.size());
+    while (base.size() > prefix.size() && base.back() == '/') base.pop_back();
+    return base;
+  }
+  return TextBefore(host1, ":");
+}
+
 std::string BuildGatewayURL(const std::string& host1, const GatewayTemplate& tpl,
                             const GatewayMessage& msg, int ansiCodePage) {
   const auto& k = tpl.keys;
@@ -128,5 +140,5 @@ std::string BuildGatewayURL(const std::string& host1, const GatewayTemplate& tpl
   }
   if (msg.sendSenderId && msg.reqFeat32) query += "&req_feat=32";
   if (IsKzqnetHost(host1)) query += "&cp=" + std::to_string(ansiCodePage) + "&NT=1";
-  return TextBefore(host1, ":") + path + "?" + query;
+  return GatewayBaseURL(host1) + path + "?" + query;
 }

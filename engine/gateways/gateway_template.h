@@ -39,7 +39,14 @@ struct GatewayMessage {
 // blanks and round brackets.
 std::string PrepareGatewayNumber(const std::string& number, bool delPlus);
 
-// Host: sHost1 before its first ":"; the path and query by message type; the
+// Where a gateway's requests go, from its Parameter1. One that begins with
+// "http://" or "https://" (any case) names the scheme and may carry a port
+// ("https://api.example.com:8443"); a "/" at its end is dropped. Without a
+// scheme it is a bare host: the text before its first ":" (so stored
+// records keep going where they always went).
+std::string GatewayBaseURL(const std::string& host1);
+
+// The base URL (GatewayBaseURL); the path and query by message type; the
 // maker's gateway (host containing KZQNET) gets the ANSI code page.
 std::string BuildGatewayURL(const std::string& host1, const GatewayTemplate& tpl,
                             const GatewayMessage& msg, int ansiCodePage);

@@ -70,4 +70,7 @@ inline const char* const kFtpRequireTls = "FtpRequireTls";
 inline constexpr bool kFtpRequireTlsDefault = true;
 // The most of a reply that a request reads: a gateway's answer is a line.
 inline constexpr size_t kMaxReplyBytes = 64 * 1024;
+// A file of CA certificates (PEM) that TLS peers are verified against
+// instead of the system's store; empty: the system's store.
+inline const char* const kCaFile = "InetCaFile";
 }  // namespace inet_settings

@@ -32,6 +32,9 @@ void ApplyCommonOptions(CURL* easy, const char* protocols, const CurlList& conne
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  // Another trust store (a company's or a test's own CA), never less checking.
+  const std::string caFile = SettingText(inet_settings::kCaFile, "");
+  if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
   curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
   if (connectTo.Get()) curl_easy_setopt(easy, CURLOPT_CONNECT_TO, connectTo.Get());
 }

@@ -24,7 +24,7 @@ class CurlList {
   curl_slist* list_ = nullptr;
 };
 
-// Time-outs from the settings, redirects off, TLS verified, only the given
+// Time-outs and the CA file from the settings, redirects off, TLS verified, only the given
 // protocols ("http,https"), the test seam's connect-to list, no signals.
 void ApplyCommonOptions(CURL* easy, const char* protocols, const CurlList& connectTo);
 

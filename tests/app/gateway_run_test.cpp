@@ -1,5 +1,6 @@
 // Command-line sends through an internet gateway (the local HTTP test server).
 #include "tests/app/app_fixture.h"
+#include "tests/peers/tls_http_peer.h"
 
 TEST_F(AppTest, TextThroughTheGatewayIsSentAndFiledWithItsMessageId) {
   EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", "hello", "world"}), 0);
@@ -114,4 +115,47 @@ TEST_F(AppTest, ArgumentsArriveInTheConfiguredCodePage) {
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].Message[0], "\xCF\xF0\xE8\xE2\xE5\xF2");
+}
+
+TEST_F(AppTest, GatewayParameter1NamesSchemeAndPortAndTlsPeersAreVerified) {
+  TlsHttpPeer tls("ID: 7");
+  testpeers::HttpTestServer plain;
+  plain.SetDefaultReply({200, "ID: 8"});
+  const std::string tlsBase = "https://127.0.0.1:" + std::to_string(tls.Port());
+  const std::string plainBase = "http://127.0.0.1:" + std::to_string(plain.Port());
+  struct Case {
+    const char* name;
+    std::string parameter1;
+    bool trustTheTestCa;
+    int exitCode;
+  } cases[] = {
+      {"https on its port, the test CA trusted", tlsBase, true, 0},
+      {"https with a / at the end, in capitals", "HTTPS://127.0.0.1:" + std::to_string(tls.Port()) + "/", true, 0},
+      {"https, the certificate not trusted", tlsBase, false, 255},
+      {"http on its port", plainBase, false, 0},
+  };
+  for (const Case& c : cases) {
+    TPagerService s;
+    ASSERT_EQ(DBGetRecord(fDB->DBPagerService, kGateway, s), DBResult::Done);
+    s.Parameter1 = c.parameter1;
+    ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, kGateway, s), DBResult::Done);
+    dir_->Write("velmira.ini", c.trustTheTestCa ? "[Settings]\r\nInetCaFile=" + tls.CaFile() + "\r\n" : "");
+    EXPECT_EQ(Run({"SMST", "[SMS:+1]", c.name}), c.exitCode) << c.name;
+    EXPECT_EQ(Messages().back().Sent, c.exitCode == 0 ? msSent : msFailed) << c.name;
+  }
+  ASSERT_EQ(tls.RequestLines().size(), 2u);  // the untrusted peer got no request
+  EXPECT_EQ(tls.RequestLines()[0].rfind("GET /send?user=tester&", 0), 0u) << tls.RequestLines()[0];
+  ASSERT_EQ(plain.RequestLines().size(), 1u);
+  EXPECT_NE(plain.RequestLines()[0].find("text=http%20on%20its%20port"), std::string::npos);
+  EXPECT_TRUE(SendRequests().empty());  // nothing went to the gateway's usual host
+}
+
+TEST_F(AppTest, GatewayParameter1WithoutASchemeIsReadAsBefore) {
+  // "host:port" without a scheme: the text before ":" is the host, on port 80.
+  TPagerService s;
+  ASSERT_EQ(DBGetRecord(fDB->DBPagerService, kGateway, s), DBResult::Done);
+  s.Parameter1 = std::string(kGatewayHost) + ":8765";
+  ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, kGateway, s), DBResult::Done);
+  EXPECT_EQ(Run({"SMST", "[SMS:+1]", "old record"}), 0);
+  EXPECT_EQ(SendRequests().size(), 1u);  // reached through the connect-to entry for port 80
 }

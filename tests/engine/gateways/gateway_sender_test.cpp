@@ -171,6 +171,24 @@ TEST(UrlEncodeMsgTest, EscapesItsTableAndPassesEveryOtherByte) {
   EXPECT_EQ(URLEncodeMsg(""), "");
 }
 
+TEST(GatewayTemplateTest, Parameter1WithASchemeKeepsItsPortAndWithoutOneIsABareHost) {
+  struct Case {
+    const char* parameter1;
+    const char* base;
+  } cases[] = {
+      {"gw.example", "gw.example"},
+      {"gw.example:8080", "gw.example"},  // as stored records always read
+      {"127.0.0.1:8765", "127.0.0.1"},
+      {"http://127.0.0.1:8765", "http://127.0.0.1:8765"},
+      {"https://api.example.com:8443/", "https://api.example.com:8443"},
+      {"HTTPS://API.example.com", "https://API.example.com"},
+      {"Http://gw.example//", "http://gw.example"},
+      {"httpgw.example:81", "httpgw.example"},  // a host that merely begins with "http"
+      {"ftp://gw.example", "ftp"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GatewayBaseURL(c.parameter1), c.base) << c.parameter1;
+}
+
 TEST(GatewayTemplateTest, FewerSeparatorsRepeatTheLastPieceAndAnEmptyTailStaysEmpty) {
   const GatewayTemplate tpl =
       ParseGatewayTemplate("&a|&b", "/p1|/p2|u=&i=&p=&n=&t=&r=&d=&o=&s=&");

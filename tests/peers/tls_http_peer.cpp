@@ -1,0 +1,41 @@
+#include "tests/peers/tls_http_peer.h"
+
+#include <QStringList>
+#include <sstream>
+#include <stdexcept>
+
+TlsHttpPeer::TlsHttpPeer(const std::string& body) : dir_(std::make_unique<testsupport::TempDir>(false)) {
+  const int made = testsupport::RunProgram(
+      {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+       "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", dir_->File("key.pem"), "-out",
+       dir_->File("cert.pem")},
+      "", nullptr);
+  if (made != 0) throw std::runtime_error("openssl could not make the test certificate");
+  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process_.start(QString::fromStdString(testsupport::kSystemPython),
+                 {QString::fromStdString(testsupport::SourceDir() + "/tests/peers/tls_http_server.py"),
+                  "--cert", QString::fromStdString(dir_->File("cert.pem")), "--key",
+                  QString::fromStdString(dir_->File("key.pem")), "--body", QString::fromStdString(body),
+                  "--requests", QString::fromStdString(dir_->File("requests.txt"))});
+  if (!process_.waitForStarted(10000)) throw std::runtime_error("tls peer did not start");
+  while (!process_.canReadLine() && process_.waitForReadyRead(20000)) {
+  }
+  const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+  if (!line.startsWith("PORT ")) throw std::runtime_error("tls peer gave no port");
+  port_ = line.mid(5).toInt();
+}
+
+TlsHttpPeer::~TlsHttpPeer() {
+  process_.closeWriteChannel();  // the server ends when its input closes
+  if (!process_.waitForFinished(10000)) {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+}
+
+std::vector<std::string> TlsHttpPeer::RequestLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(dir_->Read("requests.txt"));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
