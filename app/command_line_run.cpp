@@ -2,13 +2,18 @@
 
 #include <QCoreApplication>
 #include <QLockFile>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/program_objects.h"
 #include "app/test_hooks.h"
 #include "ui/tray_status.h"
 #include "common/globals.h"
+#include "common/language.h"
 #include "common/session_log.h"
 #include "common/system_helpers.h"
+#include "common/text_helpers.h"
+#include "engine/queue/outbox_store.h"
 #include "engine/queue/queue_request.h"
 #include "engine/queue/send_queue.h"
 #include "engine/sms_sender.h"
@@ -58,38 +63,73 @@ Sender HolderAfterFailedTry(const QLockFile& lock) {
   return Sender::Nobody;
 }
 
+// What this run queued, or why it queued nothing.
+struct Queued {
+  std::vector<std::string> ids;
+  std::string why;  // ANSI
+};
+
+// Why a record failed, for the terminal: its result text, with a hint when
+// its recipient is a name the address book does not know.
+std::string FailureReason(const TMessageType& record) {
+  std::string why = record.Receipt.empty() ? GetMsgText("m154") : record.Receipt;
+  std::string number;
+  if (UpperText(LeftText(record.Recipient, 5)) != "[SMS:" &&
+      !outbox_store::AddressNumber(record.Recipient, number))
+    why += " " + GetMsgText("msgCmdNumberHint", "(write a number as [SMS:+4412345])");
+  return why;
+}
+
 // The outcome of this run's own records: 255 when one failed, or when one is
-// still waiting and no run will send it; else 0 (sent, or queued for the
-// run that sends now).
-int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender) {
+// still waiting and no run will send it (why says which); else 0 (sent, or
+// queued for the run that sends now).
+int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::string& why) {
   std::vector<std::string> waiting;
   for (const auto& id : ids) {
     TMessageType record;
     if (DBGetRecord(fDB->DBMessages, id, record) != DBResult::Done) continue;
-    if (record.Sent == msFailed) return kExitFailed;
+    if (record.Sent == msFailed) {
+      why = FailureReason(record);
+      return kExitFailed;
+    }
     if (record.Sent == msQueued || record.Sent == msSending) waiting.push_back(id);
   }
   if (waiting.empty() || sender == Sender::AnotherRun) return kExitSent;
   SessionLog(0, "Not sent: no run can send " + std::to_string(waiting.size()) +
                     " message(s) of this run, which stay in the Outbox (the first " + waiting.front() + ")");
+  why = GetMsgText("msgCmdNobodySends", "no run can send it now, so it stays in the Outbox");
   return kExitFailed;
 }
 
-std::vector<std::string> QueueCommandLine(const CommandLineWords& words) {
+// The one line on standard error of a run that did not send everything:
+// what happened, why, and where the log is (the home folder shown as "~").
+std::string FailureLine(const std::string& why) {
+  std::string log = SessionLogPath();
+  const char* home = std::getenv("HOME");
+  const std::string homeDir = home && *home ? std::string(home) + "/" : std::string();
+  if (!homeDir.empty() && homeDir != "/" && log.rfind(homeDir, 0) == 0) log = "~/" + log.substr(homeDir.size());
+  return "velmira: " + platform::AnsiToUtf8(GetMsgText("msgCmdNotSent") + ": " + why + "; " +
+                                            GetMsgText("msgCmdSeeLog") + " ") +
+         log + "\n";
+}
+
+Queued QueueCommandLine(const CommandLineWords& words) {
   SendRequest request;
   std::string error;
+  const std::string nothing = GetMsgText("msgCmdNothingQueued");
   if (!GatherCommandLineRequest(words, request, error)) {
-    SessionLog(0, "Nothing queued: " + error);
-    return {};
+    SessionLog(0, nothing + ": " + error);
+    return {{}, error};
   }
   QueueOutcome outcome = QueueSendRequest(CurrentMessageLineLayout(), request);
-  if (outcome.ids.empty()) SessionLog(0, "Nothing queued");
-  return outcome.ids;
+  if (!outcome.ids.empty()) return {outcome.ids, ""};
+  SessionLog(0, nothing);
+  return {{}, outcome.errors.empty() ? nothing : outcome.errors.front()};
 }
 
 // The start-up of the run that sends: every program-wide object, then the
 // request is queued.
-std::vector<std::string> StartSendingRun(ProgramObjects& objects, const CommandLineWords& words) {
+Queued StartSendingRun(ProgramObjects& objects, const CommandLineWords& words) {
   if (DebugMode) SessionLog(0, "Create MainForm");
   objects.MakeEngine();
   SessionLog(0, "Running on " + GetWindowsVersion() + GetAdminSuffix());
@@ -99,7 +139,7 @@ std::vector<std::string> StartSendingRun(ProgramObjects& objects, const CommandL
 
 // The start-up of a later run (another run sends): only the databases and the
 // translator (made before), then the request is queued.
-std::vector<std::string> HandOverCommandLine(const CommandLineWords& words) {
+Queued HandOverCommandLine(const CommandLineWords& words) {
   DirectLinkMode = SystemConfig.LinkType == ltDirectLink;
   return QueueCommandLine(words);
 }
@@ -138,12 +178,13 @@ Sender SendOutboxWhileHolding(QLockFile& lock, bool& failed) {
 }  // namespace
 
 int RunCommandLine(const CommandLineWords& words, const std::string& commandLine, QLockFile& lock,
-                   bool sending) {
+                   bool sending, const std::string& displayNote) {
   CommandLineMode = true;
   QCoreApplication::setApplicationName("Sending ...");
   SecondInstance = !sending;
   int exitCode = kExitNothing;
-  std::vector<std::string> ids;
+  Queued queued;
+  std::string failureLine;
   {
     ProgramObjects objects;
     try {
@@ -152,7 +193,9 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
       SessionLog(0, std::string(sending ? "Application started with command line parameters =>"
                                         : "New instance started with command line parameters =>") +
                         platform::Utf8ToAnsi(commandLine));
-      ids = sending ? StartSendingRun(objects, words) : HandOverCommandLine(words);
+      if (!displayNote.empty()) SessionLog(0, GetMsgText("msgCmdOffscreen") + platform::Utf8ToAnsi(displayNote));
+      queued = sending ? StartSendingRun(objects, words) : HandOverCommandLine(words);
+      const std::vector<std::string>& ids = queued.ids;
       // Queued first, then the lock: the sending run cannot miss these records.
       Sender sender = sending ? Sender::ThisRun : Sender::AnotherRun;
       if (!sending && !ids.empty()) {
@@ -168,18 +211,25 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
       bool passesFailed = false;
       if (sending) sender = SendOutboxWhileHolding(lock, passesFailed);
       AppTerminating = true;
-      exitCode = ids.empty() ? kExitNothing : OwnRecordsOutcome(ids, sender);
-      if (passesFailed) exitCode = kExitFailed;
+      std::string why = queued.why;
+      exitCode = ids.empty() ? kExitNothing : OwnRecordsOutcome(ids, sender, why);
+      if (passesFailed) {
+        exitCode = kExitFailed;
+        why = GetMsgText("msgCmdPassFailed", "the Outbox could not be sent");
+      }
+      if (exitCode != kExitSent) failureLine = FailureLine(why);
     } catch (const std::exception& e) {
       // Logged (a command-line run shows no box); records already queued
       // stay queued for the next run that sends.
       ReportException(e);
       AppTerminating = true;
-      exitCode = ids.empty() ? kExitNothing : kExitFailed;
+      exitCode = queued.ids.empty() ? kExitNothing : kExitFailed;
+      failureLine = FailureLine(platform::Utf8ToAnsi(e.what()));
     }
     SessionLog(0, "CMD application terminated");
     objects.DeleteObjects();
   }
   if (lock.isLocked()) lock.unlock();
+  std::fputs(failureLine.c_str(), stderr);
   return exitCode;
 }

@@ -17,6 +17,9 @@ inline constexpr int kExitFailed = 255;   // one of this run's records failed
 inline constexpr int kExitNothing = 2;    // nothing was queued
 
 // commandLine is the whole command line for the start-up log line (UTF-8);
-// lock is "Velmira.lock", held when sending is true.
+// lock is "Velmira.lock", held when sending is true; displayNote, when not
+// empty, says why the run has no display (logged). A run that does not end
+// with everything sent prints one line on standard error: what happened,
+// why, and where the session log is.
 int RunCommandLine(const CommandLineWords& words, const std::string& commandLine, QLockFile& lock,
-                   bool sending);
+                   bool sending, const std::string& displayNote);

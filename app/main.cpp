@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLockFile>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,11 @@
 #include <memory>
 
 #include "app/command_line_run.h"
+#include "app/display_choice.h"
 #include "app/program_objects.h"
 #include "app/test_hooks.h"
+#include "app/usage.h"
+#include "common/application_dir.h"
 #include "common/globals.h"
 #include "common/session_log.h"
 #include "common/system_helpers.h"
@@ -50,13 +54,13 @@ std::string ExecutableDir() {
   return error ? std::string(".") : exe.parent_path().string();
 }
 
-// Without a display Qt cannot start its default platform: switch to the
-// offscreen one before the application object exists.
-void ChooseDisplayPlatform() {
-  if (std::getenv("QT_QPA_PLATFORM")) return;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!x11 || !*x11) && (!wayland || !*wayland)) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+// Without XDG_RUNTIME_DIR (a plain ssh or cron session) Qt warns while it
+// starts and then uses a folder of its own: nothing for the user to act on,
+// so that one message is dropped and every other goes on as usual.
+QtMessageHandler qtDefaultHandler = nullptr;
+void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set")) return;
+  if (qtDefaultHandler) qtDefaultHandler(type, context, message);
 }
 
 volatile std::sig_atomic_t quitRequested = 0;
@@ -107,18 +111,21 @@ int RunInteractive(QCoreApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ChooseDisplayPlatform();
-  ApplicationDir = ResolveApplicationDir(ExecutableDir() + "/");
-  // Messages and passwords live there: a folder that someone else can
-  // change (one planted in /tmp) could hand the program links and FIFOs.
-  if (const std::string problem = platform::PrivateFolderProblem(ApplicationDir); !problem.empty()) {
-    std::fprintf(stderr, "velmira: the data folder is refused: %s\n", problem.c_str());
-    return 2;
-  }
   // Parameters arrive in the locale's encoding (UTF-8); texts are converted
   // to the code page where they enter the request, paths stay as given. They
   // are taken before the application object may remove any of its own.
   std::vector<std::string> parameters(argv + 1, argv + argc);
+  if (parameters.size() == 1 && (parameters[0] == "--help" || parameters[0] == "--version")) {
+    const std::string text = parameters[0] == "--help" ? UsageText(ChooseApplicationDir()) : VersionText();
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
+  qtDefaultHandler = qInstallMessageHandler(FilterQtMessages);
+  ApplicationDir = ChooseApplicationDir();
+  if (std::string error; !PrepareApplicationDir(ApplicationDir, ShippedDataDir(ExecutableDir()), error)) {
+    std::fprintf(stderr, "velmira: cannot use the data folder %s: %s\n", ApplicationDir.c_str(), error.c_str());
+    return kExitNothing;
+  }
   std::string commandLine;
   for (int i = 0; i < argc; ++i) commandLine += (i ? " " : "") + std::string(argv[i]);
   const CommandLineWords words = ParseCommandLine(parameters);
@@ -137,13 +144,32 @@ int main(int argc, char** argv) {
   // platform plugin, a plugin folder or a style.
   int qtArgc = commandLineRun ? 1 : argc;
   std::unique_ptr<QCoreApplication> app;
-  if (!commandLineRun || sending)
+  std::string displayNote;
+  if (!commandLineRun || sending) {
+    DisplayChoice display = ChooseDisplay();
+    // An interactive run may name Qt's platform itself ("-platform offscreen").
+    if (!commandLineRun && std::find(parameters.begin(), parameters.end(), "-platform") != parameters.end())
+      display = DisplayChoice{true, "", ""};
+    if (!display.usable && !commandLineRun) {
+      std::fprintf(stderr,
+                   "velmira: no display: %s. Start it in a desktop session, or with "
+                   "QT_QPA_PLATFORM=offscreen to send the Outbox without a window.\n",
+                   display.reason.c_str());
+      return kExitNothing;
+    }
+    if (!display.usable) {
+      // A send needs no window: it goes on without one (and without the tray icon).
+      display.platform = "offscreen";
+      displayNote = display.reason;
+    }
+    PlatformOverride platform(display.platform);
     app = std::make_unique<Reporting<QApplication>>(qtArgc, argv);
-  else
+  } else {
     app = std::make_unique<Reporting<QCoreApplication>>(qtArgc, argv);
+  }
   testhooks::ApplyFromEnvironment();
 
   DebugMode = !parameters.empty() && UpperText(parameters[0]).find("/DEBUG") != std::string::npos;
-  if (commandLineRun) return RunCommandLine(words, commandLine, *lock, sending);
+  if (commandLineRun) return RunCommandLine(words, commandLine, *lock, sending, displayNote);
   return RunInteractive(*app);
 }

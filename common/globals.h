@@ -4,7 +4,7 @@
 // engine objects (SerialCom, INETCom, SMSSender, SMSReceiver) with the engine.
 #include <string>
 
-extern std::string ApplicationDir;  // with a trailing '/'
+extern std::string ApplicationDir;  // with a trailing '/' (see application_dir.h)
 extern bool DebugMode;
 extern bool CommandLineMode;
 extern bool SecondInstance;
@@ -27,8 +27,3 @@ inline const std::string kFolders = "Folders";
 inline const std::string kSamplePicture = "SamplePicture.gif";
 inline const std::string kSampleLogo = "SampleLogo.gif";
 inline const std::string kAppTitle = "Velmira!";
-
-// Chooses ApplicationDir: $VELMIRA_HOME when set; else the executable's
-// folder when writable; else $XDG_DATA_HOME/velmira (filled with the shipped
-// data files on first start). Returns it with a trailing '/'.
-std::string ResolveApplicationDir(const std::string& executableDir);

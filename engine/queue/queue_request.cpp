@@ -1,6 +1,7 @@
 #include "engine/queue/queue_request.h"
 
 #include "common/globals.h"
+#include "common/language.h"
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
@@ -37,7 +38,7 @@ QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest
     const std::string listName = request.recipient.substr(1, kListNameSize);
     recipients = GetContactListMembers(listName);
     if (recipients.empty()) {
-      Refuse(outcome, "The contact list \"" + listName + "\" does not exist or has no members");
+      Refuse(outcome, GetMsgText("msgCmdNoContactList") + " \"" + listName + "\"");
       return outcome;
     }
   } else {
@@ -69,8 +70,7 @@ QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest
   outcome.ids = AddMessagesToDB(prefix, messages, folders::kOutbox, &result);
   if (outcome.ids.size() < messages.size()) {
     const std::string& recipient = messages[outcome.ids.size()].recipient;
-    Refuse(outcome, std::string("The message for ") + recipient + " was not stored: " +
-                        DBResultText(result));
+    Refuse(outcome, GetMsgText("msgCmdNotStored") + " " + recipient + " => " + DBResultText(result));
   }
   return outcome;
 }

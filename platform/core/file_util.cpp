@@ -288,6 +288,22 @@ bool MakeFilePrivate(const std::string& path) {
   return ::chmod(path.c_str(), st.st_mode & 07700) == 0;
 }
 
+bool CopyFileIfAbsent(const std::string& from, const std::string& to) {
+  std::string bytes;
+  if (FileExists(to) || ReadRegularFile(from, bytes, Links::Follow) != ReadResult::Ok) return false;
+  std::string pattern = to + ".tmpXXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);  // created 0600
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  // link(2) refuses an existing target, where rename(2) would replace it.
+  if (ok) ok = ::link(name.data(), to.c_str()) == 0;
+  ::unlink(name.data());
+  return ok;
+}
+
 bool RemoveFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
 std::string PrivateFolderProblem(const std::string& dir) {

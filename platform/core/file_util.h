@@ -83,6 +83,10 @@ bool CopyFileOverwrite(const std::string& from, const std::string& to);
 // Takes the group's and others' permissions off an existing file (a copy of
 // a shipped file may arrive readable by all). False when it cannot.
 bool MakeFilePrivate(const std::string& path);
+// Copies from to to (mode 0600) only when to does not exist: the copy is
+// written aside and linked into place, so a file that appears meanwhile is
+// never replaced. False when nothing was copied.
+bool CopyFileIfAbsent(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 // "" when dir is a folder that only its owner, the user running the
 // program, can change (so no one else can plant a link or a FIFO in it);

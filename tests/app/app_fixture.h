@@ -120,6 +120,25 @@ class AppTest : public ::testing::Test {
     auto p = Start(args, Environment(pauseScale));
     return Finish(*p);
   }
+  // A run with what it printed.
+  struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+  };
+  Outcome RunCaptured(const std::vector<std::string>& args, const QProcessEnvironment& env,
+                      const std::string& program = Program()) const {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    QStringList list;
+    for (const auto& a : args) list << QString::fromStdString(a);
+    p->start(QString::fromStdString(program), list);
+    EXPECT_TRUE(p->waitForStarted(10000));
+    Outcome o;
+    o.exitCode = Finish(*p);
+    o.out = p->readAllStandardOutput().toStdString();
+    o.err = p->readAllStandardError().toStdString();
+    return o;
+  }
 
   // Every message record, oldest first.
   std::vector<TMessageType> Messages() {

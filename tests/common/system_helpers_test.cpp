@@ -79,18 +79,3 @@ TEST(SystemHelpers, OperatingSystemQuestions) {
   }
   if (saved) setenv("http_proxy", savedValue.c_str(), 1); else unsetenv("http_proxy");
 }
-
-TEST(SystemHelpers, ApplicationDirChoice) {
-  testsupport::TempDir home;  // sets VELMIRA_HOME
-  EXPECT_EQ(ResolveApplicationDir("/somewhere/else"), home.Path());
-
-  unsetenv("VELMIRA_HOME");
-  testsupport::TempDir exe(false);
-  EXPECT_EQ(ResolveApplicationDir(exe.Path().substr(0, exe.Path().size() - 1)), exe.Path());  // writable: beside the program
-
-  testsupport::TempDir xdg(false);
-  setenv("XDG_DATA_HOME", xdg.Path().c_str(), 1);
-  EXPECT_EQ(ResolveApplicationDir("/nonexistent-velmira-folder"), xdg.Path() + "velmira/");
-  unsetenv("XDG_DATA_HOME");
-  setenv("VELMIRA_HOME", home.Path().c_str(), 1);
-}

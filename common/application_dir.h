@@ -1,0 +1,23 @@
+#pragma once
+// Where the program keeps its data (ApplicationDir) and where its shipped
+// data files come from. The data never lives beside the executable, so a
+// rebuilt or removed build folder takes nothing of the user's with it.
+#include <string>
+
+// $VELMIRA_HOME when set; else $XDG_DATA_HOME/velmira; else
+// ~/.local/share/velmira (the home from $HOME or the password database).
+// With a trailing '/'; empty when no home can be found. Touches no file.
+std::string ChooseApplicationDir();
+
+// The folder of the shipped data files for a program in executableDir: its
+// sibling share/velmira (the build tree's, or the installed one). With a
+// trailing '/'.
+std::string ShippedDataDir(const std::string& executableDir);
+
+// Makes dir (mode 0700 for the folders it creates) and copies in every
+// shipped file (the regular files of shippedDir) that it lacks; a file that
+// is there already is never replaced, even when another process copies at
+// the same moment. False, with the reason in error, when the folder cannot
+// be made or written, or is not private (another user owns it, or everyone
+// may change it); a missing shipped folder is no error.
+bool PrepareApplicationDir(const std::string& dir, const std::string& shippedDir, std::string& error);
