@@ -135,3 +135,24 @@ TEST_F(AppTest, NoReachableDisplayNeverAbortsASend) {
     EXPECT_NE(interactive.err.find("velmira: no display: "), std::string::npos) << interactive.err;
   }
 }
+
+TEST_F(AppTest, AnInstalledProgramFindsItsDataInShareVelmira) {
+  testsupport::TempDir prefix(false);
+  std::string out;
+  ASSERT_EQ(testsupport::RunProgram({"cmake", "--install", testsupport::BuildDir(), "--prefix", prefix.Path()},
+                                    "", &out),
+            0)
+      << out;
+  std::string codec;
+  EXPECT_EQ(testsupport::RunProgram({prefix.File("bin/velmira-codec"), "--version"}, "", &codec), 0);
+  EXPECT_EQ(codec.rfind("velmira-codec ", 0), 0u) << codec;
+
+  testsupport::TempDir home(false);
+  QProcessEnvironment env = Environment();
+  env.insert("VELMIRA_HOME", QString::fromStdString(home.Path()));
+  const Outcome o = RunCaptured({"SMST", "Bob", "hi"}, env, prefix.File("bin/velmira"));
+  EXPECT_EQ(o.exitCode, 255) << o.err;
+  EXPECT_EQ(home.Read("language.csv"), prefix.Read("share/velmira/language.csv"));
+  EXPECT_FALSE(home.Read("language.csv").empty());
+  EXPECT_NE(o.err.find("Recipient not found in the address book: Bob"), std::string::npos) << o.err;
+}
