@@ -57,7 +57,7 @@ std::string GetWindowsVersion() { return platform::Facts().OsVersion(); }
 
 bool IsUserAdmin() { return ::geteuid() == 0; }
 
-std::string GetAdminSuffix() { return IsUserAdmin() ? " (with Admin priviledges)" : ""; }
+std::string GetAdminSuffix() { return IsUserAdmin() ? " (with Admin privileges)" : ""; }
 
 // There is no program-files folder to read from: the documented empty answer.
 std::string GetProgramFilesDir() { return ""; }

@@ -61,7 +61,7 @@ TEST(SystemHelpers, OperatingSystemQuestions) {
   EXPECT_FALSE(GetWindowsVersion().empty());
 
   EXPECT_EQ(IsUserAdmin(), ::geteuid() == 0);
-  EXPECT_EQ(GetAdminSuffix(), IsUserAdmin() ? " (with Admin priviledges)" : "");
+  EXPECT_EQ(GetAdminSuffix(), IsUserAdmin() ? " (with Admin privileges)" : "");
   EXPECT_EQ(GetProgramFilesDir(), "");
   EXPECT_EQ(GetDefaultBrowser(), "");
 
