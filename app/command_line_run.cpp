@@ -107,16 +107,18 @@ std::string FailureLine(const std::string& why) {
   std::string log = SessionLogPath();
   const char* home = std::getenv("HOME");
   const std::string homeDir = home && *home ? std::string(home) + "/" : std::string();
-  if (!homeDir.empty() && homeDir != "/" && log.rfind(homeDir, 0) == 0) log = "~/" + log.substr(homeDir.size());
-  return "velmira: " + platform::AnsiToUtf8(GetMsgText("msgCmdNotSent") + ": " + why + "; " +
-                                            GetMsgText("msgCmdSeeLog") + " ") +
+  if (!homeDir.empty() && homeDir != "/" && log.rfind(homeDir, 0) == 0)
+    log = "~/" + log.substr(homeDir.size());
+  return "velmira: " +
+         platform::AnsiToUtf8(GetMsgText("msgCmdNotSent", "not sent") + ": " + why + "; " +
+                              GetMsgText("msgCmdSeeLog", "see") + " ") +
          log + "\n";
 }
 
 Queued QueueCommandLine(const CommandLineWords& words) {
   SendRequest request;
   std::string error;
-  const std::string nothing = GetMsgText("msgCmdNothingQueued");
+  const std::string nothing = GetMsgText("msgCmdNothingQueued", "Nothing queued");
   if (!GatherCommandLineRequest(words, request, error)) {
     SessionLog(0, nothing + ": " + error);
     return {{}, error};
@@ -193,7 +195,10 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
       SessionLog(0, std::string(sending ? "Application started with command line parameters =>"
                                         : "New instance started with command line parameters =>") +
                         platform::Utf8ToAnsi(commandLine));
-      if (!displayNote.empty()) SessionLog(0, GetMsgText("msgCmdOffscreen") + platform::Utf8ToAnsi(displayNote));
+      if (!displayNote.empty())
+        SessionLog(0, GetMsgText("msgCmdOffscreen",
+                                 "No display can be reached, so this run shows no window: ") +
+                          platform::Utf8ToAnsi(displayNote));
       queued = sending ? StartSendingRun(objects, words) : HandOverCommandLine(words);
       const std::vector<std::string>& ids = queued.ids;
       // Queued first, then the lock: the sending run cannot miss these records.

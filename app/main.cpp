@@ -116,14 +116,17 @@ int main(int argc, char** argv) {
   // are taken before the application object may remove any of its own.
   std::vector<std::string> parameters(argv + 1, argv + argc);
   if (parameters.size() == 1 && (parameters[0] == "--help" || parameters[0] == "--version")) {
-    const std::string text = parameters[0] == "--help" ? UsageText(ChooseApplicationDir()) : VersionText();
+    const std::string text =
+        parameters[0] == "--help" ? UsageText(ChooseApplicationDir()) : VersionText();
     std::fputs(text.c_str(), stdout);
     return 0;
   }
   qtDefaultHandler = qInstallMessageHandler(FilterQtMessages);
   ApplicationDir = ChooseApplicationDir();
-  if (std::string error; !PrepareApplicationDir(ApplicationDir, ShippedDataDir(ExecutableDir()), error)) {
-    std::fprintf(stderr, "velmira: cannot use the data folder %s: %s\n", ApplicationDir.c_str(), error.c_str());
+  if (std::string error;
+      !PrepareApplicationDir(ApplicationDir, ShippedDataDir(ExecutableDir()), error)) {
+    std::fprintf(stderr, "velmira: cannot use the data folder %s: %s\n", ApplicationDir.c_str(),
+                 error.c_str());
     return kExitNothing;
   }
   std::string commandLine;

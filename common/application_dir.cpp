@@ -69,7 +69,8 @@ std::vector<std::string> RegularFilesIn(const std::string& dir) {
 
 std::string ChooseApplicationDir() {
   if (const std::string home = Env("VELMIRA_HOME"); !home.empty()) return WithSlash(home);
-  if (const std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty()) return WithSlash(xdg) + "velmira/";
+  if (const std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty())
+    return WithSlash(xdg) + "velmira/";
   const std::string home = UserHome();
   return home.empty() ? std::string() : WithSlash(home) + ".local/share/velmira/";
 }
@@ -78,7 +79,8 @@ std::string ShippedDataDir(const std::string& executableDir) {
   return WithSlash(executableDir) + "../share/velmira/";
 }
 
-bool PrepareApplicationDir(const std::string& dir, const std::string& shippedDir, std::string& error) {
+bool PrepareApplicationDir(const std::string& dir, const std::string& shippedDir,
+                           std::string& error) {
   if (dir.empty()) {
     error = "no home folder is known (set VELMIRA_HOME or HOME)";
     return false;
@@ -96,7 +98,8 @@ bool PrepareApplicationDir(const std::string& dir, const std::string& shippedDir
   }
   for (const std::string& name : RegularFilesIn(WithSlash(shippedDir))) {
     if (platform::FileExists(dir + name)) continue;
-    if (!platform::CopyFileIfAbsent(WithSlash(shippedDir) + name, dir + name) && !platform::FileExists(dir + name)) {
+    if (!platform::CopyFileIfAbsent(WithSlash(shippedDir) + name, dir + name) &&
+        !platform::FileExists(dir + name)) {
       error = "cannot copy " + name + " into it";
       return false;
     }

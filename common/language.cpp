@@ -72,6 +72,12 @@ std::string GetMsgText(const std::string& key) {
   return Language->Translate("msg", key, "");
 }
 
+std::string GetMsgText(const std::string& key, const std::string& defaultText) {
+  if (!Language) return defaultText;
+  const std::string text = Language->Translate("msg", key, defaultText);
+  return text.empty() ? defaultText : text;
+}
+
 TLanguage::TLanguage() = default;
 
 TLanguage::~TLanguage() {

@@ -11,6 +11,10 @@ extern TLanguage* Language;
 
 // The text of message key K (section "msg"); empty without a translator.
 std::string GetMsgText(const std::string& key);
+// The same with a text of its own for a language file that lacks the key
+// (one copied before the key existed: the key is added with this text), a
+// key without a text in the language chosen, and a run without a translator.
+std::string GetMsgText(const std::string& key, const std::string& defaultText);
 
 // File format: ANSI lines ended by CR LF (CR, LF or CR LF when read); line 1
 // is "<ignored>;<language 1>;<language 2>..."; every other line is

@@ -38,7 +38,9 @@ QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest
     const std::string listName = request.recipient.substr(1, kListNameSize);
     recipients = GetContactListMembers(listName);
     if (recipients.empty()) {
-      Refuse(outcome, GetMsgText("msgCmdNoContactList") + " \"" + listName + "\"");
+      Refuse(outcome, GetMsgText("msgCmdNoContactList",
+                                 "The contact list does not exist or has no members:") +
+                          " \"" + listName + "\"");
       return outcome;
     }
   } else {
@@ -65,12 +67,14 @@ QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest
   // order, and costs one durable write instead of one per member.
   std::vector<NewMessage> messages;
   for (const auto& recipient : accepted)
-    for (const auto& lines : records) messages.push_back(NewMessage{recipient, lines, request.msgType, ""});
+    for (const auto& lines : records)
+      messages.push_back(NewMessage{recipient, lines, request.msgType, ""});
   DBResult result = DBResult::Done;
   outcome.ids = AddMessagesToDB(prefix, messages, folders::kOutbox, &result);
   if (outcome.ids.size() < messages.size()) {
     const std::string& recipient = messages[outcome.ids.size()].recipient;
-    Refuse(outcome, GetMsgText("msgCmdNotStored") + " " + recipient + " => " + DBResultText(result));
+    Refuse(outcome, GetMsgText("msgCmdNotStored", "The message was not stored:") + " " + recipient +
+                        " => " + DBResultText(result));
   }
   return outcome;
 }

@@ -74,6 +74,16 @@ TEST_F(AppTest, ARunThatDoesNotSendEverythingSaysWhyOnStandardError) {
   EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1);
 }
 
+TEST_F(AppTest, ALanguageFileFromBeforeTheTerminalLineStillGivesAWholeLine) {
+  // A user's copy is never replaced, so it may lack the newer keys.
+  dir_->Write("language.csv", "Key;English;Deutsch\r\nmsg->m024;Unknown:;Unbekannt:\r\n");
+  const Outcome o = RunCaptured({"SMST", "Bob", "hi"}, Environment());
+  EXPECT_EQ(o.exitCode, 255);
+  EXPECT_EQ(o.err, "velmira: not sent: Unknown: Bob (write a number as [SMS:+4412345]); see " +
+                       dir_->Path() + "SESSION.LOG\n");
+  EXPECT_NE(dir_->Read("language.csv").find("msg->msgCmdNotSent;not sent\r\n"), std::string::npos);
+}
+
 TEST_F(AppTest, AHomeThatCannotBeMadeEndsTheRunWithCodeTwo) {
   dir_->Write("plain-file", "x");
   QProcessEnvironment env = Environment();
