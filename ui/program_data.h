@@ -1,0 +1,12 @@
+#pragma once
+// The folder of the files shipped with the program (skin pictures, the
+// manual, the about box's texts): beside the program in a build tree, or the
+// installed share/velmira. The user's own files live in ApplicationDir.
+#include <string>
+
+// With a trailing '/'; ApplicationDir until the program sets it.
+const std::string& ProgramDataDir();
+void SetProgramDataDir(const std::string& dir);
+// The data folder for a program in executableDir: its ../share/velmira when
+// that holds the shipped skins, else the program's own folder.
+std::string FindProgramDataDir(const std::string& executableDir);
