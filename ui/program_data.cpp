@@ -1,7 +1,7 @@
 #include "ui/program_data.h"
 
 #include "common/globals.h"
-#include "platform/file_util.h"
+#include "platform/core/file_util.h"
 
 namespace {
 std::string dataDir;

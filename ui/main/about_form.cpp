@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "common/globals.h"
-#include "common/widgets/form_translator.h"
-#include "platform/ansi_codec.h"
-#include "platform/profile_file.h"
+#include "ui/controls/form_translator.h"
+#include "platform/qt_text.h"
+#include "platform/core/profile_file.h"
 #include "platform/ui_services.h"
 #include "ui/help/help_topics.h"
 #include "ui/main/phone_parts.h"

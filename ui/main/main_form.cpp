@@ -10,10 +10,10 @@
 #include "common/language.h"
 #include "common/session_log.h"
 #include "common/system_helpers.h"
-#include "common/widgets/control_kinds.h"
-#include "common/widgets/form_translator.h"
+#include "ui/controls/control_kinds.h"
+#include "ui/controls/form_translator.h"
 #include "encoding/charset.h"
-#include "platform/ansi_codec.h"
+#include "platform/qt_text.h"
 #include "platform/ui_services.h"
 #include "storage/databases.h"
 #include "storage/service_queries.h"
@@ -382,7 +382,7 @@ void MainForm::bConfigureClick() {
 }
 
 void MainForm::bQuitClick() {
-  if (lSending->isVisible()) {
+  if (lSending->isVisibleTo(this)) {
     const int answer = ShowMsgBoxEx(this, GetMsgText("m002"), platform::kBoxOkCancel | platform::kBoxIconWarning,
                                     GetMsgText("m030"), 0);
     if (answer != platform::kIdOk) return;
@@ -423,7 +423,7 @@ void MainForm::bSelectFileClick() {
 void MainForm::bHelpClick() { help::OpenHelp(ProgramDataDir(), HelpTopic.empty() ? help::kMainTopic : HelpTopic); }
 
 void MainForm::tBlinkerTimer() {
-  if (!lSending->isVisible()) return;
+  if (!lSending->isVisibleTo(this)) return;
   QPalette palette = lSending->palette();
   const QColor now = palette.color(QPalette::WindowText);
   palette.setColor(QPalette::WindowText, now == QColor(Qt::black) ? kDisplayColour : QColor(Qt::black));
@@ -439,12 +439,14 @@ void MainForm::ShowSendingLabel(SendingLabel state, const std::string& text) {
     case SendingLabel::Failed:
       palette.setColor(QPalette::WindowText, Qt::red);
       break;
+    case SendingLabel::Sending:
+    case SendingLabel::Sent:
+      palette.setColor(QPalette::WindowText, Qt::black);
+      break;
     case SendingLabel::Normal:
       palette.setColor(QPalette::WindowText, Qt::black);
       lSending->setPalette(palette);
       return;
-    default:
-      break;
   }
   lSending->setPalette(palette);
   lSending->setText(platform::AnsiToQString(text));

@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "common/widgets/input_controls.h"
-#include "engine/send_queue.h"
+#include "ui/controls/input_controls.h"
+#include "engine/queue/send_queue.h"
 #include "storage/records.h"
 #include "ui/main/composer_logic.h"
 #include "ui/main/phone_parts.h"

@@ -3,7 +3,7 @@
 #include <QImageReader>
 #include <QMouseEvent>
 
-#include "common/widgets/control_kinds.h"
+#include "ui/controls/control_kinds.h"
 
 KeyShape::KeyShape(const QString& name, const QString& hint, QWidget* parent) : QWidget(parent) {
   setObjectName(name);

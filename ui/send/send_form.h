@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/widgets/input_controls.h"
-#include "engine/send_queue.h"
+#include "ui/controls/input_controls.h"
+#include "engine/queue/send_queue.h"
 #include "ui/send/composition.h"
 
 class SendForm : public QDialog {
