@@ -74,24 +74,34 @@ void FillWithShippedFiles(const std::string& from, const std::string& to) {
 }  // namespace
 
 std::string ResolveApplicationDir(const std::string& executableDir) {
+  const std::string exeDir = WithSlash(executableDir);
+  std::string dir;
   if (const char* home = std::getenv("VELMIRA_HOME"); home && *home) {
-    std::string dir = WithSlash(home);
+    dir = WithSlash(home);
     MakeFolders(dir);
-    return dir;
-  }
-  std::string exeDir = WithSlash(executableDir);
-  if (IsWritableFolder(exeDir)) return exeDir;
-
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    base = WithSlash(xdg);
-  } else if (const char* userHome = std::getenv("HOME"); userHome && *userHome) {
-    base = WithSlash(userHome) + ".local/share/";
+  } else if (IsWritableFolder(exeDir)) {
+    dir = exeDir;
   } else {
-    base = "/tmp/";
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+      base = WithSlash(xdg);
+    } else if (const char* userHome = std::getenv("HOME"); userHome && *userHome) {
+      base = WithSlash(userHome) + ".local/share/";
+    } else {
+      base = "/tmp/";
+    }
+    dir = base + "velmira/";
+    MakeFolders(dir);
   }
-  std::string dir = base + "velmira/";
-  MakeFolders(dir);
-  FillWithShippedFiles(exeDir, dir);
+  const std::string shipped = ShippedDataDir(executableDir);
+  if (shipped != dir) FillWithShippedFiles(shipped, dir);
   return dir;
+}
+
+std::string ShippedDataDir(const std::string& executableDir) {
+  const std::string exeDir = WithSlash(executableDir);
+  // Installed, or a build tree, which lays its data files out the same way.
+  const std::string installed = exeDir + "../share/velmira/";
+  if (platform::FileExists(installed + "Skins.DB")) return installed;
+  return exeDir;
 }

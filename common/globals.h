@@ -29,6 +29,11 @@ inline const std::string kSampleLogo = "SampleLogo.gif";
 inline const std::string kAppTitle = "Velmira!";
 
 // Chooses ApplicationDir: $VELMIRA_HOME when set; else the executable's
-// folder when writable; else $XDG_DATA_HOME/velmira (filled with the shipped
-// data files on first start). Returns it with a trailing '/'.
+// folder when writable; else $XDG_DATA_HOME/velmira. A folder other than the
+// program's own gets every shipped data file it lacks (a user's file is never
+// overwritten). Returns it with a trailing '/'.
 std::string ResolveApplicationDir(const std::string& executableDir);
+// Where the files shipped with the program lie: ../share/velmira beside the
+// program (installed, or in a build tree) when it holds the skins, else the
+// program's own folder. With a trailing '/'.
+std::string ShippedDataDir(const std::string& executableDir);

@@ -7,6 +7,3 @@
 // With a trailing '/'; ApplicationDir until the program sets it.
 const std::string& ProgramDataDir();
 void SetProgramDataDir(const std::string& dir);
-// The data folder for a program in executableDir: its ../share/velmira when
-// that holds the shipped skins, else the program's own folder.
-std::string FindProgramDataDir(const std::string& executableDir);

@@ -1,6 +1,8 @@
 // File, box and dialog wrappers, the operating-system questions and the
 // choice of ApplicationDir.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -93,4 +95,21 @@ TEST(SystemHelpers, ApplicationDirChoice) {
   EXPECT_EQ(ResolveApplicationDir("/nonexistent-velmira-folder"), xdg.Path() + "velmira/");
   unsetenv("XDG_DATA_HOME");
   setenv("VELMIRA_HOME", home.Path().c_str(), 1);
+}
+
+TEST(SystemHelpers, ShippedFilesFillTheUsersFolderWithoutOverwriting) {
+  testsupport::TempDir tree(false);  // bin/velmira beside share/velmira, as installed
+  std::filesystem::create_directories(tree.Path() + "bin");
+  std::filesystem::create_directories(tree.Path() + "share/velmira/html");
+  tree.Write("share/velmira/Skins.DB", "[Index]\n");
+  tree.Write("share/velmira/operators.db", "shipped\n");
+  testsupport::TempDir home;  // sets VELMIRA_HOME
+  home.Write("operators.db", "mine\n");
+  EXPECT_EQ(ShippedDataDir(tree.Path() + "bin"), tree.Path() + "bin/../share/velmira/");
+  EXPECT_EQ(ResolveApplicationDir(tree.Path() + "bin"), home.Path());
+  EXPECT_EQ(home.Read("Skins.DB"), "[Index]\n");
+  EXPECT_EQ(home.Read("operators.db"), "mine\n");
+  EXPECT_FALSE(std::filesystem::exists(home.Path() + "html"));
+  // Without share/velmira the program's own folder holds the data.
+  EXPECT_EQ(ShippedDataDir("/somewhere/else"), "/somewhere/else/");
 }

@@ -123,6 +123,8 @@ void MainForm::BuildDisplay() {
   mText->setFrameShape(QFrame::NoFrame);
   mText->setFocusPolicy(Qt::ClickFocus);
   mText->setTabChangesFocus(true);
+  mText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   mText->setGeometry(2, 12, 183, 81);
   connect(mText, &QPlainTextEdit::textChanged, this, &MainForm::mTextChange);
 

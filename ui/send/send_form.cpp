@@ -87,9 +87,13 @@ SendForm::SendForm(QWidget* parent) : QDialog(parent) {
   connect(helpKey, &QShortcut::activated, this, [] { help::OpenHelp(ProgramDataDir(), HelpTopic); });
 }
 
-int SendForm::Execute(const Composition& composition, bool internationalHint) {
+void SendForm::Prepare(const Composition& composition, bool internationalHint) {
   composition_ = composition;
   lIntlPhoneNumber->setVisible(internationalHint);
+}
+
+int SendForm::Execute(const Composition& composition, bool internationalHint) {
+  Prepare(composition, internationalHint);
   return exec();
 }
 

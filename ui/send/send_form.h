@@ -20,6 +20,8 @@ class SendForm : public QDialog {
   // Opens the dialog modally for a composed message; lIntlPhoneNumber shows
   // when internationalHint is set. The dialog's result.
   int Execute(const Composition& composition, bool internationalHint);
+  // The same without showing the dialog (tests, pictures).
+  void Prepare(const Composition& composition, bool internationalHint);
 
   // Fills the recipient list and follows its first item.
   void FormActivate();
