@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include "app/test_hooks.h"
 #include "common/globals.h"
 #include "storage/records.h"
 #include "storage/service_queries.h"
@@ -30,6 +31,7 @@ void ProgramWindows::Connect(SendQueue& queue, MsgChangeObserver& reports) {
 }
 
 void ProgramWindows::Show() {
+  testhooks::QuitAfterFirstPaint(mainForm_.get());
   mainForm_->show();
   mainForm_->activateWindow();
   // Without a window manager no activation may come: the first one runs anyway.
