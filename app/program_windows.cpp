@@ -18,7 +18,7 @@ ProgramWindows::ProgramWindows()
   sendForm_->boxOwner = mainForm_.get();
   MainForm::Hooks& hooks = mainForm_->hooks;
   hooks.showSendDialog = [this](const Composition& composition) {
-    sendForm_->Execute(composition, IsInternetGateway(SystemConfig.SMSCentral));
+    sendForm_->Execute(composition, IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType));
   };
   hooks.showAbout = [this] { about_->exec(); };
 }

@@ -273,7 +273,7 @@ composer::LinkFacts MainForm::CurrentLinkFacts() const {
   composer::LinkFacts link;
   link.directLink = DirectLinkMode;
   link.ucs2 = IsUCS2CharSet(SystemConfig.CharacterSet);
-  link.internetGateway = IsInternetGateway(SystemConfig.SMSCentral);
+  link.internetGateway = IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType);
   link.noPictureText = ServiceParamHas(SystemConfig.SMSCentral, "NOPICMSG");
   return link;
 }

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "engine/internet/inet_com.h"
+#include "engine/queue/idle_poll.h"
 #include "engine/queue/send_queue_sender.h"
 #include "engine/serial/serial_com.h"
 #include "engine/sms_sender.h"
