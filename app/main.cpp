@@ -14,6 +14,7 @@
 #include "app/command_line_run.h"
 #include "app/display_choice.h"
 #include "app/program_objects.h"
+#include "app/program_windows.h"
 #include "app/test_hooks.h"
 #include "app/usage.h"
 #include "common/application_dir.h"
@@ -26,8 +27,11 @@
 #include "engine/sms_sender.h"
 #include "platform/core/ansi_codec.h"
 #include "platform/core/file_util.h"
+#include "platform/ui_services.h"
 #include "storage/records.h"
 #include "ui/outbox_reports.h"
+#include "ui/program_data.h"
+#include "ui/qt_ui_services.h"
 
 namespace {
 
@@ -66,8 +70,8 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 volatile std::sig_atomic_t quitRequested = 0;
 void RequestQuit(int) { quitRequested = 1; }
 
-// Until the main window exists, an interactive run sends what is queued from
-// its idle poll until it is told to quit (SIGINT or SIGTERM).
+// An interactive run shows the phone window and sends what is queued from its
+// idle poll until the user quits (or SIGINT or SIGTERM arrives).
 int RunInteractive(QCoreApplication& app) {
   SessionLog(0, "Application started");
   QApplication::setApplicationName(QString::fromStdString(kAppTitle));
@@ -84,8 +88,14 @@ int RunInteractive(QCoreApplication& app) {
       SendQueue queue(sender);
       OutboxReports reports;
       queue.SetObserver(&reports);
+      QtUiServices uiServices;
+      platform::SetUiServices(&uiServices);
+      SetProgramDataDir(ShippedDataDir(ExecutableDir()));
+      ProgramWindows windows;
+      windows.Connect(queue, reports);
       OutboxIdlePoll poll(queue);
       poll.Start();
+      windows.Show();
       std::signal(SIGINT, RequestQuit);
       std::signal(SIGTERM, RequestQuit);
       QTimer quitCheck;
@@ -99,6 +109,7 @@ int RunInteractive(QCoreApplication& app) {
       app.exec();
       AppTerminating = true;
       poll.Stop();
+      platform::SetUiServices(nullptr);
     } catch (const std::exception& e) {
       ReportException(e);
     }

@@ -1,8 +1,13 @@
 #include "app/test_hooks.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -35,6 +40,38 @@ void HoldBeforeRelease() {
   if (holdUntilFile.empty()) return;
   SessionLog(0, "Test hook: holding the sending lock until " + holdUntilFile + " exists");
   for (int waited = 0; waited < 60000 && !platform::PathExists(holdUntilFile); waited += 20) QThread::msleep(20);
+}
+
+}  // namespace testhooks
+
+namespace {
+
+class FirstPaintWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !done_) {
+      done_ = true;
+      QTimer::singleShot(0, [] {
+        std::fputs("painted\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool done_ = false;
+};
+
+}  // namespace
+
+namespace testhooks {
+
+void QuitAfterFirstPaint(QWidget* window) {
+  if (!std::getenv("VELMIRA_QUIT_AFTER_PAINT")) return;
+  window->installEventFilter(new FirstPaintWatch(window));
 }
 
 }  // namespace testhooks

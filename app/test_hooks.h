@@ -7,9 +7,16 @@
 //   VELMIRA_HOLD_BEFORE_RELEASE_UNTIL  a file: between its last pass and the release of
 //                                  its lock the sending run waits until the file exists
 //                                  (at most a minute)
+//   VELMIRA_QUIT_AFTER_PAINT       an interactive run prints "painted" once its main
+//                                  window has been painted, then quits (start-up benchmark)
+class QWidget;
+
 namespace testhooks {
 
 void ApplyFromEnvironment();
 void HoldBeforeRelease();
+// With VELMIRA_QUIT_AFTER_PAINT set: after the window's first paint, prints
+// "painted" and ends the event loop.
+void QuitAfterFirstPaint(QWidget* window);
 
 }  // namespace testhooks

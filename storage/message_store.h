@@ -28,7 +28,7 @@ struct NewMessage {
   std::string recipient;
   std::vector<std::string> lines;
   int32_t type = 0;
-  std::string receipt;  // stored in "Inbox" and "Sent" only
+  std::string receipt = {};  // stored in "Inbox" and "Sent" only
 };
 // Stores several messages in one write (a contact list's records): the same
 // rules as AddMessageToDB, with rising counters in the order given. Returns

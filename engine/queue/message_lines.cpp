@@ -17,8 +17,8 @@ size_t FileBytesIn(size_t lines) { return lines * kStoredLineWidth / 2; }
 // More lines than a record holds are refused, never cut.
 void RefuseUnlessStorable(const MessageRecordLines& lines, const char* what) {
   if (lines.size() > kRecordLines)
-    throw MessageLinesError(std::string("The ") + what + " has " + std::to_string(lines.size()) +
-                            " lines; a message holds at most " + std::to_string(kRecordLines));
+    throw MessageTooLargeError(std::string("The ") + what + " has " + std::to_string(lines.size()) +
+                               " lines; a message holds at most " + std::to_string(kRecordLines));
 }
 
 // The picture's bitmap hex as three lines of 170, 170 and 164 digits.
@@ -26,6 +26,24 @@ std::vector<std::string> PictureBitmapLines(const std::string& hex) {
   return {hex.substr(0, 170), hex.size() > 170 ? hex.substr(170, 170) : std::string(),
           hex.size() > 340 ? hex.substr(340) : std::string()};
 }
+
+// The text with each line end (CR LF, lone CR, lone LF) replaced.
+std::string ReplaceLineEnds(const std::string& text, const std::string& replacement) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += replacement;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<MessageRecordLines> BuildLines(const MessageLineLayout& layout, int msgType, const std::string& text,
+                                           const std::string& imageFile, const std::string& operatorEntry,
+                                           const std::string& pictureText);
 
 }  // namespace
 
@@ -71,10 +89,18 @@ std::string OperatorNetworkCode(const std::string& operatorEntry) {
 }
 
 std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layout, int msgType,
-                                                  const std::string& text,
-                                                  const std::string& imageFile,
+                                                  const std::string& text, const std::string& imageFile,
                                                   const std::string& operatorEntry,
                                                   const std::string& pictureText) {
+  return BuildLines(layout, msgType, msgType == mtRingTone ? ReplaceLineEnds(text, "") : text, imageFile,
+                    operatorEntry, ReplaceLineEnds(pictureText, " "));
+}
+
+namespace {
+
+std::vector<MessageRecordLines> BuildLines(const MessageLineLayout& layout, int msgType, const std::string& text,
+                                           const std::string& imageFile, const std::string& operatorEntry,
+                                           const std::string& pictureText) {
   switch (msgType) {
     case mtText: {
       const size_t p = static_cast<size_t>(layout.PartSize());
@@ -134,3 +160,5 @@ std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layou
       return {};
   }
 }
+
+}  // namespace

@@ -31,8 +31,17 @@ class MessageLinesError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+// Raised when a record would hold more lines than the store keeps (an image
+// file too large for one message): storing it would cut the message, so it
+// is refused; the windows tell the user so in words of their own.
+class MessageTooLargeError : public MessageLinesError {
+ public:
+  using MessageLinesError::MessageLinesError;
+};
 
 // The records of one recipient. imageFile is a path in the system's encoding.
+// Line ends never reach a stored ring-tone line (they are dropped: a tune is
+// one line of notes) or picture text (each becomes a blank).
 std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layout, int msgType,
                                                   const std::string& text,
                                                   const std::string& imageFile,

@@ -11,8 +11,8 @@ std::string ImageFileHex(const std::string& path, size_t maxBytes) {
   switch (platform::ReadRegularFile(path, bytes, platform::Links::Follow, maxBytes)) {
     case platform::ReadResult::Ok: return TextToHex(bytes);
     case platform::ReadResult::TooLarge:
-      throw MessageLinesError("The image file \"" + path + "\" is larger than the " + std::to_string(maxBytes) +
-                              " bytes a message holds");
+      throw MessageTooLargeError("The image file \"" + path + "\" is larger than the " +
+                                 std::to_string(maxBytes) + " bytes a message holds");
     default: throw MessageLinesError("The image file cannot be read: " + platform::LastFileError());
   }
 }

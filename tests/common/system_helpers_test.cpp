@@ -1,6 +1,8 @@
 // File, box and dialog wrappers, the operating-system questions and the
 // choice of ApplicationDir.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 #include <cstdlib>

@@ -113,7 +113,7 @@ TEST_F(DatabasesTest, AFullStoreWithoutSentMessagesStoresNothing) {
 TEST_F(DatabasesTest, ABatchAtTheLimitStoresTheFirstMessagesOnly) {
   Write(kMessagesFile, FullStore([](int) { return msQueued; }, 998));
   DBResult outcome;
-  const auto ids = AddMessagesToDB("20270101000000", {{"Ann", {"one"}, mtText}, {"Bob", {"two"}, mtText}},
+  const auto ids = AddMessagesToDB("20270101000000", {{"Ann", {"one"}, mtText, ""}, {"Bob", {"two"}, mtText, ""}},
                                    "Outbox", &outcome);
   EXPECT_EQ(outcome, DBResult::Full);
   EXPECT_EQ(ids, std::vector<std::string>{"20270101000000000"});

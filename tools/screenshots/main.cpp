@@ -15,6 +15,7 @@
 #include "common/language.h"
 #include "storage/databases.h"
 #include "tools/screenshots/config_shots.h"
+#include "tools/screenshots/phone_shots.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
   SystemConfig.ID = kSystemConfigKey;
   SystemConfig.FirstRun = 1;
 
-  const bool ok = ShootConfigurationWindows(out);
+  bool ok = ShootPhoneWindows(data, out);
+  ok = ShootConfigurationWindows(out) && ok;
   delete Language;
   delete fDB;
   return ok ? 0 : 1;

@@ -185,7 +185,22 @@ TEST_F(MessageImages, AFileBeyondARecordIsRefusedNotCut) {
     const auto records = BuildMessageLines(Gateway(), c.type, "", dir_.File("fits.gif"), "France:20801", "t");
     EXPECT_LE(records[0].size(), 100u) << c.type;
     EXPECT_THROW(BuildMessageLines(Gateway(), c.type, "", dir_.File("over.gif"), "France:20801", "t"),
-                 MessageLinesError)
+                 MessageTooLargeError)
         << c.type;
   }
 }
+
+namespace {
+
+TEST(MessageLines, LineEndsNeverReachRingToneOrPictureTextLines) {
+  const auto ring = BuildMessageLines(Modem(), mtRingTone, "Tune:d=4,o=5,b=100:\r\n8e,8f\rc\n", "", "", "");
+  EXPECT_EQ(ring, (std::vector<MessageRecordLines>{{"Tune:d=4,o=5,b=100:8e,8fc"}}));
+  testsupport::TempDir dir(false);
+  dir.Write("pic.gif", testgif::MakeGif(72, 28, [](int, int) { return false; }));
+  for (const MessageLineLayout& layout : {Direct(), Gateway()}) {
+    const auto picture = BuildMessageLines(layout, mtPicture, "", dir.File("pic.gif"), "", "Hi\r\nthere\nyou");
+    EXPECT_EQ(picture[0].back(), "Hi there you");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "common/session_log.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/main/main_form.h"
+
+namespace {
+
+class MainFormTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    form_ = std::make_unique<MainForm>();
+    form_->hooks.quitApplication = [this] { ++quits_; };
+    form_->hooks.closeConfiguration = [this] { ++configurationClosed_; };
+  }
+  void TearDown() override {
+    form_.reset();
+    UiTest::TearDown();
+  }
+  void Press(const char* key) {
+    QTest::mouseClick(form_->findChild<KeyShape*>(key), Qt::LeftButton);
+  }
+  std::unique_ptr<MainForm> form_;
+  int quits_ = 0, configurationClosed_ = 0;
+};
+
+TEST_F(MainFormTest, FirstActivationAppliesTheSkinLoadsOperatorsAndEnablesTheDisplay) {
+  EXPECT_FALSE(form_->Panel->isEnabled());
+  form_->FormActivate();
+  EXPECT_TRUE(form_->Panel->isEnabled());
+  EXPECT_EQ(form_->SkinInForce(), "Graphite");
+  EXPECT_EQ(form_->size(), QSize(260, 555));
+  EXPECT_TRUE(form_->windowFlags().testFlag(Qt::FramelessWindowHint));
+  skin::LoadedSkin graphite;
+  std::string error;
+  ASSERT_TRUE(skin::LoadSkin("Graphite", 554, ProgramDataDir(), graphite, error)) << error;
+  EXPECT_EQ(form_->mask(), skin::OutlineRegion(graphite.geometry.outline));
+  EXPECT_EQ(form_->Panel->pos(), QPoint(graphite.geometry.panel.x, graphite.geometry.panel.y));
+  for (int key = 0; key < skin::kKeyCount; ++key)
+    EXPECT_EQ(form_->keys[key]->pos(), QPoint(graphite.geometry.keys[key]->x, graphite.geometry.keys[key]->y));
+  EXPECT_GE(form_->cbOperator->count(), 60);
+  EXPECT_EQ(form_->cbOperator->itemText(0).toStdString(), "A1 (Austria):23201");
+  EXPECT_EQ(HelpTopic, "idh_velmira");
+  // Every key shape can be found by its hint.
+  EXPECT_EQ(form_->findChild<KeyShape*>("sSend")->accessibleName(), "Send");
+  EXPECT_EQ(form_->findChild<KeyShape*>("sHash")->accessibleName(), "#");
+}
+
+TEST_F(MainFormTest, MaskFollowsTheCreatedHeight) {
+  form_->createdHeight = 560;
+  form_->FormActivate();
+  skin::LoadedSkin graphite;
+  std::string error;
+  ASSERT_TRUE(skin::LoadSkin("Graphite", 554, ProgramDataDir(), graphite, error));
+  EXPECT_EQ(form_->mask(), skin::OutlineRegion(graphite.geometry.outline).translated(0, 6));
+}
+
+TEST_F(MainFormTest, MissingOperatorListLeavesItEmptyAndTheRestOfTheStartUpRuns) {
+  std::filesystem::remove(dir_->File("operators.db"));
+  form_->FormActivate();
+  EXPECT_EQ(form_->cbOperator->count(), 0);
+  EXPECT_TRUE(form_->Panel->isEnabled());
+  EXPECT_NE(dir_->Read("SESSION.LOG").find("operators.db cannot be read"), std::string::npos);
+}
+
+TEST_F(MainFormTest, ABadSkinChangesNothingAndABadConfiguredSkinFallsBackAtStart) {
+  SystemConfig.Skin = "Missing";
+  form_->FormActivate();
+  EXPECT_EQ(form_->SkinInForce(), "Graphite");  // the first usable one
+  EXPECT_TRUE(form_->Panel->isEnabled());
+
+  TSkinRecord broken;
+  broken.Name = "Broken";
+  broken.FileName = "skin_pebble.png";
+  broken.Cut = "1,1/2,2/";  // trailing "/"
+  broken.Control = "1,1";
+  broken.Digits = "1,1";
+  ASSERT_EQ(DBAddRecord(fDB->DBSkins, broken), DBResult::Done);
+  TSkinRecord noPicture = broken;
+  noPicture.Name = "NoPicture";
+  noPicture.Cut = "1,1/2,2";
+  noPicture.FileName = "nowhere.png";
+  ASSERT_EQ(DBAddRecord(fDB->DBSkins, noPicture), DBResult::Done);
+  const QRegion mask = form_->mask();
+  const QPoint panel = form_->Panel->pos();
+  for (const char* bad : {"Broken", "NoPicture", "Nobody"}) {
+    EXPECT_FALSE(form_->ApplySkinNamed(bad)) << bad;
+    EXPECT_EQ(form_->SkinInForce(), "Graphite") << bad;
+    EXPECT_EQ(form_->mask(), mask) << bad;
+    EXPECT_EQ(form_->Panel->pos(), panel) << bad;
+  }
+  // The plain window: frame, whole area, its own size; keys stay where they were.
+  const QPoint send = form_->keys[0]->pos();
+  ASSERT_TRUE(form_->ApplySkinNamed("Plain"));
+  EXPECT_EQ(form_->size(), QSize(196, 190));
+  EXPECT_FALSE(form_->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(form_->mask().isEmpty());
+  EXPECT_EQ(form_->Panel->pos(), QPoint(2, 2));
+  EXPECT_EQ(form_->keys[0]->pos(), send);
+}
+
+TEST_F(MainFormTest, KeypadAppendsAndClearEmptiesOrPutsTheSamplesBack) {
+  form_->FormActivate();
+  for (const char* key : {"sOne", "sZero", "sStar", "sHash"}) Press(key);
+  EXPECT_EQ(form_->mText->toPlainText(), "10*#");
+  EXPECT_EQ(form_->lInfo->text(), "1:4 characters ");
+  Press("sClear");
+  EXPECT_EQ(form_->mText->toPlainText(), "");
+  EXPECT_EQ(form_->lInfo->text(), "0 characters ");
+
+  // Without a memo (a picture on a modem link), Clear puts the samples back.
+  ui_.fileAnswers = {testsupport::SourceDir() + "/tests/encoding/data/marks.gif"};
+  form_->rbPicture->setEnabled(true);
+  form_->rbPicture->click();
+  form_->bSelectPicture->click();
+  EXPECT_NE(form_->pPicture->HintPath(), ApplicationDir + "SamplePicture.gif");
+  form_->bClear->click();
+  EXPECT_EQ(form_->pPicture->HintPath(), ApplicationDir + "SamplePicture.gif");
+  EXPECT_EQ(form_->pLogo->HintPath(), ApplicationDir + "SampleLogo.gif");
+}
+
+TEST_F(MainFormTest, TypeChangesCutTheMemoToTheNewLimit) {
+  DirectLinkMode = true;  // every type is enabled
+  form_->FormActivate();
+  form_->mText->setPlainText(QString(300, u'a'));
+  form_->rbRingTone->click();
+  EXPECT_EQ(form_->mText->toPlainText().size(), 300);
+  form_->rbFlash->click();
+  EXPECT_EQ(form_->mText->toPlainText().size(), 140);
+  EXPECT_EQ(form_->lInfo->text(), "140 characters ");
+  // A picture's caption is 20 characters; the WAP download's path is never cut.
+  form_->rbPicture->click();
+  EXPECT_EQ(form_->mText->toPlainText().size(), 20);
+  form_->rbWAPDownload->click();
+  const std::string path = "/home/someone/downloads/a folder with a long name/ringtone.mid";
+  ui_.fileAnswers = {path};
+  form_->bSelectFile->click();
+  EXPECT_EQ(form_->mText->toPlainText().toStdString(), path);
+  EXPECT_EQ(form_->CurrentComposition().text, path);
+}
+
+TEST_F(MainFormTest, RadiosFollowTheServiceAndTheDisplayFollowsTheType) {
+  AddService("Flash only", "10000000");
+  SystemConfig.SMSCentral = "Flash only";
+  form_->FormActivate();
+  EXPECT_TRUE(form_->rbText->isEnabled());
+  EXPECT_TRUE(form_->rbFlash->isEnabled());
+  for (QRadioButton* r : {form_->rbRingTone, form_->rbPicture, form_->rbLogo, form_->rbGroupLogo, form_->rbWAPDownload})
+    EXPECT_FALSE(r->isEnabled()) << r->objectName().toStdString();
+
+  // A type the centre stops offering falls back to Text at the next activation.
+  DirectLinkMode = true;
+  form_->FormActivate();
+  form_->rbLogo->click();
+  EXPECT_FALSE(form_->mText->isVisibleTo(form_.get()));
+  EXPECT_TRUE(form_->cbOperator->isVisibleTo(form_.get()));
+  EXPECT_TRUE(form_->pLogo->isVisibleTo(form_.get()));
+  DirectLinkMode = false;
+  form_->FormActivate();
+  EXPECT_EQ(form_->CheckedType(), mtText);
+  EXPECT_TRUE(form_->mText->isVisibleTo(form_.get()));
+}
+
+TEST_F(MainFormTest, SendRefusesALogoWithoutOperatorAndHandsTheCompositionOver) {
+  DirectLinkMode = true;
+  form_->FormActivate();
+  std::vector<Composition> handed;
+  form_->hooks.showSendDialog = [&](const Composition& c) { handed.push_back(c); };
+  form_->rbLogo->click();
+  Press("sSend");
+  EXPECT_TRUE(handed.empty());
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], GetMsgText("m040"));
+  form_->cbOperator->setCurrentIndex(3);
+  form_->bSend->click();
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].msgType, mtLogo);
+  EXPECT_EQ(handed[0].imageFile, ApplicationDir + "SampleLogo.gif");
+  EXPECT_EQ(handed[0].operatorEntry, form_->cbOperator->itemText(3).toStdString());
+
+  form_->rbText->click();
+  form_->mText->setPlainText("two\nlines");
+  form_->bSend->click();
+  EXPECT_EQ(handed.back().text, "two\r\nlines");
+}
+
+TEST_F(MainFormTest, APictureThatCannotBeLoadedChangesNothing) {
+  DirectLinkMode = true;
+  form_->FormActivate();
+  form_->rbPicture->click();
+  dir_->Write("not-a-picture.gif", "GIF89a but nothing else");
+  ui_.fileAnswers = {dir_->File("not-a-picture.gif")};
+  form_->bSelectPicture->click();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], GetMsgText("msgPictureFormatNotSupported"));
+  EXPECT_EQ(form_->pPicture->HintPath(), ApplicationDir + "SamplePicture.gif");
+}
+
+TEST_F(MainFormTest, QuitAsksOnlyWhileSendingAndCancelLeavesEverything) {
+  struct Case {
+    bool sending;
+    std::vector<int> answers;
+    bool quits;
+    size_t boxes;
+  };
+  const Case cases[] = {
+      {false, {}, true, 0},
+      {true, {platform::kIdOk}, true, 1},
+      {true, {platform::kIdCancel}, false, 1},
+  };
+  form_->FormActivate();
+  for (const Case& c : cases) {
+    AppTerminating = false;
+    quits_ = configurationClosed_ = 0;
+    ui_.calls.clear();
+    ui_.boxAnswers = c.answers;
+    form_->ShowSendingLabel(c.sending ? SendingLabel::Sending : SendingLabel::Hidden, "Sending ...");
+    form_->bQuit->click();
+    ASSERT_EQ(Boxes().size(), c.boxes);
+    if (c.boxes) {
+      EXPECT_EQ(Boxes()[0], GetMsgText("m030"));
+    }
+    EXPECT_EQ(AppTerminating, c.quits);
+    EXPECT_EQ(quits_, c.quits ? 1 : 0);
+    EXPECT_EQ(configurationClosed_, c.quits ? 1 : 0);
+  }
+}
+
+TEST_F(MainFormTest, ClosingByTheWindowManagerEndsLikeQuitWithoutAQuestion) {
+  form_->show();
+  form_->ShowSendingLabel(SendingLabel::Sending, "Sending ...");
+  form_->close();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(AppTerminating);
+  EXPECT_EQ(quits_, 1);
+  EXPECT_EQ(configurationClosed_, 1);
+  // Nothing happens on activation any more.
+  form_->FormActivate();
+  EXPECT_FALSE(form_->activatedOnce);
+}
+
+TEST_F(MainFormTest, BlinkerTogglesTheSendingLabelOnlyWhileItShows) {
+  form_->FormActivate();
+  form_->ShowSendingLabel(SendingLabel::Sending, "Sending ...");
+  const QColor first = form_->lSending->palette().color(QPalette::WindowText);
+  form_->tBlinkerTimer();
+  const QColor second = form_->lSending->palette().color(QPalette::WindowText);
+  EXPECT_EQ(first, QColor(Qt::black));
+  EXPECT_NE(first, second);
+  form_->tBlinkerTimer();
+  EXPECT_EQ(form_->lSending->palette().color(QPalette::WindowText), first);
+  form_->ShowSendingLabel(SendingLabel::Hidden, "");
+  form_->tBlinkerTimer();
+  EXPECT_EQ(form_->lSending->palette().color(QPalette::WindowText), first);
+}
+
+TEST_F(MainFormTest, HelpOpensTheManualAtTheWindowsTopicByButtonAndF1) {
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  form_->bHelp->click();
+  QTest::keyClick(form_.get(), Qt::Key_F1);
+  const std::string expected = "file://" + ProgramDataDir() + "html/manual.html#idh_velmira";
+  EXPECT_EQ(Urls(), (std::vector<std::string>{expected, expected}));
+}
+
+}  // namespace

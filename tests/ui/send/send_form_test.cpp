@@ -1,0 +1,235 @@
+#include <QTest>
+
+#include "engine/internet/inet_com.h"
+#include "engine/queue/idle_poll.h"
+#include "engine/queue/send_queue_sender.h"
+#include "engine/serial/serial_com.h"
+#include "engine/sms_sender.h"
+#include "storage/message_store.h"
+#include "tests/engine/queue/gif_fixture.h"
+#include "tests/peers/http_test_server.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/send/send_form.h"
+#include "ui/send/send_logic.h"
+
+namespace {
+
+struct Report {
+  std::string id;
+  int state;
+  std::string folder;
+};
+struct ListObserver : MsgChangeObserver {
+  std::vector<Report> reports;
+  void ShowMsgChangeInList(const std::string& id, int state, const std::string& folder, const std::string&) override {
+    reports.push_back({id, state, folder});
+  }
+};
+
+class SendFormTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    AddEntry("Anna", "+4917011111");
+    AddEntry("bert", "+4917022222");
+    AddEntry("Carl", "+4917033333");
+    ASSERT_EQ(SaveContactList("Team", "", {"Anna", "bert", "Carl"}), DBResult::Done);
+    form_.observer = &observer_;
+  }
+  void AddEntry(const std::string& name, const std::string& number) {
+    TAddressBook a;
+    a.Name = name;
+    a.Number = number;
+    ASSERT_EQ(DBAddRecord(fDB->DBAddressBook, a), DBResult::Done);
+  }
+  // Opens the dialog for a composition (without its own event loop) and presses Send.
+  void Send(const Composition& c, const QString& recipient, const QString& number = QString(), bool keepNumber = false) {
+    ui_.calls.clear();
+    form_.Prepare(c, false);
+    form_.FormActivate();
+    form_.cbRecipients->setCurrentText(recipient);
+    if (!keepNumber) form_.tbNumber->setText(number);
+    form_.bOKClick();
+  }
+  std::string NumberOf(const std::string& name) {
+    TAddressBook a;
+    return DBGetRecord(fDB->DBAddressBook, name, a) == DBResult::Done ? a.Number : "(none)";
+  }
+  TMessageType Record(const std::string& id) {
+    TMessageType m;
+    DBGetRecord(fDB->DBMessages, id, m);
+    return m;
+  }
+  static Composition Text(const std::string& text) {
+    Composition c;
+    c.text = text;
+    return c;
+  }
+
+  SendForm form_;
+  ListObserver observer_;
+};
+
+TEST_F(SendFormTest, RecipientListHoldsListsAndNamesSortedWithoutCase) {
+  form_.Prepare(Text("x"), false);
+  form_.FormActivate();
+  QStringList items;
+  for (int i = 0; i < form_.cbRecipients->count(); ++i) items << form_.cbRecipients->itemText(i);
+  EXPECT_EQ(items, (QStringList{">Team", "Anna", "bert", "Carl"}));
+  EXPECT_EQ(HelpTopic, "idh_how_do_i_send_a_message");
+  form_.cbRecipients->setCurrentText("bert");
+  EXPECT_EQ(form_.tbNumber->text(), "+4917022222");
+  form_.cbRecipients->setCurrentText(">Team");
+  EXPECT_FALSE(form_.tbNumber->isVisibleTo(&form_));
+}
+
+TEST_F(SendFormTest, ChecksKeepTheDialogOpenAndStoreNothing) {
+  struct Case {
+    QString recipient, number;
+    std::vector<int> answers;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"", "+491", {}, "m005"},
+      {">Nobody", "", {}, "m170"},
+      {"Dora", "", {}, "m006"},
+      {"Dora", "0049170", {platform::kIdNo}, "m066"},
+  };
+  for (const Case& c : cases) {
+    ui_.boxAnswers = c.answers;
+    Send(Text("hello"), c.recipient, c.number);
+    ASSERT_EQ(Boxes().size(), 1u) << c.box;
+    EXPECT_EQ(Boxes()[0], GetMsgText(c.box));
+    EXPECT_EQ(form_.result(), 0) << c.box;  // still open
+    EXPECT_TRUE(form_.queuedIds.empty());
+    EXPECT_EQ(NumberOf("Dora"), "(none)");
+  }
+  EXPECT_EQ(fDB->DBMessages.GetNumRecs(), 0);
+}
+
+TEST_F(SendFormTest, AddressBookIsUpdatedOrAddedWithABox) {
+  struct Case {
+    QString recipient, number;
+    std::string stored, number_after, box;  // box: "" none
+  };
+  const std::string longName(40, 'L');
+  const Case cases[] = {
+      {"Anna", "", "Anna", "+4917011111", ""},  // chosen, number unchanged
+      {"Anna", "+4917099999", "Anna", "+4917099999", GetMsgText("m010") + " Anna"},
+      {"Erik", "+4930123", "Erik", "+4930123", GetMsgText("m011") + " Erik"},
+      {QString::fromStdString(longName), "+4930999", longName.substr(0, 30), "+4930999",
+       GetMsgText("m011") + " " + longName.substr(0, 30)},
+      {"0049 ok", "0049301", "0049 ok", "0049301", GetMsgText("m011") + " 0049 ok"},
+  };
+  for (const Case& c : cases) {
+    ui_.boxAnswers = {platform::kIdYes};
+    Send(Text("hi"), c.recipient, c.number, c.number.isEmpty());
+    EXPECT_EQ(NumberOf(c.stored), c.number_after) << c.stored;
+    std::vector<std::string> infos;
+    for (const auto& call : ui_.calls)
+      if (call.kind == "box" && (call.flags & platform::kBoxIconInformation)) infos.push_back(call.text);
+    EXPECT_EQ(infos, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box}) << c.stored;
+    ASSERT_EQ(form_.queuedIds.size(), 1u);
+    EXPECT_EQ(Record(form_.queuedIds[0]).Recipient, c.stored);
+  }
+}
+
+TEST_F(SendFormTest, APictureToAListGivesEachMemberItsOwnRecordAndReport) {
+  DirectLinkMode = true;
+  SystemConfig.LinkType = ltDirectLink;
+  dir_->Write("pic.gif", testgif::MakeGif(72, 28, [](int x, int y) { return x == y; }));
+  Composition c;
+  c.msgType = mtPicture;
+  c.imageFile = dir_->File("pic.gif");
+  c.pictureText = "Hi\r\nall";
+  Send(c, ">Team");
+  ASSERT_EQ(form_.queuedIds.size(), 3u);
+  ASSERT_EQ(observer_.reports.size(), 3u);
+  const std::vector<std::string> members{"Anna", "bert", "Carl"};
+  for (size_t i = 0; i < 3; ++i) {
+    const TMessageType m = Record(form_.queuedIds[i]);
+    EXPECT_EQ(m.Recipient, members[i]);
+    EXPECT_EQ(m.Type, mtPicture);
+    EXPECT_EQ(m.Sent, msQueued);
+    EXPECT_EQ(m.Folder, "Outbox");
+    EXPECT_EQ(m.NbrMsgLines, 4);  // three hex lines and the text
+    EXPECT_EQ(GetMessageLines(m.ID, 4)[3], "Hi all");
+    EXPECT_EQ(observer_.reports[i].id, form_.queuedIds[i]);
+    EXPECT_EQ(observer_.reports[i].folder, "Outbox");
+  }
+  EXPECT_NE(form_.queuedIds[0], form_.queuedIds[1]);
+}
+
+TEST_F(SendFormTest, AnUnreadableOrOversizedImageStoresNothingAndLeavesTheAddressBook) {
+  SystemConfig.LinkType = ltInternet;
+  AddService("Gateway", "11111111");
+  SystemConfig.SMSCentral = "Gateway";
+  dir_->Write("bad.gif", "no picture");
+  dir_->Write("huge.gif", std::string(20000, 'x'));
+  for (const auto& [file, link, box] : {std::tuple{"bad.gif", ltModem, "msgPictureFormatNotSupported"},
+                                        std::tuple{"huge.gif", ltInternet, "msgImageTooLarge"}}) {
+    SystemConfig.LinkType = link;
+    Composition c;
+    c.msgType = mtGroupLogo;
+    c.imageFile = dir_->File(file);
+    Send(c, "Newcomer", "+4911");
+    ASSERT_EQ(Boxes().size(), 1u) << file;
+    EXPECT_EQ(Boxes()[0], GetMsgText(box));
+    EXPECT_EQ(NumberOf("Newcomer"), "(none)");
+    EXPECT_EQ(fDB->DBMessages.GetNumRecs(), 0);
+  }
+}
+
+TEST_F(SendFormTest, HelpKeyOpensTheSendTopic) {
+  form_.Prepare(Text(""), false);
+  form_.show();
+  form_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  QTest::keyClick(&form_, Qt::Key_F1);
+  ASSERT_EQ(Urls().size(), 1u);
+  EXPECT_NE(Urls()[0].find("manual.html#idh_how_do_i_send_a_message"), std::string::npos);
+  form_.hide();
+}
+
+// From the dialog to the gateway: the idle poll sends what the dialog queued.
+TEST_F(SendFormTest, AQueuedTextIsSentThroughTheGatewayByTheIdlePoll) {
+  testpeers::HttpTestServer server;
+  server.SetReply("/send", {200, "ID=4711"});
+  TINETCom::SetConnectTo({server.ConnectToEntry("api.infobip.example")});
+  TPagerService s;
+  s.ServiceName = "Test Gateway";
+  s.AccessID = "tester";
+  s.AccessPassword = "pw";
+  s.Parameter1 = "api.infobip.example";  // a gateway whose replies carry "ID="
+  s.Parameter2 = "&t=1|&t=2|&t=3|&t=4|&t=5|&t=6|&t=7";
+  s.Parameter3 = "/send|/ring|/bin|/x|user=&api=&password=&to=&text=&ring=&data=&oper=&from=&&";
+  s.Protocol = spInternet;
+  s.Capability = "11111111";
+  ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
+  SystemConfig.LinkType = ltInternet;
+  SystemConfig.SMSCentral = "Test Gateway";
+  ASSERT_EQ(DBAddRecord(fDB->DBConfiguration, SystemConfig), DBResult::Done);
+
+  Send(Text("Hello from the phone"), "Anna", "", true);
+  ASSERT_EQ(form_.queuedIds.size(), 1u);
+
+  TSerialCom serial(0);
+  TINETCom inet(0);
+  TSMSSender sender(&serial, &inet, 0);
+  SMSSenderOutbox outbox(sender);
+  SendQueue queue(outbox);
+  queue.SetObserver(&observer_);
+  OutboxIdlePoll poll(queue);
+  poll.HandleOnIdle();
+  TINETCom::SetConnectTo({});
+
+  const TMessageType m = Record(form_.queuedIds[0]);
+  EXPECT_EQ(m.Sent, msSent) << m.Receipt;
+  EXPECT_EQ(m.Folder, "Sent");
+  const std::vector<std::string> requests = server.RequestLines();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_NE(requests[0].find("to=%2B4917011111"), std::string::npos) << requests[0];
+  EXPECT_NE(requests[0].find("Hello"), std::string::npos) << requests[0];
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The about box: the program's name and version, the maker and how to reach
+// it. The maker's addresses are data (about.ini beside the program); the
+// other lines are captions of the language file.
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <string>
+
+// The version of the build.
+std::string ProgramVersion();
+
+class AboutForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit AboutForm(QWidget* parent = nullptr);
+  // Help topic, translation, the version and the maker's addresses.
+  void FormActivate();
+  void lWebSiteClick();
+
+  QLabel *AppLabel, *VerLabel, *Label1, *Label2, *Label6, *Label5, *lEMail;
+  QLabel* lWebSite;
+  QPushButton* bOK;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::string webSite_;
+};

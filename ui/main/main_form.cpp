@@ -1,0 +1,514 @@
+#include "ui/main/main_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QShortcut>
+#include <QTextOption>
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/session_log.h"
+#include "common/system_helpers.h"
+#include "ui/controls/control_kinds.h"
+#include "ui/controls/form_translator.h"
+#include "encoding/charset.h"
+#include "platform/qt_text.h"
+#include "platform/ui_services.h"
+#include "storage/databases.h"
+#include "storage/service_queries.h"
+#include "ui/help/help_topics.h"
+#include "ui/program_data.h"
+
+namespace {
+
+// Where the key shapes sit before a skin places them (outside a plain window).
+constexpr skin::Point kDesignKeys[skin::kKeyCount] = {
+    {24, 264}, {80, 264},  {136, 264}, {192, 264}, {38, 318},  {108, 318}, {178, 318}, {38, 366},
+    {108, 366}, {178, 366}, {38, 414}, {108, 414}, {178, 414}, {108, 462}, {38, 462},  {178, 462}};
+
+const QColor kDisplayColour(0x9d, 0xb3, 0x9a);
+const QColor kMemoColour(0xc4, 0xd3, 0xc1);
+
+QFont SmallFont() {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(9);
+  return font;
+}
+
+QString Msg(const char* key) { return platform::AnsiToQString(GetMsgText(key)); }
+
+// The memo's text as the engine stores it: ANSI with CR LF line ends.
+std::string AnsiWithCrLf(const QString& text) {
+  QString crlf = text;
+  crlf.replace(QChar::ParagraphSeparator, u'\n').replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  crlf.replace(u'\n', QStringLiteral("\r\n"));
+  return platform::QStringToAnsi(crlf);
+}
+
+// The first characters of text whose length (line breaks counting two) stays within limit.
+QString CutToLimit(const QString& text, int limit) {
+  int length = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    length += text[i] == u'\n' ? 2 : 1;
+    if (length > limit) return text.left(i);
+  }
+  return text;
+}
+
+}  // namespace
+
+MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QString::fromStdString(kAppTitle));
+  setAccessibleName(QString::fromStdString(kAppTitle));
+  resize(skin::kPhoneWidth, skin::kOutlineBaseHeight);
+  createdHeight = height();
+
+  iPhone = new PhoneImage(this);
+  iPhone->setGeometry(0, 0, skin::kPhoneWidth, skin::kPhoneHeight);
+  connect(iPhone, &PhoneImage::doubleClicked, this, [this] {
+    if (hooks.showAbout) hooks.showAbout();
+  });
+  for (int i = 0; i < skin::kKeyCount; ++i) {
+    const bool function = i < 4;
+    keys[i] = new KeyShape(QString::fromLatin1(skin::kKeyNames[i]),
+                           QString::fromLatin1(function ? skin::kFunctionKeyHints[i] : skin::kKeyCharacters[i]), this);
+    keys[i]->resize(skin::kKeyWidth, skin::kKeyHeight);
+    if (function) {
+      keys[i]->setToolTip(keys[i]->Hint());
+      SetShowHint(keys[i], true);
+    }
+    connect(keys[i], &KeyShape::pressed, this, [this, i] {
+      switch (i) {
+        case 0: bSendClick(); break;
+        case 1: bClearClick(); break;
+        case 2: bConfigureClick(); break;
+        case 3: bQuitClick(); break;
+        default: DigitMouseDown(i);
+      }
+    });
+  }
+  PlaceKeysAtDesign();
+  BuildDisplay();
+
+  tBlinker = new QTimer(this);
+  tBlinker->setObjectName(QStringLiteral("tBlinker"));
+  tBlinker->setInterval(500);
+  connect(tBlinker, &QTimer::timeout, this, &MainForm::tBlinkerTimer);
+  tBlinker->start();
+
+  auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+  connect(helpKey, &QShortcut::activated, this, &MainForm::bHelpClick);
+
+  LoadSamples();
+  TranslateForm(this);
+}
+
+void MainForm::BuildDisplay() {
+  Panel = new QFrame(this);
+  Panel->setObjectName(QStringLiteral("Panel"));
+  Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel->setAutoFillBackground(true);
+  QPalette display = Panel->palette();
+  display.setColor(QPalette::Window, kDisplayColour);
+  display.setColor(QPalette::Base, kMemoColour);
+  Panel->setPalette(display);
+  Panel->setGeometry(2, 2, skin::kPanelWidth, skin::kPanelHeight);
+  Panel->setEnabled(false);
+
+  mText = new QPlainTextEdit(Panel);
+  mText->setObjectName(QStringLiteral("mText"));
+  mText->setAccessibleName(QStringLiteral("Message"));
+  mText->setFrameShape(QFrame::NoFrame);
+  mText->setFocusPolicy(Qt::ClickFocus);
+  mText->setTabChangesFocus(true);
+  mText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  mText->setGeometry(2, 12, 183, 81);
+  connect(mText, &QPlainTextEdit::textChanged, this, &MainForm::mTextChange);
+
+  lInfo = new DisplayLabel(QStringLiteral("lInfo"), Panel);
+  lInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lInfo->setGeometry(85, 0, 97, 15);
+  lInfo->setFont(SmallFont());
+  lSending = new DisplayLabel(QStringLiteral("lSending"), Panel);
+  lSending->setGeometry(2, 0, 67, 13);
+  lSending->setFont(SmallFont());
+  lSending->hide();
+
+  pPicture = new ImageBox(QStringLiteral("pPicture"), QStringLiteral("Picture"), Panel);
+  pPicture->setGeometry(58, 36, 72, 28);
+  pLogo = new ImageBox(QStringLiteral("pLogo"), QStringLiteral("Logo"), Panel);
+  pLogo->setGeometry(58, 40, 72, 14);
+
+  auto button = [this](const char* name, const QString& caption, int x, int y, int w, int h) {
+    auto* b = new QPushButton(caption, Panel);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, w, h);
+    b->setFont(SmallFont());
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+  };
+  bSelectPicture = button("bSelectPicture", QStringLiteral("Select Picture"), 46, 16, 93, 17);
+  bSelectFile = button("bSelectFile", QStringLiteral("Select File"), 46, 47, 93, 17);
+  bSelectPicture->hide();
+  bSelectFile->hide();
+  bSend = button("bSend", QStringLiteral("Send"), 0, 134, 49, 18);
+  bClear = button("bClear", QStringLiteral("Clear"), 49, 134, 45, 18);
+  bConfigure = button("bConfigure", QStringLiteral("System"), 94, 134, 44, 18);
+  bQuit = button("bQuit", QStringLiteral("Quit"), 138, 134, 32, 18);
+  bHelp = button("bHelp", QStringLiteral("?"), 170, 134, 16, 18);
+  bHelp->setAccessibleName(QStringLiteral("Help"));
+  connect(bSelectPicture, &QPushButton::clicked, this, &MainForm::bSelectPictureClick);
+  connect(bSelectFile, &QPushButton::clicked, this, &MainForm::bSelectFileClick);
+  connect(bSend, &QPushButton::clicked, this, &MainForm::bSendClick);
+  connect(bClear, &QPushButton::clicked, this, &MainForm::bClearClick);
+  connect(bConfigure, &QPushButton::clicked, this, &MainForm::bConfigureClick);
+  connect(bQuit, &QPushButton::clicked, this, &MainForm::bQuitClick);
+  connect(bHelp, &QPushButton::clicked, this, &MainForm::bHelpClick);
+
+  cbOperator = new TKZQComboBox(Panel);
+  cbOperator->setObjectName(QStringLiteral("cbOperator"));
+  cbOperator->setGeometry(2, 58, 181, 20);
+  cbOperator->setFont(SmallFont());
+  cbOperator->setToolTip(QStringLiteral("Select YOUR operator"));
+  cbOperator->setAccessibleName(cbOperator->toolTip());
+  SetShowHint(cbOperator, true);
+  cbOperator->hide();
+
+  auto radio = [this](const char* name, const QString& caption, int x, int y, int w) {
+    auto* r = new QRadioButton(caption, Panel);
+    r->setObjectName(QString::fromLatin1(name));
+    r->setGeometry(x, y, w, 13);
+    r->setFont(SmallFont());
+    r->setFocusPolicy(Qt::NoFocus);
+    connect(r, &QRadioButton::clicked, this, &MainForm::UpdateMsgTypeDisplayClick);
+    return r;
+  };
+  rbText = radio("rbText", QStringLiteral("Text"), 2, 94, 58);
+  rbFlash = radio("rbFlash", QStringLiteral("Flash"), 62, 94, 58);
+  rbRingTone = radio("rbRingTone", QStringLiteral("Ringtone"), 122, 94, 66);
+  rbPicture = radio("rbPicture", QStringLiteral("Picture"), 2, 106, 58);
+  rbLogo = radio("rbLogo", QStringLiteral("Logo"), 62, 106, 58);
+  rbGroupLogo = radio("rbGroupLogo", QStringLiteral("Grp Logo"), 122, 106, 66);
+  rbWAPDownload = radio("rbWAPDownload", QStringLiteral("WAP Download"), 2, 120, 100);
+  rbText->setChecked(true);
+}
+
+void MainForm::PlaceKeysAtDesign() {
+  for (int i = 0; i < skin::kKeyCount; ++i) keys[i]->move(kDesignKeys[i].x, kDesignKeys[i].y);
+}
+
+void MainForm::LoadSamples() {
+  pPicture->LoadFile(ApplicationDir + kSamplePicture);
+  pLogo->LoadFile(ApplicationDir + kSampleLogo);
+  // The sample's path stays the image's file even when the sample is missing.
+  if (pPicture->HintPath().empty()) SessionLog(0, "The sample picture " + ApplicationDir + kSamplePicture + " cannot be loaded");
+  if (pLogo->HintPath().empty()) SessionLog(0, "The sample logo " + ApplicationDir + kSampleLogo + " cannot be loaded");
+}
+
+bool MainForm::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) FormActivate();
+  return QWidget::event(e);
+}
+
+void MainForm::FormActivate() {
+  if (AppTerminating) return;
+  if (!activatedOnce) {
+    activatedOnce = true;
+    ApplySkin();
+    QCoreApplication::processEvents();
+    if (hooks.translateListCaptions) hooks.translateListCaptions();
+    LoadOperators();
+    if (SystemConfig.FirstRun == 0 && hooks.firstStartWizard) {
+      hooks.firstStartWizard();
+      SaveFirstRun();
+      if (hooks.refillConfiguration) hooks.refillConfiguration();
+    }
+    Panel->setEnabled(true);
+  }
+  if (mText->isVisible()) mText->setFocus();
+  const composer::TypeSwitches enabled = composer::EnabledTypes(
+      DirectLinkMode, [](int capability) { return ServiceSupports(SystemConfig.SMSCentral, capability); });
+  for (MsgType type : {mtFlash, mtRingTone, mtPicture, mtLogo, mtGroupLogo, mtWAPDownload})
+    RadioOf(type)->setEnabled(enabled[type]);
+  const MsgType keep = composer::CheckedTypeAfter(CheckedType(), enabled);
+  if (keep != CheckedType()) CheckType(keep);
+  UpdateMsgTypeDisplayClick();
+  HelpTopic = help::kMainTopic;
+}
+
+void MainForm::SaveFirstRun() {
+  SystemConfig.FirstRun = 1;
+  try {
+    if (DBKeyExists(fDB->DBConfiguration, kSystemConfigKey))
+      DBUpdateRecord(fDB->DBConfiguration, kSystemConfigKey, SystemConfig);
+    else
+      DBAddRecord(fDB->DBConfiguration, SystemConfig);
+  } catch (const std::exception& e) {
+    SessionLog(0, std::string("The configuration could not be stored: ") + e.what());
+  }
+}
+
+void MainForm::LoadOperators() {
+  cbOperator->clear();
+  QFile file(QString::fromStdString(ApplicationDir + "operators.db"));
+  if (!file.open(QIODevice::ReadOnly)) {
+    SessionLog(0, "The operator list " + ApplicationDir + "operators.db cannot be read: " +
+                      file.errorString().toStdString());
+    return;
+  }
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QByteArray line = lines[i];
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.isEmpty() && i + 1 == lines.size()) break;  // the final line end
+    cbOperator->addItem(platform::AnsiToQString(line.toStdString()));
+  }
+  cbOperator->setCurrentIndex(-1);
+}
+
+composer::LinkFacts MainForm::CurrentLinkFacts() const {
+  composer::LinkFacts link;
+  link.directLink = DirectLinkMode;
+  link.ucs2 = IsUCS2CharSet(SystemConfig.CharacterSet);
+  link.internetGateway = IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType);
+  link.noPictureText = ServiceParamHas(SystemConfig.SMSCentral, "NOPICMSG");
+  return link;
+}
+
+QRadioButton* MainForm::RadioOf(MsgType type) const {
+  switch (type) {
+    case mtFlash: return rbFlash;
+    case mtRingTone: return rbRingTone;
+    case mtPicture: return rbPicture;
+    case mtLogo: return rbLogo;
+    case mtGroupLogo: return rbGroupLogo;
+    case mtWAPDownload: return rbWAPDownload;
+    default: return rbText;
+  }
+}
+
+MsgType MainForm::CheckedType() const {
+  for (MsgType type : {mtFlash, mtRingTone, mtPicture, mtLogo, mtGroupLogo, mtWAPDownload})
+    if (RadioOf(type)->isChecked()) return type;
+  return mtText;
+}
+
+void MainForm::CheckType(MsgType type) { RadioOf(type)->setChecked(true); }
+
+void MainForm::UpdateMsgTypeDisplayClick() {
+  memoLimit_ = composer::MemoLimit(CheckedType(), CurrentLinkFacts(), memoLimit_);
+  ArrangeMsgTypeDisplay();
+}
+
+void MainForm::ArrangeMsgTypeDisplay() {
+  const composer::TypeDisplay d = composer::TypeDisplayFor(CheckedType(), CurrentLinkFacts());
+  mText->setVisible(d.memo);
+  QTextOption option = mText->document()->defaultTextOption();
+  if (d.smallMemo) {
+    mText->setGeometry(2, pPicture->geometry().bottom() + 1 + 2, 183, 30);
+    option.setAlignment(Qt::AlignHCenter);
+  } else {
+    mText->setGeometry(2, 15, 183, 80);
+    option.setAlignment(Qt::AlignLeft);
+  }
+  mText->document()->setDefaultTextOption(option);
+  ApplyMemoRegion();
+  lInfo->setVisible(d.memo);
+  pPicture->setVisible(d.picture);
+  pLogo->setVisible(d.logo);
+  cbOperator->setVisible(d.operatorList);
+  bSelectPicture->setVisible(d.selectPicture);
+  bSelectFile->setVisible(d.selectFile);
+  EnforceMemoLimit();
+  mTextChange();
+}
+
+void MainForm::EnforceMemoLimit() {
+  if (memoLimit_ <= 0 || !mText->isVisibleTo(this) || cutting_) return;
+  const QString text = mText->toPlainText();
+  if (composer::MemoLength(text) <= memoLimit_) return;
+  cutting_ = true;
+  mText->setPlainText(CutToLimit(text, memoLimit_));
+  mText->moveCursor(QTextCursor::End);
+  cutting_ = false;
+}
+
+void MainForm::mTextChange() {
+  EnforceMemoLimit();
+  const int length = composer::MemoLength(mText->toPlainText());
+  lInfo->setText(composer::CounterText(CheckedType(), length, composer::CounterPartSize(CurrentLinkFacts()),
+                                       Msg("m028")));
+}
+
+void MainForm::DigitMouseDown(int key) {
+  mText->setPlainText(mText->toPlainText() + keys[key]->Hint());
+  mText->moveCursor(QTextCursor::End);
+  mTextChange();
+}
+
+void MainForm::bClearClick() {
+  mText->clear();
+  lInfo->setText(composer::ClearedCounterText(Msg("m028")));
+  if (mText->isVisible()) {
+    mText->setFocus();
+    return;
+  }
+  LoadSamples();
+}
+
+void MainForm::bSendClick() {
+  if (CheckedType() == mtLogo && cbOperator->currentIndex() < 0) {
+    ShowMsgBox(this, kAppTitle, 1, GetMsgText("m040"));
+    return;
+  }
+  if (hooks.showSendDialog) hooks.showSendDialog(CurrentComposition());
+}
+
+Composition MainForm::CurrentComposition() const {
+  Composition c;
+  c.msgType = CheckedType();
+  // A file path stays in the system's encoding, as files are opened with it.
+  c.text = c.msgType == mtWAPDownload ? mText->toPlainText().toLocal8Bit().toStdString()
+                                      : AnsiWithCrLf(mText->toPlainText());
+  c.pictureText = AnsiWithCrLf(mText->toPlainText());
+  c.imageFile = c.msgType == mtPicture ? pPicture->HintPath() : pLogo->HintPath();
+  if (cbOperator->currentIndex() >= 0) c.operatorEntry = platform::QStringToAnsi(cbOperator->currentText());
+  return c;
+}
+
+void MainForm::bConfigureClick() {
+  if (hooks.showConfiguration) hooks.showConfiguration();
+}
+
+void MainForm::bQuitClick() {
+  if (lSending->isVisibleTo(this)) {
+    const int answer = ShowMsgBoxEx(this, GetMsgText("m002"), platform::kBoxOkCancel | platform::kBoxIconWarning,
+                                    GetMsgText("m030"), 0);
+    if (answer != platform::kIdOk) return;
+    WaitMs(2000);
+  }
+  ShutDown();
+}
+
+void MainForm::ShutDown() {
+  AppTerminating = true;
+  if (hooks.closeConfiguration) hooks.closeConfiguration();
+  if (hooks.quitApplication)
+    hooks.quitApplication();
+  else
+    QCoreApplication::quit();
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  // Closed by the window manager: the same orderly end as Quit, without the question.
+  if (!AppTerminating) ShutDown();
+  event->accept();
+}
+
+void MainForm::bSelectPictureClick() {
+  const std::string path = SelectOpenFile("GIF files (*.gif)|*.gif|All files (*.*)|*.*", "");
+  if (path.empty()) return;
+  ImageBox* box = CheckedType() == mtPicture ? pPicture : pLogo;
+  if (!box->LoadFile(path)) ShowMsgBox(this, kAppTitle, 1, GetMsgText("msgPictureFormatNotSupported"));
+}
+
+void MainForm::bSelectFileClick() {
+  const std::string path = SelectOpenFile("All files (*.*)|*.*", "");
+  if (path.empty()) return;
+  mText->setPlainText(QString::fromLocal8Bit(path));
+  mText->moveCursor(QTextCursor::End);
+}
+
+void MainForm::bHelpClick() { help::OpenHelp(ProgramDataDir(), HelpTopic.empty() ? help::kMainTopic : HelpTopic); }
+
+void MainForm::tBlinkerTimer() {
+  if (!lSending->isVisibleTo(this)) return;
+  QPalette palette = lSending->palette();
+  const QColor now = palette.color(QPalette::WindowText);
+  palette.setColor(QPalette::WindowText, now == QColor(Qt::black) ? kDisplayColour : QColor(Qt::black));
+  lSending->setPalette(palette);
+}
+
+void MainForm::ShowSendingLabel(SendingLabel state, const std::string& text) {
+  QPalette palette = lSending->palette();
+  switch (state) {
+    case SendingLabel::Hidden:
+      lSending->hide();
+      return;
+    case SendingLabel::Failed:
+      palette.setColor(QPalette::WindowText, Qt::red);
+      break;
+    case SendingLabel::Sending:
+    case SendingLabel::Sent:
+      palette.setColor(QPalette::WindowText, Qt::black);
+      break;
+    case SendingLabel::Normal:
+      palette.setColor(QPalette::WindowText, Qt::black);
+      lSending->setPalette(palette);
+      return;
+  }
+  lSending->setPalette(palette);
+  lSending->setText(platform::AnsiToQString(text));
+  lSending->show();
+}
+
+bool MainForm::ApplySkin() {
+  if (ApplySkinNamed(SystemConfig.Skin)) return true;
+  if (!skin_.name.empty()) return false;  // a skin is in force and stays
+  // Nothing applied yet: the first usable skin of Skins.DB.
+  for (const std::string& name : skin::SkinNames()) {
+    if (name == SystemConfig.Skin) continue;
+    if (ApplySkinNamed(name)) {
+      SessionLog(0, "The skin \"" + name + "\" is used instead");
+      SystemConfig.Skin = name;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MainForm::ApplySkinNamed(const std::string& name) {
+  skin::LoadedSkin loaded;
+  std::string error;
+  if (!skin::LoadSkin(name, createdHeight, ProgramDataDir(), loaded, error)) {
+    SessionLog(0, "The skin \"" + name + "\" cannot be used: " + error);
+    return false;
+  }
+  skin_ = std::move(loaded);
+  ApplyLoadedSkin(skin_);
+  return true;
+}
+
+void MainForm::ApplyLoadedSkin(const skin::LoadedSkin& loaded) {
+  const skin::SkinGeometry& g = loaded.geometry;
+  const bool wasVisible = isVisible();
+  if (g.hasPicture) {
+    iPhone->setPixmap(loaded.picture);
+    iPhone->resize(loaded.picture.size());
+    iPhone->show();
+    ApplyMemoRegion();
+    for (int i = 0; i < skin::kKeyCount; ++i)
+      if (g.keys[i]) keys[i]->move(g.keys[i]->x, g.keys[i]->y);
+  } else {
+    iPhone->hide();
+  }
+  // A phone is a shaped window without a frame; a plain window keeps its frame to be moved and closed.
+  if (windowFlags().testFlag(Qt::FramelessWindowHint) != g.hasPicture) {
+    setWindowFlag(Qt::FramelessWindowHint, g.hasPicture);
+    if (wasVisible) show();
+  }
+  if (g.hasPicture)
+    setMask(skin::OutlineRegion(g.outline));
+  else
+    clearMask();
+  setFixedSize(g.width, g.height);
+  Panel->move(g.panel.x, g.panel.y);
+  Panel->raise();
+}
+
+void MainForm::ApplyMemoRegion() {
+  if (skin_.geometry.hasPicture) mText->setMask(skin::RoundedRegion(mText->width(), mText->height()));
+}

@@ -1,0 +1,74 @@
+#include "ui/skin/skin_loader.h"
+
+#include <QImageReader>
+#include <QPainterPath>
+#include <QPolygon>
+
+#include "storage/databases.h"
+
+namespace skin {
+
+namespace {
+
+bool Load(const std::string& name, int createdHeight, const std::string& dataDir, LoadedSkin& skin,
+          std::string& error) {
+  if (name.empty() || !DBKeyExists(fDB->DBSkins, name)) {
+    error = "Skins.DB holds no skin \"" + name + "\"";
+    return false;
+  }
+  TSkinRecord record;
+  if (DBGetRecord(fDB->DBSkins, name, record) != DBResult::Done) {
+    error = "the skin \"" + name + "\" cannot be read";
+    return false;
+  }
+  LoadedSkin loaded;
+  loaded.name = record.Name.empty() ? name : record.Name;
+  if (!ParseSkin(record, createdHeight, loaded.geometry, error)) return false;
+  if (loaded.geometry.hasPicture) {
+    const QString path = QString::fromStdString(dataDir + loaded.geometry.pictureFile);
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+      error = "the picture " + path.toStdString() + " cannot be loaded: " + reader.errorString().toStdString();
+      return false;
+    }
+    loaded.picture = QPixmap::fromImage(image);
+  }
+  skin = std::move(loaded);
+  return true;
+}
+
+}  // namespace
+
+bool LoadSkin(const std::string& name, int createdHeight, const std::string& dataDir, LoadedSkin& skin,
+              std::string& error) {
+  try {
+    return Load(name, createdHeight, dataDir, skin, error);
+  } catch (const std::exception& e) {
+    error = std::string("Skins.DB cannot be read: ") + e.what();
+    return false;
+  }
+}
+
+std::vector<std::string> SkinNames() {
+  try {
+    DBCheckChanged(fDB->DBSkins);
+    return fDB->DBSkins.GetRecordList();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+QRegion OutlineRegion(const std::vector<Point>& outline) {
+  QPolygon polygon;
+  for (const Point& p : outline) polygon << QPoint(p.x, p.y);
+  return QRegion(polygon, Qt::WindingFill);
+}
+
+QRegion RoundedRegion(int width, int height) {
+  QPainterPath path;
+  path.addRoundedRect(QRectF(0, 0, width, height), 5, 5);  // 10 x 10 corner ellipses
+  return QRegion(path.toFillPolygon().toPolygon());
+}
+
+}  // namespace skin
