@@ -73,9 +73,9 @@ struct Queued {
 // its recipient is a name the address book does not know.
 std::string FailureReason(const TMessageType& record) {
   std::string why = record.Receipt.empty() ? GetMsgText("m154") : record.Receipt;
-  std::string number;
+  std::string number, error;
   if (UpperText(LeftText(record.Recipient, 5)) != "[SMS:" &&
-      !outbox_store::AddressNumber(record.Recipient, number))
+      !outbox_store::AddressNumber(record.Recipient, number, error) && error.empty())
     why += " " + GetMsgText("msgCmdNumberHint", "(write a number as [SMS:+4412345])");
   return why;
 }

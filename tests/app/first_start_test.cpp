@@ -42,7 +42,7 @@ TEST_F(AppTest, ARunThatDoesNotSendEverythingSaysWhyOnStandardError) {
   } cases[] = {
       {"sent", {"SMST", "[SMS:+1]", "hi"}, 0, 0, ""},
       {"missing file", {"SMSR", "[SMS:+1]", "/nonexistent/tune.txt"}, 0, 2,
-       "velmira: not sent: The file does not exist: \"/nonexistent/tune.txt\""},
+       "velmira: not sent: The file \"/nonexistent/tune.txt\" does not exist"},
       {"unknown list", {"SMST", ">nobody", "hi"}, 0, 2,
        "velmira: not sent: The contact list does not exist or has no members: \"nobody\""},
       {"unknown name, German", {"SMST", "Bob", "hi"}, 1, 255,

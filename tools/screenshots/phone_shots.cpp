@@ -1,5 +1,6 @@
 #include "tools/screenshots/phone_shots.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>

@@ -46,9 +46,8 @@ ScreenView ScreenFor(int screen, int linkType) {
 }
 
 std::vector<std::string> IntroKeys() {
-  std::vector<std::string> keys;
-  for (int i = 1; i <= 17; ++i) keys.push_back("msgWhatIsSMS" + std::to_string(i));
-  return keys;
+  // Named one by one, so the check of the shipped language file sees each.
+  return {"msgWhatIsSMS1", "msgWhatIsSMS2", "msgWhatIsSMS3", "msgWhatIsSMS4", "msgWhatIsSMS5", "msgWhatIsSMS6", "msgWhatIsSMS7", "msgWhatIsSMS8", "msgWhatIsSMS9", "msgWhatIsSMS10", "msgWhatIsSMS11", "msgWhatIsSMS12", "msgWhatIsSMS13", "msgWhatIsSMS14", "msgWhatIsSMS15", "msgWhatIsSMS16", "msgWhatIsSMS17"};
 }
 
 const std::vector<std::string>& GatewayChoices() {
