@@ -121,8 +121,9 @@ TEST_F(TapSession, NoPromptCostsSixWakeUps) {
 // however late the centre reads it; the flag ends that wait at once.
 TEST_F(TapSession, AppTerminatingStopsTheWakeUps) {
   SetCentreReplyTimeoutScale(10);
-  auto centre = std::make_shared<TapCentre>(TapCentre::Script{.idOnWakeUp = 0});
-  // The flag is set on the GUI thread, as quitting would, while the sender waits.
+  auto centre = std::make_shared<TapCentre>(TapCentre::Script{.idOnWakeUp = 0, .login = TapCentre::Login::kSilent});
+  // The flag is set on the GUI thread, as quitting would, while the sender waits;
+  // the log-in goes unanswered, so however late the flag lands the log-in fails.
   auto tripwire = std::make_shared<peers::FunctionHandler>(
       [centre](const std::string& unit, peers::PeerReply& reply) {
         if (unit == "\r")
