@@ -28,7 +28,7 @@ void AddinModule::ShowSendForm() {
   if (!form_ || form_->Closing()) {
     std::vector<RecipientEntry> entries;
     if (application_) entries = ReadRecipients(*application_);
-    form_ = new SendSmsForm(std::move(entries), services_);
+    form_ = new SendSMS(std::move(entries), services_);
   }
   form_->show();
   form_->raise();
@@ -40,7 +40,7 @@ std::vector<RecipientEntry> AddinModule::Recipients() {
   return application_ ? ReadRecipients(*application_) : std::vector<RecipientEntry>{};
 }
 
-SendSmsForm* AddinModule::Form() const { return form_.data(); }
+SendSMS* AddinModule::Form() const { return form_.data(); }
 
 mailclient::FacePicture AddinModule::Face() const { return ToFacePicture(ButtonFaceImage()); }
 

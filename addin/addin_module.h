@@ -36,7 +36,7 @@ class AddinModule {
   // The send form's recipient entries: those of the open form, or read
   // afresh from the contacts when there is none.
   std::vector<RecipientEntry> Recipients();
-  SendSmsForm* Form() const;
+  SendSMS* Form() const;
   mailclient::FacePicture Face() const;
 
  private:
@@ -46,7 +46,7 @@ class AddinModule {
   int locks_ = 0;
   std::shared_ptr<mailclient::Application> application_;
   AddinServices services_;
-  QPointer<SendSmsForm> form_;
+  QPointer<SendSMS> form_;
 };
 
 }  // namespace dorvane

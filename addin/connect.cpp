@@ -13,7 +13,7 @@ Connect::Connect() { AddinModule::Instance().ObjectCreated(); }
 Connect::~Connect() {
   // Our sinks' code goes away with us.
   try {
-    if (smsMenu_ && menuCookie_) smsMenu_->Unadvise(menuCookie_);
+    if (oSMSMenu_ && menuCookie_) oSMSMenu_->Unadvise(menuCookie_);
     if (myOutlook_ && outlookCookie_) myOutlook_->Unadvise(outlookCookie_);
   } catch (...) {
   }
@@ -90,11 +90,11 @@ mailclient::Result Connect::Startup() {
   try {
     if (!myOutlook_) return mailclient::kOk;
     AddinModule& module = AddinModule::Instance();
-    auto button = AddSmsMenuButton(*myOutlook_, module.Face(), module.Services());
+    auto button = AddSMSMenuButton(*myOutlook_, module.Face(), module.Services());
     if (!button) return mailclient::kOk;
-    if (smsMenu_ && menuCookie_) smsMenu_->Unadvise(menuCookie_);
-    smsMenu_ = button;
-    menuCookie_ = smsMenu_->Advise(this);
+    if (oSMSMenu_ && menuCookie_) oSMSMenu_->Unadvise(menuCookie_);
+    oSMSMenu_ = button;
+    menuCookie_ = oSMSMenu_->Advise(this);
     return mailclient::kOk;
   } catch (...) {
     return mailclient::kOk;  // placing the button fails quietly

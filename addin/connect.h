@@ -44,7 +44,7 @@ class Connect final : public comhost::AddinConnection,
   std::atomic<uint32_t> references_{1};
   std::shared_ptr<mailclient::Application> myOutlook_;
   int outlookCookie_ = 0;
-  std::shared_ptr<mailclient::CommandBarControl> smsMenu_;
+  std::shared_ptr<mailclient::CommandBarControl> oSMSMenu_;
   int menuCookie_ = 0;
 };
 

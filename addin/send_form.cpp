@@ -28,7 +28,7 @@ W* Named(W* widget, const char* objectName, const QString& accessibleName) {
 
 }  // namespace
 
-SendSmsForm::SendSmsForm(std::vector<RecipientEntry> entries, HandOver& handOver, QWidget* parent)
+SendSMS::SendSMS(std::vector<RecipientEntry> entries, HandOver& handOver, QWidget* parent)
     : QDialog(parent), presenter_(std::move(entries)), handOver_(handOver) {
   setObjectName("SendSMS");
   setWindowTitle("Send SMS");
@@ -82,15 +82,15 @@ SendSmsForm::SendSmsForm(std::vector<RecipientEntry> entries, HandOver& handOver
   connect(cbRecipient_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index >= 0) presenter_.Select(cbRecipient_->itemData(index).toInt());
   });
-  connect(tbMessage_, &QPlainTextEdit::textChanged, this, &SendSmsForm::OnMessageChanged);
+  connect(tbMessage_, &QPlainTextEdit::textChanged, this, &SendSMS::OnMessageChanged);
   connect(bSendAsFlash_, &QCheckBox::toggled, this, [this](bool on) { presenter_.SetFlash(on); });
-  connect(sendButton_, &QPushButton::clicked, this, &SendSmsForm::OnSend);
+  connect(sendButton_, &QPushButton::clicked, this, &SendSMS::OnSend);
   connect(bClear_, &QPushButton::clicked, this, [this] { tbMessage_->clear(); });
-  connect(bClose_, &QPushButton::clicked, this, &SendSmsForm::OnClose);
+  connect(bClose_, &QPushButton::clicked, this, &SendSMS::OnClose);
   UpdateSendButton();
 }
 
-bool SendSmsForm::eventFilter(QObject* watched, QEvent* event) {
+bool SendSMS::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tbMessage_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;  // Enter adds nothing
@@ -98,7 +98,7 @@ bool SendSmsForm::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void SendSmsForm::OnMessageChanged() {
+void SendSMS::OnMessageChanged() {
   const std::string typed = tbMessage_->toPlainText().toStdString();
   presenter_.SetMessage(typed);
   if (presenter_.Message() != typed) {
@@ -110,7 +110,7 @@ void SendSmsForm::OnMessageChanged() {
   lChars_->setText(QString::fromStdString(presenter_.CounterText()));
 }
 
-void SendSmsForm::OnSend() {
+void SendSMS::OnSend() {
   if (!presenter_.CanSend()) return;
   const SendFormPresenter::Request request = presenter_.MakeRequest();
   presenter_.SetSending(true);
@@ -126,15 +126,15 @@ void SendSmsForm::OnSend() {
   if (closing_) deleteLater();
 }
 
-void SendSmsForm::OnClose() { close(); }
+void SendSMS::OnClose() { close(); }
 
-void SendSmsForm::closeEvent(QCloseEvent* event) {
+void SendSMS::closeEvent(QCloseEvent* event) {
   closing_ = true;
   hide();
   if (!presenter_.Sending()) deleteLater();
   event->accept();
 }
 
-void SendSmsForm::UpdateSendButton() { sendButton_->setEnabled(presenter_.CanSend()); }
+void SendSMS::UpdateSendButton() { sendButton_->setEnabled(presenter_.CanSend()); }
 
 }  // namespace dorvane

@@ -1,5 +1,5 @@
 #pragma once
-// The send form "Send SMS" (object name SendSMS): a non-modal dialog over
+// The send form SendSMS (caption "Send SMS"): a non-modal dialog over
 // SendFormPresenter. Its controls carry the names the add-in's form has
 // always had (cbRecipient, tbMessage, lChars, bSendAsFlash, SendButton,
 // bClear, bClose, lSending, PictureBox). Close unloads it; while one of its
@@ -19,11 +19,11 @@ class QPushButton;
 
 namespace dorvane {
 
-class SendSmsForm : public QDialog {
+class SendSMS : public QDialog {
   Q_OBJECT
 
  public:
-  SendSmsForm(std::vector<RecipientEntry> entries, HandOver& handOver, QWidget* parent = nullptr);
+  SendSMS(std::vector<RecipientEntry> entries, HandOver& handOver, QWidget* parent = nullptr);
 
   const SendFormPresenter& Presenter() const { return presenter_; }
   // True once Close was asked for (the form is on its way out).

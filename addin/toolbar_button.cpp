@@ -4,7 +4,7 @@
 
 namespace dorvane {
 
-std::shared_ptr<mailclient::CommandBarControl> AddSmsMenuButton(mailclient::Application& application,
+std::shared_ptr<mailclient::CommandBarControl> AddSMSMenuButton(mailclient::Application& application,
                                                                 const mailclient::FacePicture& face,
                                                                 HandOver& handOver) {
   std::shared_ptr<mailclient::CommandBarControl> button;

@@ -15,7 +15,7 @@ inline constexpr int kPlaceAfterId = 1757;
 
 // The new button (also when setting it up failed half-way, as it exists
 // then), or null. "Outlook menu added" is logged once it is set up.
-std::shared_ptr<mailclient::CommandBarControl> AddSmsMenuButton(mailclient::Application& application,
+std::shared_ptr<mailclient::CommandBarControl> AddSMSMenuButton(mailclient::Application& application,
                                                                 const mailclient::FacePicture& face,
                                                                 HandOver& handOver);
 

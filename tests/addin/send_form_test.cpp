@@ -99,7 +99,7 @@ class SendFormTest : public ::testing::Test {
 };
 
 TEST_F(SendFormTest, EveryControlIsNamedAndReachable) {
-  dorvane::SendSmsForm form(kEntries, handOver_);
+  dorvane::SendSMS form(kEntries, handOver_);
   form.show();
   EXPECT_EQ(form.objectName(), "SendSMS");
   EXPECT_EQ(form.windowTitle(), "Send SMS");
@@ -135,7 +135,7 @@ TEST_F(SendFormTest, EveryControlIsNamedAndReachable) {
 }
 
 TEST_F(SendFormTest, EnterAddsNothingAndTheCounterFollowsTheText) {
-  dorvane::SendSmsForm form(kEntries, handOver_);
+  dorvane::SendSMS form(kEntries, handOver_);
   form.show();
   auto* message = Child<QPlainTextEdit>(form, "tbMessage");
   auto* chars = Child<QLabel>(form, "lChars");
@@ -155,7 +155,7 @@ TEST_F(SendFormTest, EnterAddsNothingAndTheCounterFollowsTheText) {
 }
 
 TEST_F(SendFormTest, SendShowsSendingWhileTheProgramRunsAndTheFormStaysForMore) {
-  dorvane::SendSmsForm form(kEntries, handOver_);
+  dorvane::SendSMS form(kEntries, handOver_);
   form.show();
   auto* sending = Child<QLabel>(form, "lSending");
   auto* send = Child<QPushButton>(form, "SendButton");
@@ -182,14 +182,14 @@ TEST_F(SendFormTest, SendShowsSendingWhileTheProgramRunsAndTheFormStaysForMore) 
 }
 
 TEST_F(SendFormTest, WithNoContactSendIsDisabled) {
-  dorvane::SendSmsForm form({}, handOver_);
+  dorvane::SendSMS form({}, handOver_);
   form.show();
   EXPECT_FALSE(Child<QPushButton>(form, "SendButton")->isEnabled());
   EXPECT_EQ(Child<QComboBox>(form, "cbRecipient")->count(), 0);
 }
 
 TEST_F(SendFormTest, ClosedDuringASendTheFormGoesOnlyAfterIt) {
-  QPointer<dorvane::SendSmsForm> form = new dorvane::SendSmsForm(kEntries, handOver_);
+  QPointer<dorvane::SendSMS> form = new dorvane::SendSMS(kEntries, handOver_);
   form->show();
   Child<QPlainTextEdit>(*form, "tbMessage")->setPlainText("bye");
   handOver_.duringSend = [&] {

@@ -51,7 +51,7 @@ TEST(ToolbarButtonTest, PlacedAfterControl1757OfTheNewPopupOrNowhere) {
     auto app = std::make_shared<mailclient::MemoryApplication>();
     app->bars = c.bars;
     addintest::RecordingHandOver handOver;
-    auto button = dorvane::AddSmsMenuButton(*app, face, handOver);
+    auto button = dorvane::AddSMSMenuButton(*app, face, handOver);
     if (c.position == 0) {
       EXPECT_EQ(button, nullptr) << c.name;
       EXPECT_TRUE(handOver.logs.empty()) << c.name;
