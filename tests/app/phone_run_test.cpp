@@ -5,7 +5,7 @@
 #include <QJsonObject>
 
 #include "tests/app/app_fixture.h"
-#include "tests/engine/queue/gif_fixture.h"
+#include "tools/art/gif_writer.h"
 #include "tests/peers/gsm_phone.h"
 
 namespace {
@@ -62,7 +62,7 @@ TEST_F(PhoneRunTest, TextAndFlashReachThePhone) {
 }
 
 TEST_F(PhoneRunTest, PictureGoesInThreePartsThatJoinIntoOnePicture) {
-  dir_->Write("stripe.gif", testgif::MakeGif(72, 28, Stripe));
+  dir_->Write("stripe.gif", art::TwoColourGif(72, 28, Stripe));
   EXPECT_EQ(Run({"SMSP", "[SMS:+4917112345]", dir_->File("stripe.gif")}), 0);
   const auto pdus = phone_->Pdus();
   ASSERT_EQ(pdus.size(), 3u);

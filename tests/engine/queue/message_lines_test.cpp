@@ -4,7 +4,7 @@
 #include "encoding/smart_messaging.h"
 #include "engine/queue/message_lines.h"
 #include "storage/records.h"
-#include "tests/engine/queue/gif_fixture.h"
+#include "tools/art/gif_writer.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -118,7 +118,7 @@ class MessageImages : public ::testing::Test {
  protected:
   void SetUp() override {
     // Black top-left pixel, the rest white.
-    dir_.Write("pic.gif", testgif::MakeGif(72, 28, [](int x, int y) { return x == 0 && y == 0; }));
+    dir_.Write("pic.gif", art::TwoColourGif(72, 28, [](int x, int y) { return x == 0 && y == 0; }));
     dir_.Write("notgif.gif", "plain text");
   }
   std::string Pic() const { return dir_.File("pic.gif"); }
@@ -196,7 +196,7 @@ TEST(MessageLines, LineEndsNeverReachRingToneOrPictureTextLines) {
   const auto ring = BuildMessageLines(Modem(), mtRingTone, "Tune:d=4,o=5,b=100:\r\n8e,8f\rc\n", "", "", "");
   EXPECT_EQ(ring, (std::vector<MessageRecordLines>{{"Tune:d=4,o=5,b=100:8e,8fc"}}));
   testsupport::TempDir dir(false);
-  dir.Write("pic.gif", testgif::MakeGif(72, 28, [](int, int) { return false; }));
+  dir.Write("pic.gif", art::TwoColourGif(72, 28, [](int, int) { return false; }));
   for (const MessageLineLayout& layout : {Direct(), Gateway()}) {
     const auto picture = BuildMessageLines(layout, mtPicture, "", dir.File("pic.gif"), "", "Hi\r\nthere\nyou");
     EXPECT_EQ(picture[0].back(), "Hi there you");

@@ -6,7 +6,7 @@
 #include "engine/serial/serial_com.h"
 #include "engine/sms_sender.h"
 #include "storage/message_store.h"
-#include "tests/engine/queue/gif_fixture.h"
+#include "tools/art/gif_writer.h"
 #include "tests/peers/http_test_server.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/send/send_form.h"
@@ -137,7 +137,7 @@ TEST_F(SendFormTest, AddressBookIsUpdatedOrAddedWithABox) {
 TEST_F(SendFormTest, APictureToAListGivesEachMemberItsOwnRecordAndReport) {
   DirectLinkMode = true;
   SystemConfig.LinkType = ltDirectLink;
-  dir_->Write("pic.gif", testgif::MakeGif(72, 28, [](int x, int y) { return x == y; }));
+  dir_->Write("pic.gif", art::TwoColourGif(72, 28, [](int x, int y) { return x == y; }));
   Composition c;
   c.msgType = mtPicture;
   c.imageFile = dir_->File("pic.gif");
