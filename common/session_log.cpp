@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/globals.h"
+#include "common/hex_digits.h"
 #include "platform/core/log_file.h"
 #include "platform/ui_services.h"
 
@@ -52,13 +53,6 @@ std::string FormatLogLine(const std::string& text) {
 
 namespace {
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The length of the text from `at` that spells secret from its byte `from`
 // on: each byte as itself, as "%XX" with hex digits in either case, or a
 // blank as "+" (the ways a server may echo a query value). 0 when it does not.
@@ -72,7 +66,7 @@ size_t SpelledAt(const std::string& text, size_t at, const std::string& secret, 
     if (size_t end = SpelledAt(text, at + 1, secret, from + 1)) return end;
   }
   if (at + 2 < text.size() && text[at] == '%') {
-    const int high = HexDigitValue(text[at + 1]), low = HexDigitValue(text[at + 2]);
+    const int high = HexDigit(text[at + 1]), low = HexDigit(text[at + 2]);
     if (high >= 0 && low >= 0 && static_cast<char>(high * 16 + low) == want) {
       if (size_t end = SpelledAt(text, at + 3, secret, from + 1)) return end;
     }

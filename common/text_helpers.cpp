@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "common/hex_digits.h"
 #include "platform/core/ansi_codec.h"
 
 namespace {
@@ -145,8 +146,7 @@ int TextToInt(const std::string& text) {
     char c = text[i];
     int digit;
     if (IsDigit(c)) digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else if (base == 16 && HexDigit(c) >= 0) digit = HexDigit(c);
     else return 0;
     value = value * base + digit;
     if (value > static_cast<long long>(INT_MAX) + 1) return 0;

@@ -1,10 +1,8 @@
 // OTA bitmap rows of a one-bit picture, and the hex of a whole file.
-#include <fstream>
-#include <iterator>
-
-#include "encoding/hex_digits.h"
+#include "common/hex_digits.h"
 #include "encoding/pdu.h"
 #include "encoding/smart_messaging.h"
+#include "platform/core/file_util.h"
 
 std::uint32_t PixelGrid::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFF;
@@ -21,16 +19,15 @@ std::string BitmapToHex(const PixelGrid& bitmap, int rows) {
       int digit = 0;
       for (int bit = 0; bit < 4; ++bit)
         if (bitmap.At(x + bit, y) == 0) digit |= 8 >> bit;  // only exact black is ink
-      hex.push_back(hexdigits::kDigits[digit]);
+      hex.push_back(kHexDigits[digit]);
     }
   }
   return hex;
 }
 
 std::string FileToHex(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return "";
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return "";
+  // The user's own file, which may well be a link.
+  std::string bytes;
+  if (platform::ReadRegularFile(path, bytes, platform::Links::Follow) != platform::ReadResult::Ok) return "";
   return TextToHex(bytes);
 }

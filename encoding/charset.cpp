@@ -7,9 +7,9 @@
 #include <mutex>
 #include <vector>
 
+#include "common/hex_digits.h"
 #include "encoding/charset_internal.h"
 #include "encoding/charset_tables.h"
-#include "encoding/hex_digits.h"
 #include "platform/core/ansi_codec.h"
 
 namespace {
@@ -152,7 +152,7 @@ std::string Convert(const std::string& text, bool toPhone, int table, int& count
 
 double HexToDec(const std::string& hex) {
   double value = 0;
-  for (char c : hex) value = value * 16 + hexdigits::Value(c);
+  for (char c : hex) value = value * 16 + UpperHexValue(c);
   return value;
 }
 
@@ -186,7 +186,7 @@ std::string GSMAlphabetHex(const std::string& pcText) {
   std::string hex;
   hex.reserve(pcText.size() * 2);
   for (unsigned char c : pcText)
-    if (pcToGsm[c] >= 0) hexdigits::AppendByte(hex, static_cast<unsigned char>(pcToGsm[c]));
+    if (pcToGsm[c] >= 0) AppendHexOctet(hex, static_cast<unsigned char>(pcToGsm[c]));
   return hex;
 }
 

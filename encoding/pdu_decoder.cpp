@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/hex_digits.h"
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "encoding/charset_internal.h"
-#include "encoding/hex_digits.h"
 #include "encoding/pdu.h"
 #include "encoding/pdu_internal.h"
 
@@ -27,7 +27,7 @@ class HexCursor {
   // Two digits as a number; a lone last digit counts alone, none gives 0.
   int TakeOctet() {
     int value = 0;
-    for (char c : Take(2)) value = value * 16 + hexdigits::Value(c);
+    for (char c : Take(2)) value = value * 16 + UpperHexValue(c);
     return value;
   }
   void Skip(std::size_t digits) { Take(digits); }
@@ -41,11 +41,6 @@ class HexCursor {
   bool short_ = false;
 };
 
-// Digits as the decoder reads them: anything else would read as 0.
-bool AllHexDigits(std::string_view hex) {
-  return std::all_of(hex.begin(), hex.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
-}
-
 enum class Alphabet { kSevenBit, kEightBit, kUcs2, kUnknown };
 
 // GSM 03.38 data coding groups; the message-waiting groups C and D carry
@@ -54,7 +49,7 @@ Alphabet AlphabetOf(std::string_view dcs) {
   const char group = dcs.empty() ? '0' : dcs[0];
   if (group == 'C' || group == 'D') return Alphabet::kSevenBit;
   if (group == 'E') return Alphabet::kUcs2;
-  const int low = dcs.size() < 2 ? 0 : hexdigits::Value(dcs[1]);
+  const int low = dcs.size() < 2 ? 0 : UpperHexValue(dcs[1]);
   if (low <= 3) return Alphabet::kSevenBit;
   if (low <= 7) return Alphabet::kEightBit;
   if (low <= 11) return Alphabet::kUcs2;
@@ -227,7 +222,8 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
     data.erase(0, headerUnits);
     headerOctetsInData = headerOctets;
   }
-  pdu.complete = fieldsPresent && pduHex.size() % 2 == 0 && AllHexDigits(pduHex) &&
+  // Only upper-case digits: the decoder reads anything else as 0.
+  pdu.complete = fieldsPresent && IsHexOctets(pduHex, HexCase::kUpper) &&
                  userData.size() >= 2 * dataOctets && headerOctetsInData <= dataOctets &&
                  (alphabet != Alphabet::kUcs2 || (dataOctets - headerOctetsInData) % 2 == 0);
 

@@ -1,7 +1,7 @@
 // Bit texts, hex texts and GSM 03.38 septet packing.
 #include <algorithm>
 
-#include "encoding/hex_digits.h"
+#include "common/hex_digits.h"
 #include "encoding/pdu.h"
 #include "encoding/pdu_internal.h"
 
@@ -9,7 +9,7 @@ namespace {
 
 // Complete octets of a hex text; a lone trailing digit is no octet.
 int OctetAt(std::string_view hex, std::size_t index) {
-  return hexdigits::Value(hex[2 * index]) << 4 | hexdigits::Value(hex[2 * index + 1]);
+  return UpperHexValue(hex[2 * index]) << 4 | UpperHexValue(hex[2 * index + 1]);
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ std::string BinToHex(const std::string& bits) {
   hex.reserve(bits.size() / 4);
   for (std::size_t i = 0; i + 4 <= bits.size(); i += 4) {
     int digit = (bits[i] == '1') << 3 | (bits[i + 1] == '1') << 2 | (bits[i + 2] == '1') << 1 | (bits[i + 3] == '1');
-    hex.push_back(hexdigits::kDigits[digit]);
+    hex.push_back(kHexDigits[digit]);
   }
   return hex;
 }
@@ -71,16 +71,12 @@ std::string Pack7Bit(const std::string& gsmCodes) {
     accumulator |= static_cast<unsigned>(c & 0x7F) << pending;
     pending += 7;
     if (pending >= 8) {
-      *out++ = hexdigits::kDigits[accumulator >> 4 & 0x0F];
-      *out++ = hexdigits::kDigits[accumulator & 0x0F];
+      out = WriteHexOctet(out, accumulator);
       accumulator >>= 8;
       pending -= 8;
     }
   }
-  if (pending > 0) {
-    *out++ = hexdigits::kDigits[accumulator >> 4 & 0x0F];
-    *out++ = hexdigits::kDigits[accumulator & 0x0F];
-  }
+  if (pending > 0) WriteHexOctet(out, accumulator);
   return hex;
 }
 
@@ -95,7 +91,7 @@ std::string HexToBytesView(std::string_view hex, int count) {
     if (at + 1 < hex.size())
       bytes[i] = static_cast<char>(OctetAt(hex, i));
     else
-      bytes[i] = static_cast<char>(hexdigits::Value(hex[at]));
+      bytes[i] = static_cast<char>(UpperHexValue(hex[at]));
   }
   return bytes;
 }
@@ -104,8 +100,8 @@ std::string UCS2HexToText(const std::string& hex) {
   std::string text;
   text.reserve(hex.size() / 4 + 1);
   for (std::size_t at = 0; at < hex.size(); at += 4) {
-    int high = at + 2 < hex.size() ? hexdigits::Value(hex[at + 2]) : 0;
-    int low = at + 3 < hex.size() ? hexdigits::Value(hex[at + 3]) : 0;
+    int high = at + 2 < hex.size() ? UpperHexValue(hex[at + 2]) : 0;
+    int low = at + 3 < hex.size() ? UpperHexValue(hex[at + 3]) : 0;
     text.push_back(static_cast<char>(high << 4 | low));
   }
   return text;
@@ -116,7 +112,7 @@ std::string TextToUCS2Hex(const std::string& bytes) {
   hex.reserve(bytes.size() * 4);
   for (unsigned char c : bytes) {
     hex += "00";
-    hexdigits::AppendByte(hex, c);
+    AppendHexOctet(hex, c);
   }
   return hex;
 }
@@ -124,10 +120,7 @@ std::string TextToUCS2Hex(const std::string& bytes) {
 std::string TextToHex(const std::string& bytes) {
   std::string hex(2 * bytes.size(), '0');
   char* out = hex.data();
-  for (unsigned char c : bytes) {
-    *out++ = hexdigits::kDigits[c >> 4];
-    *out++ = hexdigits::kDigits[c & 0x0F];
-  }
+  for (unsigned char c : bytes) out = WriteHexOctet(out, c);
   return hex;
 }
 

@@ -1,58 +1,41 @@
 #include "encoding/pdu_submit.h"
 #include "encoding/user_data_header.h"
 
-#include <cctype>
-#include <cstdio>
-
+#include "common/hex_digits.h"
 #include "encoding/charset.h"
 #include "encoding/pdu.h"
 #include "encoding/smart_messaging.h"
 
 namespace {
 
-std::string Hex2(int value) {
-  char buffer[3];
-  std::snprintf(buffer, sizeof buffer, "%02X", value & 0xFF);
-  return buffer;
-}
+std::string Hex4(unsigned value) { return HexOctet(value >> 8) + HexOctet(value); }
 
-std::string Hex4(int value) { return Hex2(value >> 8) + Hex2(value); }
-
-bool IsHexText(const std::string& text) {
-  if (text.size() % 2 != 0) return false;
-  for (unsigned char c : text)
-    if (!std::isxdigit(c)) return false;
-  return true;
-}
-
-std::string Upper(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// Concatenated picture message: header length 0B, the port element, then the
-// concatenation element 00 03 with reference 01, total 03 and the sequence.
+// One of the three parts of a picture message, always with reference 01 and
+// the port element first: phones read the elements in any order, but readers
+// that match Smart Messaging headers byte for byte (gammu among them) know
+// the picture header only in this order.
 std::string PictureHeader(int partIndex) {
-  return "0B0504158A00000003" + Hex2(1) + Hex2(3) + Hex2(partIndex + 1);
+  return SmartConcatPortUdh(1, 3, static_cast<uint8_t>(partIndex + 1), smart::kPortPicture,
+                            UdhOrder::kPortFirst);
 }
 
 // The first picture part's items before the bitmap bytes: version "30", the
 // text item, then the bitmap item "02" of 256 octets with its OTA header
 // (72 x 28, one bit per pixel).
 std::string PictureItems(const std::string& text, int characterSet) {
-  std::string items = "30";
+  std::string items = kPictureVersion;
   if (text.empty()) {
     items += "000000";
   } else if (IsUCS2CharSet(characterSet)) {
     int count = 0;
     std::string ucs2 = ConvertCharSet(text, true, characterSet, count);
     ucs2 = ucs2.substr(0, 2 * kMaxPictureTextUcs2);
-    items += "01" + Hex4(static_cast<int>(ucs2.size())) + TextToHex(ucs2);
+    items += "01" + Hex4(static_cast<unsigned>(ucs2.size())) + TextToHex(ucs2);
   } else {
     // Item 00 holds ISO 8859-1 text: the PC text's own bytes.
-    items += "00" + Hex4(static_cast<int>(text.size())) + TextToHex(text);
+    items += "00" + Hex4(static_cast<unsigned>(text.size())) + TextToHex(text);
   }
-  return items + "02010000481C01";
+  return items + kPictureBitmapItem;
 }
 
 struct UserData {
@@ -106,7 +89,7 @@ bool ParseRecipientNumber(const std::string& text, RecipientNumber* number) {
 
 std::string AddressField(const RecipientNumber& number) {
   const std::string& d = number.digits;
-  std::string field = Hex2(static_cast<int>(d.size())) + (number.international ? "91" : "81");
+  std::string field = HexOctet(static_cast<unsigned>(d.size())) + (number.international ? "91" : "81");
   for (size_t i = 0; i < d.size(); i += 2) {
     if (i + 1 < d.size()) {
       field += d[i + 1];
@@ -126,10 +109,10 @@ SubmitPdu BuildSubmitPdu(const SubmitRequest& request) {
   if (text) {
     ud = TextUserData(request, request.type == 2);
   } else {
-    const std::string payload = Upper(request.payload);
+    const std::string payload = UpperCaseHex(request.payload);
     // Binary payloads come from our own encoders as hex; anything else would
     // put raw bytes (a CR, a Ctrl-Z) into the command line to the phone.
-    if (request.type != 3 && !IsHexText(payload)) {
+    if (request.type != 3 && !IsHexOctets(payload)) {
       pdu.errorKey = "msgBadMessageData";
       return pdu;
     }
@@ -156,6 +139,6 @@ SubmitPdu BuildSubmitPdu(const SubmitRequest& request) {
   }
   const std::string firstOctet = text ? "11" : "51";
   pdu.hex = "00" + firstOctet + "00" + AddressField(request.number) + "00" + ud.dcs + "A7" +
-            Hex2(ud.length) + ud.hex;
+            HexOctet(static_cast<unsigned>(ud.length)) + ud.hex;
   return pdu;
 }

@@ -21,6 +21,12 @@ inline constexpr int kBitmapWidth = 72;
 inline constexpr int kPictureRows = 28;  // picture message 72 x 28
 inline constexpr int kLogoRows = 14;     // operator and group logo 72 x 14
 
+// A picture message's items start with its version "30"; the bitmap item
+// "02" of 256 octets opens with the OTA bitmap header 72 x 28, one bit a
+// pixel, and the bitmap bytes follow it.
+inline constexpr char kPictureVersion[] = "30";
+inline constexpr char kPictureBitmapItem[] = "02010000481C01";
+
 // 18 hex digits a row (72 pixels, 1 for exactly black), `rows` rows from the top.
 std::string BitmapToHex(const PixelGrid& bitmap, int rows);
 

@@ -1,17 +1,11 @@
 #include "encoding/user_data_header.h"
 
-#include <cstdio>
+#include "common/hex_digits.h"
 
 namespace {
 
-std::string Octet(unsigned value) {
-  char out[3];
-  std::snprintf(out, sizeof out, "%02X", value & 0xFFu);
-  return out;
-}
-
 std::string PortElement(uint16_t destPort) {
-  return "0504" + Octet(destPort >> 8) + Octet(destPort) + "0000";
+  return "0504" + HexOctet(destPort >> 8) + HexOctet(destPort) + "0000";
 }
 
 }  // namespace
@@ -19,6 +13,8 @@ std::string PortElement(uint16_t destPort) {
 std::string SmartPortUdh(uint16_t destPort) { return "06" + PortElement(destPort); }
 
 std::string SmartConcatPortUdh(uint8_t reference, uint8_t total, uint8_t sequence,
-                               uint16_t destPort) {
-  return "0B0003" + Octet(reference) + Octet(total) + Octet(sequence) + PortElement(destPort);
+                               uint16_t destPort, UdhOrder order) {
+  const std::string concat = "0003" + HexOctet(reference) + HexOctet(total) + HexOctet(sequence);
+  const std::string port = PortElement(destPort);
+  return "0B" + (order == UdhOrder::kConcatFirst ? concat + port : port + concat);
 }

@@ -5,16 +5,17 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "common/hex_digits.h"
 #include "encoding/bitmap_image.h"
 #include "encoding/charset.h"
 #include "encoding/pdu.h"
 #include "encoding/pdu_submit.h"
 #include "encoding/smart_messaging.h"
+#include "platform/core/file_util.h"
 #include "platform/qt_text.h"
 
 namespace {
@@ -47,29 +48,13 @@ int CodePageOf(int characterSet) {
   return IsUCS2CharSet(characterSet) ? pages[characterSet - csBaltic] : 1252;
 }
 
-bool IsHexText(const std::string& text) {
-  if (text.size() % 2) return false;
-  for (char c : text)
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
-std::string UpperHex(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // A printed value shows every character, but a control character (C0, DEL,
 // C1) as an escape, so a decoded field can neither drive the terminal nor
 // start a line that looks like one of ours. "\xNN" for a byte, "\u00NN" for
 // a C1 character of the UTF-8 text, "\\" for the backslash itself.
 std::string Printable(const std::string& value) {
   std::string out;
-  char escape[8];
-  auto byteEscape = [&](unsigned char b) {
-    std::snprintf(escape, sizeof escape, "\\x%02X", b);
-    out += escape;
-  };
+  auto byteEscape = [&](unsigned char b) { out += "\\x" + HexOctet(b); };
   for (size_t i = 0; i < value.size();) {
     const unsigned char b = static_cast<unsigned char>(value[i]);
     if (b == '\\') {
@@ -91,8 +76,7 @@ std::string Printable(const std::string& value) {
         byteEscape(b);
         ++i;
       } else if (length == 2 && b == 0xC2 && static_cast<unsigned char>(value[i + 1]) < 0xA0) {
-        std::snprintf(escape, sizeof escape, "\\u00%02X", static_cast<unsigned char>(value[i + 1]));
-        out += escape;
+        out += "\\u00" + HexOctet(static_cast<unsigned char>(value[i + 1]));
         i += 2;
       } else {
         out.append(value, i, length);
@@ -128,8 +112,8 @@ const int kExitIncomplete = 1;
 
 // Decodes one PDU and prints its fields; the exit code it deserves.
 int DecodeOne(const std::string& hex, const Arguments& args) {
-  if (!IsHexText(hex)) return Fail("the PDU must be hex digits, two per octet");
-  const std::string pduHex = UpperHex(hex);
+  if (!IsHexOctets(hex)) return Fail("the PDU must be hex digits, two per octet");
+  const std::string pduHex = UpperCaseHex(hex);
   const bool submit = args.folder.empty() ? IsSubmitPdu(pduHex) : args.folder == "Sent";
   DecodedPdu pdu = DecodePDU(pduHex, submit ? "Sent" : "Inbox", args.charset);
   if (!pdu.complete) {
@@ -209,8 +193,8 @@ int main(int argc, char** argv) {
   // A text argument: hex bytes with --hex, else UTF-8 into the code page.
   auto textArgument = [&](std::string& bytes) {
     if (args.hexInput) {
-      if (!IsHexText(pos[0])) return false;
-      bytes = HexToBytes(UpperHex(pos[0]), static_cast<int>(pos[0].size() / 2));
+      if (!IsHexOctets(pos[0])) return false;
+      bytes = HexToBytes(UpperCaseHex(pos[0]), static_cast<int>(pos[0].size() / 2));
     } else {
       bytes = platform::QStringToAnsi(QString::fromUtf8(pos[0].c_str()), CodePageOf(args.charset));
     }
@@ -228,25 +212,25 @@ int main(int argc, char** argv) {
     Print("hex", TextToHex(ConvertCharSet(bytes, true, args.charset, count)));
     Print("count", std::to_string(count));
   } else if (command == "from-phone" && needs(1)) {
-    if (!IsHexText(pos[0])) return Fail("the codes must be hex digits, two per byte");
+    if (!IsHexOctets(pos[0])) return Fail("the codes must be hex digits, two per byte");
     int count = 0;
-    std::string codes = HexToBytes(UpperHex(pos[0]), static_cast<int>(pos[0].size() / 2));
+    std::string codes = HexToBytes(UpperCaseHex(pos[0]), static_cast<int>(pos[0].size() / 2));
     PrintText("text", ConvertCharSet(codes, false, args.charset, count), CodePageOf(args.charset));
   } else if (command == "gsm-hex" && needs(1)) {
     std::string bytes;
     if (!textArgument(bytes)) return Fail("--hex takes hex digits, two per byte");
     Print("hex", GSMAlphabetHex(bytes));
   } else if (command == "pack" && needs(1)) {
-    if (!IsHexText(pos[0])) return Fail("the codes must be hex digits, two per byte");
-    std::string codes = HexToBytes(UpperHex(pos[0]), static_cast<int>(pos[0].size() / 2));
+    if (!IsHexOctets(pos[0])) return Fail("the codes must be hex digits, two per byte");
+    std::string codes = HexToBytes(UpperCaseHex(pos[0]), static_cast<int>(pos[0].size() / 2));
     Print("hex", Pack7Bit(codes));
     Print("septets", std::to_string(codes.size()));
   } else if (command == "unpack" && needs(2)) {
     int count = 0;
-    if (!IsHexText(pos[0]) || !ParseNumber(pos[1], count)) return Fail("unpack takes hex digits and a septet count");
+    if (!IsHexOctets(pos[0]) || !ParseNumber(pos[1], count)) return Fail("unpack takes hex digits and a septet count");
     // No PDU holds more: a larger count would only allocate.
     if (count > kMaxSeptets) return Fail("unpack takes at most " + std::to_string(kMaxSeptets) + " septets");
-    Print("codes-hex", TextToHex(Unpack7Bit(UpperHex(pos[0]), count)));
+    Print("codes-hex", TextToHex(Unpack7Bit(UpperCaseHex(pos[0]), count)));
   } else if (command == "ringtone" && needs(1)) {
     std::string bytes;
     if (!textArgument(bytes)) return Fail("--hex takes hex digits, two per byte");
@@ -260,10 +244,9 @@ int main(int argc, char** argv) {
     Print("size", std::to_string(grid.width) + "x" + std::to_string(grid.height));
     Print("hex", BitmapToHex(grid, rows));
   } else if (command == "file-hex" && needs(1)) {
-    std::FILE* probe = std::fopen(pos[0].c_str(), "rb");
-    if (!probe) return Fail("cannot open " + pos[0]);
-    std::fclose(probe);
-    Print("hex", FileToHex(pos[0]));
+    std::string bytes;
+    if (!platform::ReadWholeFile(pos[0], bytes)) return Fail("cannot open " + pos[0]);
+    Print("hex", TextToHex(bytes));
   } else {
     return Fail(std::string("bad command or arguments\n") + kUsage);
   }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/hex_digits.h"
+#include "encoding/smart_messaging.h"
 #include "encoding/user_data_header.h"
 
 namespace {
@@ -18,9 +20,7 @@ std::string Decimal(long value, int width) {
 
 // The XSer element of type 01 (GSM user-data header) around a header.
 std::string XSerUdh(const std::string& udhHex) {
-  char length[3];
-  std::snprintf(length, sizeof length, "%02X", static_cast<unsigned>(udhHex.size() / 2) & 0xFFu);
-  return "01" + std::string(length) + udhHex;
+  return "01" + HexOctet(static_cast<unsigned>(udhHex.size() / 2)) + udhHex;
 }
 
 std::string BitsOf(const std::string& hex) { return std::to_string(4 * hex.size()); }
@@ -37,9 +37,7 @@ uint8_t DecimalDigitsAsOctet(int32_t ref) {
 std::string Checksum8Hex(const std::string& text) {
   unsigned sum = 0;
   for (unsigned char c : text) sum += c;
-  char out[3];
-  std::snprintf(out, sizeof out, "%02X", sum & 0xFFu);
-  return out;
+  return HexOctet(sum);
 }
 
 std::string UcpAddress(const std::string& number) {
@@ -66,15 +64,6 @@ bool IsUcpDigits(const std::string& text) {
 bool IsUcpFieldSafe(const std::string& text) {
   for (unsigned char c : text)
     if (c < 0x20 || c > 0x7E || c == '/') return false;
-  return true;
-}
-
-bool IsHexOctets(const std::string& text) {
-  if (text.size() % 2 != 0) return false;
-  for (char c : text) {
-    const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    if (!hex) return false;
-  }
   return true;
 }
 
@@ -138,7 +127,7 @@ std::string BuildUcpSubmitFrame(const UcpSubmit& s) {
       if (part < 0 || part > 2) return "";
       // The first part opens the picture message: version 30, bitmap item 02
       // of 256 octets, OTA bitmap header 72 x 28, one bit a pixel.
-      if (part == 0) f.msg = "3002010000481C01" + s.messageHex;
+      if (part == 0) f.msg = kPictureVersion + std::string(kPictureBitmapItem) + s.messageHex;
       f.nb = BitsOf(f.msg);
       f.mms = part < 2 ? "1" : "0";
       f.xser = XSerUdh(SmartConcatPortUdh(DecimalDigitsAsOctet(s.concatRef), 3,

@@ -18,8 +18,6 @@ bool IsUcpDigits(const std::string& text);
 // True when the text can stand in a field without changing the frame: no
 // "/" and only printable ASCII.
 bool IsUcpFieldSafe(const std::string& text);
-// True when the text is an even number of hex digits (0-9, A-F, a-f).
-bool IsHexOctets(const std::string& text);
 
 // STX + TRN "/" LEN + body + checksum + ETX, where body starts with "/O/"
 // and ends with "/", and LEN counts TRN through the checksum.

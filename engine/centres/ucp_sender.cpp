@@ -1,6 +1,7 @@
 // Sends one message to a UCP (EMI) SMS centre over a dial-up modem: one
 // frame of operation 01 or 51, then the centre's acknowledgement.
 #include "common/globals.h"
+#include "common/hex_digits.h"
 #include "common/language.h"
 #include "common/session_log.h"
 #include "common/system_helpers.h"

@@ -1,5 +1,6 @@
 #include "engine/gateways/gateway_reply.h"
 
+#include "common/hex_digits.h"
 #include "common/text_helpers.h"
 
 namespace {
@@ -45,13 +46,6 @@ bool IsIdLine(const std::string& line) {
   return line.compare(first, 3, "ID:") == 0;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Percent escapes decoded, "+" read as a blank: two spellings of one query
 // compare equal.
 std::string Decoded(const std::string& text) {
@@ -60,8 +54,8 @@ std::string Decoded(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '+') {
       out += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+    } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
       i += 2;
     } else {
       out += text[i];

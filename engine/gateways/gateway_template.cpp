@@ -1,18 +1,13 @@
 #include "engine/gateways/gateway_template.h"
 
-#include <cstdio>
-
+#include "common/hex_digits.h"
 #include "common/text_helpers.h"
 #include "platform/core/ansi_codec.h"
 #include "storage/records.h"
 
 namespace {
 
-std::string Percent(unsigned char c) {
-  char escape[4];
-  std::snprintf(escape, sizeof escape, "%%%02X", c);
-  return escape;
-}
+std::string Percent(unsigned char c) { return "%" + HexOctet(c); }
 
 // Cuts rest at its first "|": returns the piece before it, keeps the rest
 // after it (the whole text both times when there is none).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/globals.h"
+#include "common/hex_digits.h"
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "encoding/pdu.h"
@@ -21,14 +22,6 @@ std::string TrimBlanksAndControls(const std::string& text) {
   while (first < last && IsBlankOrControl(text[first])) ++first;
   while (last > first && IsBlankOrControl(text[last - 1])) --last;
   return text.substr(first, last - first);
-}
-
-// A phone that lists its PDUs in lower case still gets them read.
-std::string UpperHexDigits(const std::string& hex) {
-  std::string upper = hex;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
 }
 
 std::string JoinedAndTrimmed(const std::vector<std::string>& lines) {
@@ -146,7 +139,8 @@ StoreOutcome ReceivedMessageStore::Add(const std::string& pdu, const std::string
   }
   if (DebugMode) SessionLog(0, "AddMsgToFolder " + pdu + " to " + folder);
 
-  const DecodedPdu decoded = DecodePDU(UpperHexDigits(pdu), folder, SystemConfig.CharacterSet, readingTime);
+  // A phone that lists its PDUs in lower case still gets them read.
+  const DecodedPdu decoded = DecodePDU(UpperCaseHex(pdu), folder, SystemConfig.CharacterSet, readingTime);
   if (!decoded.complete || !decoded.knownCoding) return StoreOutcome::Undecodable;
   const std::vector<std::string> lines = MessageLines(decoded.text);
   const std::string name = NameForNumber(addressCache_, decoded.number);

@@ -23,7 +23,7 @@ class ConvertCharSetTable : public ::testing::TestWithParam<ConversionCase> {};
 TEST_P(ConvertCharSetTable, ConvertsAndCounts) {
   const ConversionCase& c = GetParam();
   int count = -1;
-  EXPECT_EQ(ToHex(ConvertCharSet(Bytes(c.input), c.toPhone, c.set, count)), Hex(c.expected));
+  EXPECT_EQ(TextToHex(ConvertCharSet(Bytes(c.input), c.toPhone, c.set, count)), Hex(c.expected));
   EXPECT_EQ(count, c.count);
 }
 
@@ -122,9 +122,9 @@ TEST(ConvertCharSet, LatinSetsAgreeWithTheDefaultAlphabet) {
     int count = 0;
     const std::string gsm = ConvertCharSet(pc, true, csGSM, count);
     if (gsm.empty() || ConvertCharSet(gsm, false, csGSM, count) != pc || b == 0x10) continue;  // look-alike or escape
-    EXPECT_EQ(ToHex(ConvertCharSet(pc, true, csISO8859_1, count)), ToHex(gsm)) << "byte " << b;
+    EXPECT_EQ(TextToHex(ConvertCharSet(pc, true, csISO8859_1, count)), TextToHex(gsm)) << "byte " << b;
     const std::string ira = ConvertCharSet(pc, true, csIRA, count);
-    if (b < 0x80) EXPECT_EQ(ToHex(ira), ToHex(gsm)) << "byte " << b;
+    if (b < 0x80) EXPECT_EQ(TextToHex(ira), TextToHex(gsm)) << "byte " << b;
     else EXPECT_EQ(ira, "") << "byte " << b;
   }
 }

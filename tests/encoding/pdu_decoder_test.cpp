@@ -92,7 +92,7 @@ struct TextCase {
 class DecodePduText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(DecodePduText, GivesThePcText) {
-  EXPECT_EQ(ToHex(DecodePDU(GetParam().pdu, "Inbox", GetParam().set).text), Hex(GetParam().text));
+  EXPECT_EQ(TextToHex(DecodePDU(GetParam().pdu, "Inbox", GetParam().set).text), Hex(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(

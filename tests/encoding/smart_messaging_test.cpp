@@ -23,7 +23,7 @@ struct Tone {
 Tone ReadTone(const std::string& hex) {
   std::string bits;
   for (char c : hex) {
-    int v = c <= '9' ? c - '0' : c - 'A' + 10;
+    const int v = UpperHexValue(c);
     for (int b = 3; b >= 0; --b) bits.push_back(v >> b & 1 ? '1' : '0');
   }
   std::size_t at = 0;

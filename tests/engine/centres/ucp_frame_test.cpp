@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/hex_digits.h"
+
 namespace {
 
 const std::string STX = "\x02";

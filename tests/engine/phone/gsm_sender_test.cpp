@@ -1,7 +1,7 @@
 // The GSM phone sender against a simulated phone: every PDU the phone
 // receives is read back by gammu and compared with what was sent.
-#include <cstdio>
 
+#include "common/hex_digits.h"
 #include "common/language.h"
 #include "encoding/charset.h"
 #include "tests/engine/phone/gsm_fixture.h"
@@ -11,11 +11,7 @@ namespace {
 // A bitmap of `rows` rows of 72 pixels with a pattern that shows any shift.
 std::string PatternBitmap(int rows) {
   std::string hex;
-  for (int i = 0; i < rows * 9; ++i) {
-    char octet[3];
-    std::snprintf(octet, sizeof octet, "%02X", (i * 37 + 11) & 0xFF);
-    hex += octet;
-  }
+  for (int i = 0; i < rows * 9; ++i) AppendHexOctet(hex, static_cast<unsigned>(i * 37 + 11));
   return hex;
 }
 
