@@ -2,12 +2,16 @@
 
 #include "ui/config/config_form.h"
 #include "ui/config/service_details_form.h"
+#include "ui/messages/messages_tab.h"
 #include "ui/wizard/quick_setup_form.h"
 
 ConfigWindows::ConfigWindows()
     : serviceDialog_(std::make_unique<TfSMSDetails>()),
       config_(std::make_unique<ConfigForm>(*serviceDialog_)),
       wizard_(std::make_unique<QuickSetupForm>()) {
+  auto* messages = new MessagesTab(config_->Signs());
+  messages->hooks.sending = [config = config_.get()] { return config->hooks.sending && config->hooks.sending(); };
+  config_->SetTabPage(ConfigForm::kMessages, messages);
   config_->FormCreate();
   config_->hooks.quickSetup = [this] { wizard_->Run(); };
   wizard_->hooks.languageChosen = [this](int index) { config_->SelectLanguage(index); };

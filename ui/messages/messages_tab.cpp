@@ -1,0 +1,530 @@
+#include "ui/messages/messages_tab.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/session_log.h"
+#include "common/text_helpers.h"
+#include "engine/gateways/gateway_account.h"
+#include "engine/internet/inet_com.h"
+#include "engine/phone/sms_receiver.h"
+#include "platform/core/file_util.h"
+#include "platform/qt_text.h"
+#include "platform/ui_services.h"
+#include "storage/databases.h"
+#include "storage/message_folders.h"
+#include "storage/message_store.h"
+#include "ui/config/list_operations.h"
+#include "ui/config/settings_logic.h"
+#include "ui/controls/form_translator.h"
+#include "ui/controls/input_controls.h"
+#include "ui/messages/folder_listing.h"
+#include "ui/messages/folder_tree_file.h"
+#include "ui/messages/get_new_folder_form.h"
+#include "ui/messages/message_actions.h"
+#include "ui/messages/message_rows.h"
+#include "ui/messages/message_views.h"
+
+using platform::AnsiToQString;
+using platform::QStringToAnsi;
+
+namespace {
+
+const std::string kFoldersFileName = "Folders.DB";
+
+QAction* PopupItem(QMenu* menu, const char* name, const char* caption) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(name);
+  return item;
+}
+
+}  // namespace
+
+MessagesTab::MessagesTab(ColumnSortSigns& signs, QWidget* parent) : QWidget(parent), signs_(signs) {
+  setObjectName("TabMessages");
+  twMainSelection = new FolderTreeView(this);
+  twMainSelection->setObjectName("twMainSelection");
+  twMainSelection->setAccessibleName("Folders");
+  twMainSelection->setContextMenuPolicy(Qt::CustomContextMenu);
+  lvMessages = new MessageListView(this);
+  lvMessages->setObjectName("lvMessages");
+  lvMessages->setAccessibleName("Messages");
+  lvMessages->header()->setSectionsClickable(true);
+  lvMessages->installEventFilter(this);
+  sbMessages = new QStatusBar(this);
+  sbMessages->setObjectName("sbMessages");
+  sbMessages->setSizeGripEnabled(false);
+  sbMessages->setAccessibleName("Number of entries");
+  sbPanel = new QLabel(sbMessages);
+  sbPanel->setAccessibleName("Number of entries");
+  sbMessages->addWidget(sbPanel, 1);
+
+  auto* buttons = new QWidget(this);  // unnamed: its controls belong to the tab
+  bResubmit = new QPushButton("&Resubmit", buttons);
+  bResubmit->setObjectName("bResubmit");
+  bDeleteMessage = new QPushButton("&Delete", buttons);
+  bDeleteMessage->setObjectName("bDeleteMessage");
+  bSynchronizeInbox = new QPushButton("&Synchronize Inbox", buttons);
+  bSynchronizeInbox->setObjectName("bSynchronizeInbox");
+  tbFilter = new TKZQEdit(buttons);
+  tbFilter->setObjectName("tbFilter");
+  tbFilter->setAccessibleName("Filter");
+  bSetFilter = new QPushButton("&Set filter", buttons);
+  bSetFilter->setObjectName("bSetFilter");
+  tbFilterSet = new QLineEdit(this);
+  tbFilterSet->setObjectName("tbFilterSet");
+  tbFilterSet->setAccessibleName("Filter in force");
+  tbFilterSet->hide();
+  auto* row = new QHBoxLayout(buttons);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(bResubmit);
+  row->addWidget(bDeleteMessage);
+  row->addWidget(bSynchronizeInbox);
+  row->addStretch();
+  row->addWidget(tbFilter, 1);
+  row->addWidget(bSetFilter);
+
+  auto* right = new QVBoxLayout;
+  right->setSpacing(0);
+  right->addWidget(lvMessages, 1);
+  right->addWidget(sbMessages);
+  auto* top = new QHBoxLayout;
+  top->addWidget(twMainSelection, 0);
+  top->addLayout(right, 1);
+  twMainSelection->setFixedWidth(150);
+  auto* page = new QVBoxLayout(this);
+  page->addLayout(top, 1);
+  page->addWidget(buttons);
+
+  PopupMenuFolder = new QMenu(this);
+  PopupMenuFolder->setObjectName("PopupMenuFolder");
+  pmNew = PopupItem(PopupMenuFolder, "pmNew", "&New folder");
+  pmDelete = PopupItem(PopupMenuFolder, "pmDelete", "&Delete folder");
+  pmRename = PopupItem(PopupMenuFolder, "pmRename", "&Rename folder");
+  fGetNewFolder = new TfGetNewFolder(this);
+
+  hooks.deliveryReports = [] {
+    if (INETCom) return GetDeliveryReports(*INETCom);
+    TINETCom link(0);
+    return GetDeliveryReports(link);
+  };
+  hooks.synchronizeInbox = [this] {
+    if (!SMSReceiver) {
+      SessionLog(0, "The inbox synchronisation is not available in this run");
+      return;
+    }
+    SMSReceiver->SynchronizeInboxWithMobile(SystemConfig.MobilePort, SystemConfig.MobilePhoneSpeed, "",
+                                            false, true, window());
+  };
+
+  connect(twMainSelection, &QTreeWidget::itemSelectionChanged, this, &MessagesTab::twMainSelectionChange);
+  connect(twMainSelection, &QWidget::customContextMenuRequested, this, &MessagesTab::ShowTreeContextMenu);
+  twMainSelection->acceptDrop = [this](QTreeWidgetItem* target) { return twMainSelectionDragOver(target); };
+  twMainSelection->dropped = [this](QTreeWidgetItem* target) { twMainSelectionDragDrop(target); };
+  connect(pmNew, &QAction::triggered, this, &MessagesTab::pmNewClick);
+  connect(pmDelete, &QAction::triggered, this, &MessagesTab::pmDeleteClick);
+  connect(pmRename, &QAction::triggered, this, &MessagesTab::pmRenameClick);
+  connect(lvMessages, &QTreeWidget::itemSelectionChanged, this, &MessagesTab::lvMessagesChange);
+  connect(lvMessages->header(), &QHeaderView::sectionClicked, this, &MessagesTab::lvMessagesColumnClick);
+  connect(lvMessages, &QTreeWidget::itemDoubleClicked, this, [this] { lvMessagesDblClick(); });
+  connect(bDeleteMessage, &QPushButton::clicked, this, &MessagesTab::bDeleteMessageClick);
+  connect(bResubmit, &QPushButton::clicked, this, &MessagesTab::bResubmitClick);
+  connect(bSynchronizeInbox, &QPushButton::clicked, this, &MessagesTab::bSynchronizeInboxClick);
+  connect(bSetFilter, &QPushButton::clicked, this, &MessagesTab::bSetFilterClick);
+  connect(tbFilter, &QLineEdit::returnPressed, this, &MessagesTab::bSetFilterClick);
+  SetListColumns(lvMessages, MessageListCaptions());
+  lvMessagesChange();
+}
+
+MessagesTab::~MessagesTab() = default;
+
+std::string MessagesTab::FoldersFile() const { return ApplicationDir + kFoldersFileName; }
+
+std::string MessagesTab::Filter() const { return QStringToAnsi(tbFilterSet->text()); }
+
+int MessagesTab::Box(const std::string& caption, const std::string& text, unsigned flags) {
+  return platform::Ui().MessageBox(window(), caption, text, flags, SystemConfig.Language + 1);
+}
+
+void MessagesTab::FillPage() {
+  TranslatePopupMenu(PopupMenuFolder);
+  bSynchronizeInbox->setEnabled(settings::PhoneChoicesEnabled(SystemConfig.MobilePort));
+  {
+    const QSignalBlocker quiet(twMainSelection);
+    twMainSelection->SetNodes(LoadFolderTree(FoldersFile()));
+    twMainSelection->setCurrentItem(twMainSelection->ItemAt(kSentNode));
+  }
+  twMainSelectionChange();
+}
+
+void MessagesTab::PageShown() { twMainSelectionChange(); }
+
+void MessagesTab::TranslateListCaptions() {
+  TranslatePopupMenu(PopupMenuFolder);
+  SetListColumns(lvMessages, MessageListCaptions());
+  for (int i = 0; i < lvMessages->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = lvMessages->topLevelItem(i);
+    row->setText(2, AnsiToQString(StateText(RowMessageState(row))));
+  }
+  UpdateMsgCount(lvMessages->topLevelItemCount());
+}
+
+void MessagesTab::WindowClosing() { SaveTree(); }
+
+void MessagesTab::showEvent(QShowEvent* event) {
+  // The phone port may have changed on the Settings tab meanwhile.
+  bSynchronizeInbox->setEnabled(settings::PhoneChoicesEnabled(SystemConfig.MobilePort));
+  QWidget::showEvent(event);
+}
+
+void MessagesTab::SaveTree() {
+  if (!SaveFolderTree(FoldersFile(), twMainSelection->Nodes()))
+    SessionLog(0, kFoldersFileName + " could not be written: " + platform::LastFileError());
+}
+
+void MessagesTab::SetPopup(bool on, bool folderEntries) {
+  popupOn_ = on;
+  pmDelete->setVisible(folderEntries);
+  pmRename->setVisible(folderEntries);
+}
+
+void MessagesTab::ShowTreeContextMenu(const QPoint& pos) {
+  // The menu acts on the selected node, whatever lies under the mouse.
+  if (popupOn_) PopupMenuFolder->popup(twMainSelection->viewport()->mapToGlobal(pos));
+}
+
+void MessagesTab::twMainSelectionChange() {
+  const int index = twMainSelection->AbsoluteIndex(twMainSelection->currentItem());
+  if (index < 0 || index == kRootNode) {
+    SetPopup(false, false);
+    return;
+  }
+  if (index < kFoldersNode) {
+    SetPopup(false, false);
+  } else {
+    SetPopup(true, index > kFoldersNode);
+  }
+  ListMessages(FolderKeyAt(twMainSelection->Nodes(), static_cast<size_t>(index)));
+}
+
+void MessagesTab::SetRow(QTreeWidgetItem* row, const TMessageType& record) {
+  SetListRow(row, MessageRowTexts(record), record.ID);
+  SetRowState(row, record.Sent);
+}
+
+void MessagesTab::ListMessages(const std::string& folderKey) {
+  SetListColumns(lvMessages, MessageListCaptions());
+  lvMessages->clear();
+  listedKey_ = folderKey;
+  std::string page;
+  if (folderKey == folders::kSent && SystemConfig.LinkType == ltInternet) {
+    const bool sending = (hooks.sending && hooks.sending()) || OutboxPassRunning();
+    if (DeliveryReportsWanted(folderKey, sending) && hooks.deliveryReports) page = hooks.deliveryReports();
+  }
+  const std::vector<TMessageType> records = ListFolder(folderKey, Filter(), page, NowStamp());
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(static_cast<qsizetype>(records.size()));
+  for (const TMessageType& record : records) {
+    auto* row = new QTreeWidgetItem;
+    SetRow(row, record);
+    rows.append(row);
+  }
+  lvMessages->addTopLevelItems(rows);
+  if (!rows.isEmpty()) lvMessages->setCurrentItem(rows.front());
+  UpdateMsgCount(static_cast<int>(rows.size()));
+  lvMessagesChange();
+}
+
+void MessagesTab::UpdateMsgCount(int count) { sbPanel->setText(AnsiToQString(MessageCountText(count, Filter()))); }
+
+QTreeWidgetItem* MessagesTab::FindRow(const std::string& id) const {
+  for (int i = 0; i < lvMessages->topLevelItemCount(); ++i)
+    if (RowMessageId(lvMessages->topLevelItem(i)) == id) return lvMessages->topLevelItem(i);
+  return nullptr;
+}
+
+void MessagesTab::ShowMsgChangeInList(const std::string& id, int state, const std::string& folder,
+                                      const std::string& receipt) {
+  if (QTreeWidgetItem* row = FindRow(id)) {
+    row->setText(2, AnsiToQString(StateText(state)));
+    SetRowState(row, state);
+    if (!receipt.empty()) row->setText(3, AnsiToQString(receipt));
+    if (folder != listedKey_) {
+      delete row;
+      UpdateMsgCount(lvMessages->topLevelItemCount());
+    }
+    lvMessagesChange();
+    return;
+  }
+  if (listedKey_.empty() || folder != listedKey_) return;
+  TMessageType record;
+  if (DBGetRecord(fDB->DBMessages, id, record) != DBResult::Done || record.Folder != folder) return;
+  if (ReadFolderMessages({record}, folder, Filter()).empty()) return;
+  auto* row = new QTreeWidgetItem(lvMessages);
+  SetRow(row, record);
+  UpdateMsgCount(lvMessages->topLevelItemCount());
+  lvMessages->scrollToItem(row);
+}
+
+void MessagesTab::pmNewClick() {
+  QTreeWidgetItem* node = twMainSelection->currentItem();
+  const int index = twMainSelection->AbsoluteIndex(node);
+  if (index < kFoldersNode) return;
+  const std::vector<FolderNode> nodes = twMainSelection->Nodes();
+  std::vector<std::string> texts;
+  for (const FolderNode& n : nodes) texts.push_back(n.text);
+  const std::string name = NewFolderName(texts);
+  const std::string parentKey = FolderKeyAt(nodes, static_cast<size_t>(index));
+  if (parentKey.size() + name.size() + 1 > static_cast<size_t>(TMessageType::kFolderSize)) {
+    Box(GetMsgText("msgError"), GetMsgText("msgFolderNameTooLong"), platform::kBoxOk | platform::kBoxIconError);
+    return;
+  }
+  auto* child = new QTreeWidgetItem(node);
+  child->setText(0, AnsiToQString(name));
+  twMainSelection->SetNodeImages(child, twMainSelection->AbsoluteIndex(child));
+  node->setExpanded(true);
+  SaveTree();
+}
+
+void MessagesTab::pmDeleteClick() {
+  QTreeWidgetItem* node = twMainSelection->currentItem();
+  const int index = twMainSelection->AbsoluteIndex(node);
+  if (index <= kFoldersNode) return;
+  const std::string key = FolderKeyAt(twMainSelection->Nodes(), static_cast<size_t>(index));
+  const int count = CountFolderTreeMessages(key);
+  const std::string text = GetMsgText("m001") + QStringToAnsi(node->text(0)) + "]\n" +
+                           GetMsgText("msgFolderMessagesDeleted") + " " + std::to_string(count);
+  if (Box(GetMsgText("m002"), text, platform::kBoxOkCancel | platform::kBoxIconWarning) != platform::kIdOk) return;
+  const FolderChange change = DeleteMsgFolder(key);
+  if (change.failed > 0) {
+    Box(GetMsgText("msgError"), GetMsgText("msgFolderNotChanged"), platform::kBoxOk | platform::kBoxIconError);
+    return;
+  }
+  if (change.skippedSending > 0)
+    SessionLog(0, key + ": " + std::to_string(change.skippedSending) +
+                      " message(s) being sent were not deleted; the send files them under Sent or Failed");
+  QTreeWidgetItem* parentNode = node->parent();
+  {
+    const QSignalBlocker quiet(twMainSelection);
+    delete node;
+    twMainSelection->setCurrentItem(parentNode);
+  }
+  SaveTree();
+  twMainSelectionChange();
+}
+
+void MessagesTab::pmRenameClick() {
+  QTreeWidgetItem* node = twMainSelection->currentItem();
+  const int index = twMainSelection->AbsoluteIndex(node);
+  if (index <= kFoldersNode) return;
+  const std::vector<FolderNode> nodes = twMainSelection->Nodes();
+  const size_t at = static_cast<size_t>(index);
+  const std::string parentKey = FolderKeyAt(nodes, static_cast<size_t>(ParentOf(nodes, at)));
+  fGetNewFolder->Prepare(nodes, parentKey);
+  if (fGetNewFolder->exec() != QDialog::Accepted) return;
+  const std::string name = fGetNewFolder->Name();
+  const std::string oldKey = FolderKeyAt(nodes, at);
+  const std::string newKey = parentKey + name + "/";
+  const FolderChange change = RenameMsgFolder(oldKey, newKey);
+  if (change.failed > 0) {
+    Box(GetMsgText("msgError"), GetMsgText("msgFolderNotChanged"), platform::kBoxOk | platform::kBoxIconError);
+    return;
+  }
+  node->setText(0, AnsiToQString(name));
+  // The rows on display keep their places: only their folder's key changed.
+  if (InFolderTree(listedKey_, oldKey)) listedKey_ = newKey + listedKey_.substr(oldKey.size());
+  SaveTree();
+}
+
+bool MessagesTab::twMainSelectionDragOver(QTreeWidgetItem* target) const {
+  return target && twMainSelection->AbsoluteIndex(target) > kFailedNode &&
+         target != twMainSelection->currentItem();
+}
+
+std::vector<QTreeWidgetItem*> MessagesTab::SelectedRowsInOrder() const {
+  std::vector<QTreeWidgetItem*> rows;
+  for (int i = 0; i < lvMessages->topLevelItemCount(); ++i)
+    if (lvMessages->topLevelItem(i)->isSelected()) rows.push_back(lvMessages->topLevelItem(i));
+  return rows;
+}
+
+void MessagesTab::SelectAfterRemoval(int lastRemovedPosition) {
+  const int count = lvMessages->topLevelItemCount();
+  if (count == 0) return;
+  const int next = std::clamp(lastRemovedPosition - 1, 0, count - 1);
+  lvMessages->setCurrentItem(lvMessages->topLevelItem(next));
+}
+
+void MessagesTab::twMainSelectionDragDrop(QTreeWidgetItem* target) {
+  if (!twMainSelectionDragOver(target)) return;
+  const std::string key = FolderKeyAt(twMainSelection->Nodes(), static_cast<size_t>(twMainSelection->AbsoluteIndex(target)));
+  const std::vector<QTreeWidgetItem*> rows = SelectedRowsInOrder();
+  if (rows.empty()) return;
+  std::vector<std::string> ids;
+  for (QTreeWidgetItem* row : rows) ids.push_back(RowMessageId(row));
+  const MoveOutcome outcome = MoveMessages(ids, key);
+  const std::set<std::string> moved(outcome.moved.begin(), outcome.moved.end());
+  int lastRemoved = -1;
+  if (key != listedKey_) {
+    lvMessages->setUpdatesEnabled(false);
+    for (QTreeWidgetItem* row : rows) {
+      if (!moved.count(RowMessageId(row))) continue;
+      lastRemoved = lvMessages->indexOfTopLevelItem(row);
+      delete row;
+    }
+    lvMessages->setUpdatesEnabled(true);
+  }
+  if (!outcome.unreadable.empty())
+    Box(GetMsgText("msgError"), GetMsgText("msgMessageNotReadable") + " " + MessageDateCaption(outcome.unreadable),
+        platform::kBoxOk | platform::kBoxIconError);
+  else if (outcome.writeFailed)
+    Box(GetMsgText("msgError"), GetMsgText("msgMessagesNotChanged"), platform::kBoxOk | platform::kBoxIconError);
+  if (lastRemoved >= 0) SelectAfterRemoval(lastRemoved);
+  UpdateMsgCount(lvMessages->topLevelItemCount());
+}
+
+void MessagesTab::lvMessagesChange() {
+  const std::vector<QTreeWidgetItem*> rows = SelectedRowsInOrder();
+  bResubmit->setEnabled(ResubmitOffered(static_cast<int>(rows.size()), rows.empty() ? -1 : RowMessageState(rows.front())));
+}
+
+void MessagesTab::lvMessagesColumnClick(int column) {
+  SortByColumnClick(lvMessages, signs_, kMessageSigns, column);
+}
+
+void MessagesTab::lvMessagesDblClick() {
+  const std::vector<QTreeWidgetItem*> rows = SelectedRowsInOrder();
+  if (rows.empty()) return;
+  TMessageType record;
+  if (!ReadMessageRecord(RowMessageId(rows.front()), record)) {
+    Box(GetMsgText("msgError"), GetMsgText("msgMessageNotReadable") + " " + RowText(rows.front(), 0),
+        platform::kBoxOk | platform::kBoxIconError);
+    return;
+  }
+  std::string text;
+  for (const std::string& line : GetMessageLines(record.ID, record.NbrMsgLines)) text += line + "\n";
+  Box(GetMsgText("m147"), text, platform::kBoxOk);
+}
+
+bool MessagesTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lvMessages && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    bDeleteMessageClick();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MessagesTab::bDeleteMessageClick() {
+  const std::vector<QTreeWidgetItem*> rows = SelectedRowsInOrder();
+  if (rows.empty()) {
+    platform::Ui().Beep();
+    return;
+  }
+  // The rows before the first one being sent, as the rows know their state.
+  size_t stop = 0;
+  while (stop < rows.size() && RowMessageState(rows[stop]) != msSending) ++stop;
+  const auto refuseSending = [this] {
+    Box(kAppTitle, GetMsgText("m171"), platform::kBoxOk | platform::kBoxIconWarning);
+  };
+  if (stop == 0) {
+    refuseSending();
+    return;
+  }
+  const std::string question = rows.size() == 1 ? GetMsgText("m001") + RowText(rows.front(), 0) + "]"
+                                                 : GetMsgText("m188");
+  if (Box(GetMsgText("m002"), question, platform::kBoxOkCancel | platform::kBoxIconWarning) != platform::kIdOk)
+    return;
+  std::vector<std::string> ids;
+  for (size_t i = 0; i < stop; ++i) ids.push_back(RowMessageId(rows[i]));
+  const DeleteOutcome outcome = DeleteMessages(ids);
+  const std::set<std::string> deleted(outcome.deleted.begin(), outcome.deleted.end());
+  int lastRemoved = -1;
+  lvMessages->setUpdatesEnabled(false);
+  for (size_t i = 0; i < stop; ++i) {
+    if (!deleted.count(RowMessageId(rows[i]))) continue;
+    lastRemoved = lvMessages->indexOfTopLevelItem(rows[i]);
+    delete rows[i];
+  }
+  lvMessages->setUpdatesEnabled(true);
+  if (outcome.writeFailed) {
+    Box(GetMsgText("msgError"), GetMsgText("msgMessagesNotChanged"), platform::kBoxOk | platform::kBoxIconError);
+  } else if (stop < rows.size() || !outcome.sending.empty()) {
+    refuseSending();
+  }
+  if (lastRemoved >= 0) SelectAfterRemoval(lastRemoved);
+  UpdateMsgCount(lvMessages->topLevelItemCount());
+}
+
+void MessagesTab::bResubmitClick() {
+  const std::vector<QTreeWidgetItem*> rows = SelectedRowsInOrder();
+  if (rows.empty()) return;
+  const std::string id = RowMessageId(rows.front());
+  const std::string caption = RowText(rows.front(), 0);
+  TMessageType record;
+  if (!ReadMessageRecord(id, record)) {
+    Box(GetMsgText("msgError"), GetMsgText("msgMessageNotReadable") + " " + caption,
+        platform::kBoxOk | platform::kBoxIconError);
+    return;
+  }
+  const auto refuseSending = [&] {
+    Box(kAppTitle, GetMsgText("msgResubmitSending"), platform::kBoxOk | platform::kBoxIconWarning);
+  };
+  if (record.Sent == msSending) {
+    refuseSending();
+    return;
+  }
+  if (EditableInMainWindow(record.Type)) {
+    const int answer = Box(GetMsgText("m002"), GetMsgText("m187"),
+                           platform::kBoxYesNoCancel | platform::kBoxIconQuestion);
+    if (answer == platform::kIdYes) {
+      if (!hooks.editInMainWindow) return;
+      hooks.editInMainWindow(record.Type, GetMessageLines(id, record.NbrMsgLines));
+      window()->close();
+      return;
+    }
+    if (answer != platform::kIdNo) return;
+  } else if (Box(GetMsgText("m002"), GetMsgText("m156") + "[" + caption + "]",
+                 platform::kBoxOkCancel | platform::kBoxIconQuestion) != platform::kIdOk) {
+    return;
+  }
+  switch (ResubmitMessage(id)) {
+    case ResubmitResult::Queued: ShowMsgChangeInList(id, msQueued, folders::kOutbox, ""); break;
+    case ResubmitResult::Sending: refuseSending(); break;
+    case ResubmitResult::Unreadable:
+      Box(GetMsgText("msgError"), GetMsgText("msgMessageNotReadable") + " " + caption,
+          platform::kBoxOk | platform::kBoxIconError);
+      break;
+    case ResubmitResult::WriteFailed:
+      Box(GetMsgText("msgError"), GetMsgText("msgMessagesNotChanged"), platform::kBoxOk | platform::kBoxIconError);
+      break;
+  }
+}
+
+void MessagesTab::bSynchronizeInboxClick() {
+  // The Terminal tab (the next page) shows the dialogue with the phone.
+  QTabWidget* tabs = nullptr;
+  for (QWidget* w = parentWidget(); w && !tabs; w = w->parentWidget()) tabs = qobject_cast<QTabWidget*>(w);
+  const int mine = tabs ? tabs->indexOf(this) : -1;
+  if (mine >= 0 && mine + 1 < tabs->count()) tabs->setCurrentIndex(mine + 1);
+  if (hooks.synchronizeInbox) hooks.synchronizeInbox();
+  if (mine >= 0) tabs->setCurrentIndex(mine);
+  twMainSelectionChange();
+}
+
+void MessagesTab::bSetFilterClick() {
+  tbFilterSet->setText(tbFilter->text());
+  twMainSelectionChange();
+}
