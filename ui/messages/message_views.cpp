@@ -17,8 +17,9 @@ FolderTreeView::FolderTreeView(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(1);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setAcceptDrops(true);
   setDragDropMode(QAbstractItemView::DropOnly);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   setDropIndicatorShown(true);
 }
 

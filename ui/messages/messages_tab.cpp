@@ -387,7 +387,7 @@ void MessagesTab::twMainSelectionDragDrop(QTreeWidgetItem* target) {
     lvMessages->setUpdatesEnabled(true);
   }
   if (!outcome.unreadable.empty())
-    Box(GetMsgText("msgError"), GetMsgText("msgMessageNotReadable") + " " + MessageDateCaption(outcome.unreadable),
+    Box(GetMsgText("msgError"), GetMsgText("msgStoredMessageUnreadable") + " " + MessageDateCaption(outcome.unreadable),
         platform::kBoxOk | platform::kBoxIconError);
   else if (outcome.writeFailed)
     Box(GetMsgText("msgError"), GetMsgText("msgMessagesNotChanged"), platform::kBoxOk | platform::kBoxIconError);
@@ -409,7 +409,7 @@ void MessagesTab::lvMessagesDblClick() {
   if (rows.empty()) return;
   TMessageType record;
   if (!ReadMessageRecord(RowMessageId(rows.front()), record)) {
-    Box(GetMsgText("msgError"), GetMsgText("msgMessageNotReadable") + " " + RowText(rows.front(), 0),
+    Box(GetMsgText("msgError"), GetMsgText("msgStoredMessageUnreadable") + " " + RowText(rows.front(), 0),
         platform::kBoxOk | platform::kBoxIconError);
     return;
   }
@@ -475,7 +475,7 @@ void MessagesTab::bResubmitClick() {
   const std::string caption = RowText(rows.front(), 0);
   TMessageType record;
   if (!ReadMessageRecord(id, record)) {
-    Box(GetMsgText("msgError"), GetMsgText("msgMessageNotReadable") + " " + caption,
+    Box(GetMsgText("msgError"), GetMsgText("msgStoredMessageUnreadable") + " " + caption,
         platform::kBoxOk | platform::kBoxIconError);
     return;
   }
@@ -504,7 +504,7 @@ void MessagesTab::bResubmitClick() {
     case ResubmitResult::Queued: ShowMsgChangeInList(id, msQueued, folders::kOutbox, ""); break;
     case ResubmitResult::Sending: refuseSending(); break;
     case ResubmitResult::Unreadable:
-      Box(GetMsgText("msgError"), GetMsgText("msgMessageNotReadable") + " " + caption,
+      Box(GetMsgText("msgError"), GetMsgText("msgStoredMessageUnreadable") + " " + caption,
           platform::kBoxOk | platform::kBoxIconError);
       break;
     case ResubmitResult::WriteFailed:

@@ -1,0 +1,241 @@
+// Listing a folder: the rows of exactly its key, newest first, the filter
+// on the first line only, the count line, captions from the ID, the fixed
+// folders by position, and the delivery reports merged into Sent.
+#include <QAction>
+#include <QLineEdit>
+
+#include "engine/queue/pass_lock.h"
+#include "tests/ui/messages/messages_fixture.h"
+#include "ui/controls/input_controls.h"
+#include "ui/messages/folder_listing.h"
+#include "ui/messages/message_rows.h"
+
+namespace {
+
+using platform::QStringToAnsi;
+
+TEST(MessageRows, DateCaptionFromTheId) {
+  EXPECT_EQ(MessageDateCaption("20261217103005000"), "2026/12/17 10:30:05.000");
+  EXPECT_EQ(MessageDateCaption("20261217103005999"), "2026/12/17 10:30:05.999");
+  EXPECT_EQ(MessageDateCaption("2026"), "2026");  // not an ID: shown as it is
+}
+
+TEST(MessageRows, NewFolderNamesCountOnAndCaseCounts) {
+  EXPECT_EQ(NewFolderName({"Messages", "Folders"}), "New");
+  EXPECT_EQ(NewFolderName({"Messages", "New"}), "New(1)");
+  EXPECT_EQ(NewFolderName({"New", "New(1)", "New(2)"}), "New(3)");
+  EXPECT_EQ(NewFolderName({"new", "NEW"}), "New");
+}
+
+TEST_F(MessagesTabTest, SentIsListedNewestFirstWithCaptionsAndCount) {
+  const std::string older = Add("20261217090000", "Sent", msSent, {"first"}, "ok");
+  const std::string newer = Add("20261217100000", "Sent", msSent, {"second"});
+  const std::string sameSecond = Add("20261217100000", "Sent", msSent, {"third"});
+  Add("20261217110000", "Inbox", msReceived);
+  Add("20261217120000", "Messages/Folders/", msSent);
+  Tab();
+  EXPECT_EQ(Tab().ListedKey(), "Sent");
+  EXPECT_EQ(Tab().twMainSelection->currentItem(), Node(kSentNode));
+  EXPECT_EQ(RowIds(), (std::vector<std::string>{sameSecond, newer, older}));
+  QTreeWidgetItem* first = Tab().lvMessages->topLevelItem(0);
+  EXPECT_EQ(Tab().lvMessages->currentItem(), first);
+  EXPECT_EQ(RowText(first, 0), "2026/12/17 10:00:00.001");
+  EXPECT_EQ(RowText(first, 1), "Ann");
+  EXPECT_EQ(RowText(first, 2), "Sent");
+  EXPECT_EQ(RowText(first, 4), "third");
+  EXPECT_EQ(RowText(Row(older), 3), "ok");
+  EXPECT_EQ(QStringToAnsi(Tab().lvMessages->headerItem()->text(0)), "Date            ");
+  EXPECT_EQ(Tab().lvMessages->columnWidth(4), 8 * 160);
+  EXPECT_EQ(Tab().lvMessages->columnWidth(5), 0);
+  EXPECT_EQ(Count(), "3 entries");
+}
+
+TEST_F(MessagesTabTest, PicturesShowTheImageTextAndEveryStateItsText) {
+  struct Case {
+    int state;
+    const char* text;
+  } cases[] = {{msQueued, "Queued"}, {msSending, "Sending"}, {msSent, "Sent"},
+               {msFailed, "Failed"}, {msReceived, "Received"}, {msConfirmed, "Delivered"}};
+  std::vector<std::string> ids;
+  for (const Case& c : cases) ids.push_back(Add("20261217100000", "Outbox", c.state, {"text"}));
+  const std::string picture = Add("20261217110000", "Outbox", msQueued, {"00FF00"}, "", mtPicture);
+  const std::string wap = Add("20261217110001", "Outbox", msQueued, {"/home/ann/tune.mid"}, "", mtWAPDownload);
+  Tab();
+  SelectNode(kOutboxNode);
+  for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(RowText(Row(ids[i]), 2), cases[i].text);
+  EXPECT_EQ(RowText(Row(picture), 4), "(image)");
+  EXPECT_EQ(RowText(Row(wap), 4), "/home/ann/tune.mid");
+}
+
+TEST_F(MessagesTabTest, FilterLooksAtTheFirstLineIgnoringCaseAndShowsInTheCount) {
+  const std::string hit = Add("20261217100000", "Sent", msSent, {"Meeting at NOON", "x"});
+  Add("20261217100001", "Sent", msSent, {"nothing", "noon only here"});
+  Tab();
+  Tab().tbFilter->setText("noon");
+  Tab().bSetFilter->click();
+  EXPECT_EQ(RowIds(), std::vector<std::string>{hit});
+  EXPECT_EQ(Count(), "1 entries   [Filter: noon]");
+  // The filter holds for every folder listed.
+  SelectNode(kInboxNode);
+  EXPECT_EQ(Count(), "0 entries   [Filter: noon]");
+  // Typed but not set: nothing changes; Enter sets it; an empty one removes it.
+  Tab().tbFilter->setText("");
+  SelectNode(kSentNode);
+  EXPECT_EQ(RowIds().size(), 1u);
+  emit Tab().tbFilter->returnPressed();
+  EXPECT_EQ(RowIds().size(), 2u);
+  EXPECT_EQ(Count(), "2 entries");
+}
+
+TEST_F(MessagesTabTest, UserFoldersListTheirTreePathAndTheRootKeepsTheList) {
+  WriteUserFolders();
+  const std::string work = Add("20261217100000", kWork, msSent);
+  const std::string q1 = Add("20261217100001", kQ1, msSent);
+  const std::string folders = Add("20261217100002", "Messages/Folders/", msSent);
+  Add("20261217100003", "messages/folders/work/", msSent);  // letter case counts
+  Tab();
+  ASSERT_EQ(Tab().twMainSelection->Nodes().size(), 10u);
+  SelectNode(6);
+  EXPECT_EQ(RowIds(), std::vector<std::string>{work});
+  EXPECT_TRUE(Tab().FolderPopupOn());
+  SelectNode(8);
+  EXPECT_EQ(RowIds(), std::vector<std::string>{q1});
+  SelectNode(kFoldersNode);
+  EXPECT_EQ(RowIds(), std::vector<std::string>{folders});
+  EXPECT_TRUE(Tab().FolderPopupOn());
+  SelectNode(kRootNode);
+  EXPECT_EQ(RowIds(), std::vector<std::string>{folders});
+  EXPECT_FALSE(Tab().FolderPopupOn());
+  SelectNode(kFailedNode);
+  EXPECT_FALSE(Tab().FolderPopupOn());
+}
+
+TEST_F(MessagesTabTest, FolderPopupOffersRenameAndDeleteOnlyForUserFolders) {
+  WriteUserFolders();
+  Tab();
+  SelectNode(kFoldersNode);
+  EXPECT_TRUE(Tab().FolderPopupOn());
+  EXPECT_FALSE(Tab().pmDelete->isVisible());
+  EXPECT_FALSE(Tab().pmRename->isVisible());
+  SelectNode(6);
+  EXPECT_TRUE(Tab().pmDelete->isVisible());
+  EXPECT_TRUE(Tab().pmRename->isVisible());
+}
+
+TEST_F(MessagesTabTest, PositionsNotTextsDecideWhichNodesListTheFixedFolders) {
+  ASSERT_TRUE(platform::ReplaceFileAtomically(
+      dir_->File("Folders.DB"), "Post\r\n\tEingang\r\n\tAusgang\r\n\tGesendet\r\n\tFehler\r\n\tOrdner\r\n\t\tSent\r\n"));
+  const std::string sent = Add("20261217100000", "Sent", msSent);
+  const std::string mine = Add("20261217100001", "Post/Ordner/Sent/", msSent);
+  Tab();
+  EXPECT_EQ(RowIds(), std::vector<std::string>{sent});  // "Gesendet" at position 3
+  SelectNode(6);
+  EXPECT_EQ(RowIds(), std::vector<std::string>{mine});
+}
+
+TEST_F(MessagesTabTest, DamagedFoldersFileGivesTheBuiltInTreeAndIsKept) {
+  const std::string damaged = "Messages\r\n\tInbox\r\n\t\t\tDeep\r\n";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(dir_->File("Folders.DB"), damaged));
+  Tab();
+  EXPECT_EQ(Tab().twMainSelection->Nodes().size(), 6u);
+  EXPECT_EQ(Tab().ListedKey(), "Sent");
+  EXPECT_EQ(dir_->Read("Folders.DB.ERR"), damaged);
+}
+
+TEST_F(MessagesTabTest, ColumnClickSortsAscendingFirstThenDescending) {
+  const std::string a = Add("20261217100000", "Sent", msSent, {"b"});
+  const std::string b = Add("20261217100001", "Sent", msSent, {"a"});
+  const std::string c = Add("20261217100002", "Sent", msSent, {"c"});
+  Tab();
+  EXPECT_EQ(RowIds(), (std::vector<std::string>{c, b, a}));
+  Tab().lvMessagesColumnClick(0);
+  EXPECT_EQ(RowIds(), (std::vector<std::string>{a, b, c}));
+  Tab().lvMessagesColumnClick(4);
+  EXPECT_EQ(RowIds(), (std::vector<std::string>{b, a, c}));
+  Tab().lvMessagesColumnClick(4);
+  EXPECT_EQ(RowIds(), (std::vector<std::string>{c, a, b}));
+  // A new listing is newest first again.
+  Tab().PageShown();
+  EXPECT_EQ(RowIds(), (std::vector<std::string>{c, b, a}));
+}
+
+TEST_F(MessagesTabTest, DeliveryReportsAreMergedIntoSentAndStoredByExactId) {
+  const std::string stamp = "2026/12/17 ";
+  struct Case {
+    const char* what;
+    std::string receipt;
+    int state;
+    std::string folder;
+    std::string added;  // what the result text gains, before the time
+  } cases[] = {
+      {"delivered", "ok MsgID=77", msConfirmed, "Sent", ", Delivered @ "},
+      {"refused, reason without its CR", "ok MsgID=78", msFailed, "Failed", ", Failed @ "},
+      {"a longer ID that ends alike", "ok MsgID=7", msSent, "Sent", ""},
+      {"no ID", "ok MsgID=", msSent, "Sent", ""},
+      {"no MsgID", "77", msSent, "Sent", ""},
+  };
+  page_ = "177:1:\n77:1:\n78:2:expired\r\n:1:\n77";
+  std::vector<std::string> ids;
+  for (const Case& c : cases) ids.push_back(Add("20261217100000", "Sent", msSent, {"x"}, c.receipt));
+  const std::string queued = Add("20261217100001", "Outbox", msQueued, {"x"}, "ok MsgID=77");
+  Tab();
+  EXPECT_EQ(reportFetches_, 1);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const Case& c = cases[i];
+    const TMessageType m = Stored(ids[i]);
+    EXPECT_EQ(m.Sent, c.state) << c.what;
+    EXPECT_EQ(m.Folder, c.folder) << c.what;
+    EXPECT_EQ(m.Receipt.substr(0, c.receipt.size() + c.added.size()), c.receipt + c.added) << c.what;
+    EXPECT_EQ(RowMessageState(Row(ids[i])), c.state) << c.what << ": still shown in this listing";
+  }
+  EXPECT_EQ(Stored(ids[1]).Receipt.substr(Stored(ids[1]).Receipt.size() - 9), ", expired");
+  EXPECT_NE(Stored(ids[0]).Receipt.find(stamp), std::string::npos);
+  EXPECT_EQ(Stored(queued).Sent, msQueued);
+  // The refused one has moved to Failed by the next listing.
+  Tab().PageShown();
+  EXPECT_EQ(Row(ids[1]), nullptr);
+  SelectNode(kFailedNode);
+  EXPECT_NE(Row(ids[1]), nullptr);
+}
+
+TEST_F(MessagesTabTest, DeliveryReportsAreFetchedOnlyForSentOnTheInternetLinkAndNeverWhileSending) {
+  Tab();
+  EXPECT_EQ(reportFetches_, 1);
+  SelectNode(kInboxNode);
+  SelectNode(kFailedNode);
+  EXPECT_EQ(reportFetches_, 1);
+  sending_ = true;
+  SelectNode(kSentNode);
+  EXPECT_EQ(reportFetches_, 1) << "the main window shows a pass at work";
+  sending_ = false;
+  {
+    OutboxPassLock pass(ApplicationDir);  // a pass of any process holds it
+    ASSERT_TRUE(pass.Held());
+    Tab().PageShown();
+    EXPECT_EQ(reportFetches_, 1) << "a pass holds the lock";
+  }
+  Tab().PageShown();
+  EXPECT_EQ(reportFetches_, 2);
+  SystemConfig.SMSCentral = "(Internet) Clickatell";  // no delivery reports
+  Tab().PageShown();
+  SystemConfig.SMSCentral = "(Internet) KZQ Software";
+  SystemConfig.LinkType = ltModem;
+  Tab().PageShown();
+  EXPECT_EQ(reportFetches_, 2);
+}
+
+TEST_F(MessagesTabTest, TreeIsWrittenAfterEveryFolderChangeWithCrLf) {
+  WriteUserFolders();
+  Tab();
+  SelectNode(kFoldersNode);
+  Tab().pmNewClick();
+  Tab().pmNewClick();
+  EXPECT_EQ(dir_->Read("Folders.DB"),
+            "Messages\r\n\tInbox\r\n\tOutbox\r\n\tSent\r\n\tFailed\r\n\tFolders\r\n\t\tWork\r\n\t\t\t2026\r\n"
+            "\t\t\t\tQ1\r\n\t\tHome\r\n\t\tNew\r\n\t\tNew(1)\r\n");
+  // Neither selected nor listed.
+  EXPECT_EQ(Tab().twMainSelection->currentItem(), Node(kFoldersNode));
+  EXPECT_EQ(Tab().ListedKey(), "Messages/Folders/");
+}
+
+}  // namespace

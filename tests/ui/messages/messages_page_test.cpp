@@ -1,0 +1,115 @@
+// The Messages tab inside the configuration window: the window's creation
+// lists Sent, its reports reach the page, Synchronize Inbox shows the
+// Terminal tab while it runs and is offered only with a phone port, a change
+// of language reaches the list, and closing the window writes the tree.
+#include <QTabWidget>
+
+#include "engine/phone/sms_receiver.h"
+#include "engine/queue/pass_lock.h"
+#include "engine/serial/serial_com.h"
+#include "tests/ui/messages/messages_fixture.h"
+#include "ui/config/config_form.h"
+#include "ui/config/config_windows.h"
+
+namespace {
+
+using platform::QStringToAnsi;
+
+class MessagesPageTest : public MessagesTabTest {
+ protected:
+  void SetUp() override {
+    MessagesTabTest::SetUp();
+    SystemConfig.LinkType = ltModem;  // no delivery-report request
+  }
+  void TearDown() override {
+    windows_.reset();
+    MessagesTabTest::TearDown();
+  }
+  ConfigForm& Config() {
+    if (!windows_) windows_ = std::make_unique<ConfigWindows>();
+    return windows_->Config();
+  }
+  MessagesTab& Page() { return *dynamic_cast<MessagesTab*>(Config().Page(ConfigForm::kMessages)); }
+  void Select(int index) { Page().twMainSelection->setCurrentItem(Page().twMainSelection->ItemAt(index)); }
+  std::unique_ptr<ConfigWindows> windows_;
+};
+
+TEST_F(MessagesPageTest, WindowCreationListsSentAndPassesTheQueuesReports) {
+  const std::string sent = Add("20261217100000", "Sent", msSent);
+  MessagesTab& page = Page();
+  EXPECT_EQ(page.objectName(), "TabMessages");
+  EXPECT_EQ(page.accessibleName(), "Messages");
+  EXPECT_EQ(page.ListedKey(), "Sent");
+  EXPECT_EQ(page.lvMessages->topLevelItemCount(), 1);
+  Config().ShowMsgChangeInList(sent, msFailed, "Failed", "no network");
+  EXPECT_EQ(page.lvMessages->topLevelItemCount(), 0);
+}
+
+TEST_F(MessagesPageTest, SynchronizeInboxShowsTheTerminalWhileItRunsThenListsAgain) {
+  SystemConfig.MobilePort = "/dev/ttyUSB0";
+  Config().TTab->setCurrentIndex(ConfigForm::kMessages);
+  Config().show();
+  MessagesTab& page = Page();
+  EXPECT_TRUE(page.bSynchronizeInbox->isEnabled());
+  int tabDuringSync = -1;
+  std::string stored;
+  page.hooks.synchronizeInbox = [&] {
+    tabDuringSync = Config().TTab->currentIndex();
+    stored = AddMessageToDB("20261217100000", "+4912345", {"from the phone"}, mtText, "Inbox");
+  };
+  Select(kInboxNode);
+  page.bSynchronizeInbox->click();
+  EXPECT_EQ(tabDuringSync, ConfigForm::kTerminal);
+  EXPECT_EQ(Config().TTab->currentIndex(), ConfigForm::kMessages);
+  ASSERT_EQ(page.lvMessages->topLevelItemCount(), 1);
+  EXPECT_EQ(RowMessageId(page.lvMessages->topLevelItem(0)), stored);
+}
+
+TEST_F(MessagesPageTest, SynchronizeInboxIsOfferedOnlyWithAPhonePort) {
+  SystemConfig.MobilePort = "(None)";
+  Config().TTab->setCurrentIndex(ConfigForm::kMessages);
+  Config().show();
+  EXPECT_FALSE(Page().bSynchronizeInbox->isEnabled());
+  // Without the program's receiver the default says so in the log.
+  Page().bSynchronizeInboxClick();
+  EXPECT_EQ(Config().TTab->currentIndex(), ConfigForm::kMessages);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(MessagesPageTest, SynchronizeInboxIsRefusedWhileASendHoldsTheLink) {
+  SystemConfig.MobilePort = "/dev/ttyUSB0";
+  TSerialCom link(0);
+  TSMSReceiver receiver(&link, 0);
+  SMSReceiver = &receiver;
+  OutboxPassLock pass(ApplicationDir);  // a pass of this or another process sends
+  ASSERT_TRUE(pass.Held());
+  Config().TTab->setCurrentIndex(ConfigForm::kMessages);
+  Page().bSynchronizeInboxClick();
+  SMSReceiver = nullptr;
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], GetMsgText("msgSerialLinkBusy"));
+  EXPECT_FALSE(link.IsOpen());
+  EXPECT_EQ(Config().TTab->currentIndex(), ConfigForm::kMessages);
+}
+
+TEST_F(MessagesPageTest, LanguageChangeReachesCaptionsStatesAndCount) {
+  Add("20261217100000", "Sent", msSent);
+  MessagesTab& page = Page();
+  Language->SetLanguage(2);
+  Config().TranslateListCaptions();
+  EXPECT_EQ(QStringToAnsi(page.lvMessages->headerItem()->text(0)).substr(0, 5), "Datum");
+  EXPECT_EQ(RowText(page.lvMessages->topLevelItem(0), 2), "Gesendet");
+  EXPECT_EQ(QStringToAnsi(page.sbPanel->text()), QStringToAnsi(QString("1 Einträge")));
+  EXPECT_EQ(QStringToAnsi(page.pmNew->text()), "&Neuer Ordner");
+}
+
+TEST_F(MessagesPageTest, ClosingTheWindowWritesTheTree) {
+  Page();
+  platform::RemoveFile(dir_->File("Folders.DB"));
+  Config().show();
+  Config().close();
+  EXPECT_EQ(LoadFolderTree(dir_->File("Folders.DB")).size(), 6u);
+  EXPECT_TRUE(platform::FileExists(dir_->File("Folders.DB")));
+}
+
+}  // namespace
