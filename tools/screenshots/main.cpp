@@ -15,6 +15,7 @@
 #include "common/language.h"
 #include "storage/databases.h"
 #include "tools/screenshots/config_shots.h"
+#include "tools/screenshots/messages_shots.h"
 #include "tools/screenshots/phone_shots.h"
 
 int main(int argc, char** argv) {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
 
   bool ok = ShootPhoneWindows(data, out);
   ok = ShootConfigurationWindows(out) && ok;
+  ok = ShootMessagesTab(out) && ok;
   delete Language;
   delete fDB;
   return ok ? 0 : 1;
