@@ -39,7 +39,8 @@ void MergeDeliveryReports(std::vector<TMessageType>& rows, const std::string& pa
     c.id = record.ID;
     c.onlyIn = msSent;
     c.state = record.Sent;
-    c.folder = record.Folder;
+    // The folder only when it changes: a move made meanwhile stays.
+    if (record.Folder != stored.Folder) c.folder = record.Folder;
     c.receipt = record.Receipt;
     changes.push_back(std::move(c));
     changedRows.push_back(i);
@@ -56,12 +57,20 @@ void MergeDeliveryReports(std::vector<TMessageType>& rows, const std::string& pa
   }
 }
 
+bool AwaitsReport(const TMessageType& record) {
+  return record.Sent == msSent && !GatewayMessageId(record.Receipt).empty();
+}
+
 }  // namespace
 
 std::vector<TMessageType> ListFolder(const std::string& folderKey, const std::string& filter,
-                                     const std::string& page, const std::string& stamp) {
+                                     const std::function<std::string()>& reportPage,
+                                     const std::string& stamp) {
   std::vector<TMessageType> rows = ReadFolderMessages(ReadAllMessages(), folderKey, filter);
-  if (!page.empty()) MergeDeliveryReports(rows, page, stamp);
+  if (reportPage && std::any_of(rows.begin(), rows.end(), AwaitsReport)) {
+    const std::string page = reportPage();
+    if (!page.empty()) MergeDeliveryReports(rows, page, stamp);
+  }
   // By the date caption, as a click on that column compares: newest first.
   std::vector<std::pair<std::string, size_t>> order;
   order.reserve(rows.size());

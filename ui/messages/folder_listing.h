@@ -5,6 +5,7 @@
 // folder first. The merge is stored in one write that changes a record only
 // while it is still msSent, so a record another process changed meanwhile
 // keeps its change and is shown as stored.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ bool DeliveryReportsWanted(const std::string& folderKey, bool passRunning);
 bool OutboxPassRunning();
 
 // The records of the folder under filter, sorted by their date caption
-// newest first. page is the delivery-report page ("" for none); stamp the
-// time the merge writes into a result text ("yyyy/mm/dd hh:nn:ss").
+// newest first. reportPage gives the delivery-report page ("" for none); it
+// is asked only when a listed record was sent with a gateway message ID, so
+// a listing with nothing to confirm makes no request. stamp is the time the
+// merge writes into a result text ("yyyy/mm/dd hh:nn:ss").
 std::vector<TMessageType> ListFolder(const std::string& folderKey, const std::string& filter,
-                                     const std::string& page, const std::string& stamp);
+                                     const std::function<std::string()>& reportPage,
+                                     const std::string& stamp);

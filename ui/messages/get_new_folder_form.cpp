@@ -19,6 +19,7 @@
 TfGetNewFolder::TfGetNewFolder(QWidget* parent) : QDialog(parent) {
   setObjectName("fGetNewFolder");
   setWindowTitle("Folder name");
+  setAccessibleName("Folder name");
   setModal(true);
   tbFolderName = new TKZQEdit(this);
   tbFolderName->setObjectName("tbFolderName");

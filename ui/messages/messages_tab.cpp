@@ -110,6 +110,7 @@ MessagesTab::MessagesTab(ColumnSortSigns& signs, QWidget* parent) : QWidget(pare
 
   PopupMenuFolder = new QMenu(this);
   PopupMenuFolder->setObjectName("PopupMenuFolder");
+  PopupMenuFolder->setAccessibleName("Folder");
   pmNew = PopupItem(PopupMenuFolder, "pmNew", "&New folder");
   pmDelete = PopupItem(PopupMenuFolder, "pmDelete", "&Delete folder");
   pmRename = PopupItem(PopupMenuFolder, "pmRename", "&Rename folder");
@@ -228,12 +229,12 @@ void MessagesTab::ListMessages(const std::string& folderKey) {
   SetListColumns(lvMessages, MessageListCaptions());
   lvMessages->clear();
   listedKey_ = folderKey;
-  std::string page;
-  if (folderKey == folders::kSent && SystemConfig.LinkType == ltInternet) {
+  const auto reportPage = [this, &folderKey] {
     const bool sending = (hooks.sending && hooks.sending()) || OutboxPassRunning();
-    if (DeliveryReportsWanted(folderKey, sending) && hooks.deliveryReports) page = hooks.deliveryReports();
-  }
-  const std::vector<TMessageType> records = ListFolder(folderKey, Filter(), page, NowStamp());
+    const bool wanted = DeliveryReportsWanted(folderKey, sending) && hooks.deliveryReports;
+    return wanted ? hooks.deliveryReports() : std::string();
+  };
+  const std::vector<TMessageType> records = ListFolder(folderKey, Filter(), reportPage, NowStamp());
   QList<QTreeWidgetItem*> rows;
   rows.reserve(static_cast<qsizetype>(records.size()));
   for (const TMessageType& record : records) {

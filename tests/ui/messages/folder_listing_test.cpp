@@ -199,7 +199,13 @@ TEST_F(MessagesTabTest, DeliveryReportsAreMergedIntoSentAndStoredByExactId) {
 }
 
 TEST_F(MessagesTabTest, DeliveryReportsAreFetchedOnlyForSentOnTheInternetLinkAndNeverWhileSending) {
+  // Nothing in Sent awaits a report: no request at all.
+  Add("20261217090000", "Sent", msSent, {"x"}, "Message sent");
+  Add("20261217090001", "Sent", msConfirmed, {"x"}, "ok MsgID=5, Delivered");
   Tab();
+  EXPECT_EQ(reportFetches_, 0);
+  Add("20261217100000", "Sent", msSent, {"x"}, "ok MsgID=77");
+  Tab().PageShown();
   EXPECT_EQ(reportFetches_, 1);
   SelectNode(kInboxNode);
   SelectNode(kFailedNode);
