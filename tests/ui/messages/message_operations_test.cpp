@@ -1,7 +1,9 @@
 // Moving, deleting, resubmitting and showing messages: every operation takes
 // the record's ID and state from the row's item data, stops at a record it
 // cannot read or one being sent, and never writes a stale or empty record.
+#include <QItemSelectionModel>
 #include <QMimeData>
+#include <memory>
 #include <QDropEvent>
 
 #include "engine/queue/outbox_store.h"
@@ -17,11 +19,11 @@ using platform::kIdYes;
 
 // Sends a drag-move and, when it is accepted, a drop of message rows onto the
 // tree at the node's place; true when the drop was accepted.
-bool DropOn(FolderTreeView* tree, QTreeWidgetItem* node) {
+bool DropOn(FolderTreeView* tree, QTreeWidgetItem* node, const QByteArray& ids = "x\n") {
   QApplication::processEvents();  // laid out, so the node has its place
   const QPointF at = tree->visualItemRect(node).center();
   QMimeData data;
-  data.setData(kMessageRowsMime, "x\n");
+  data.setData(kMessageRowsMime, ids);
   QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(tree->viewport(), &enter);
   QDragMoveEvent move(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -59,7 +61,13 @@ TEST_F(MessagesTabTest, DroppedRowsMoveToTheFolderAndAQueuedOneIsStillSent) {
   Tab().show();
   SelectNode(kOutboxNode);
   SelectRows({c, a});
-  ASSERT_TRUE(DropOn(Tab().twMainSelection, Node(8)));
+  // What a drag of the selected rows carries: their IDs.
+  QTreeWidget* list = Tab().lvMessages;
+  std::unique_ptr<QMimeData> dragged(list->model()->mimeData(list->selectionModel()->selectedRows()));
+  ASSERT_TRUE(dragged->hasFormat(kMessageRowsMime));
+  const QByteArray ids = dragged->data(kMessageRowsMime);
+  EXPECT_TRUE(ids == QByteArray::fromStdString(c + "\n" + a + "\n") || ids == QByteArray::fromStdString(a + "\n" + c + "\n"));
+  ASSERT_TRUE(DropOn(Tab().twMainSelection, Node(8), ids));
   EXPECT_EQ(RowIds(), std::vector<std::string>{b});
   EXPECT_EQ(Count(), "1 entries");
   for (const std::string& id : {a, c}) {
