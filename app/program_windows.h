@@ -2,15 +2,18 @@
 // The program-wide windows of an interactive run, made once at start-up in a
 // fixed order and owned here, and the wiring between them: the phone window's
 // keys open the send dialog and the about box, the send queue's status goes
-// to the phone's display. The configuration window joins through
-// showConfiguration/closeConfiguration when it exists.
+// to the phone's display, the System key opens the configuration window,
+// which reaches the phone through its own hooks.
 #include <functional>
 #include <memory>
 
 #include "engine/queue/send_queue.h"
+#include "ui/config/config_windows.h"
 #include "ui/main/about_form.h"
 #include "ui/main/main_form.h"
+#include "ui/outbox_reports.h"
 #include "ui/send/send_form.h"
+#include "ui/status/status_form.h"
 
 class ProgramWindows {
  public:
@@ -20,8 +23,9 @@ class ProgramWindows {
   ProgramWindows& operator=(const ProgramWindows&) = delete;
 
   // The send queue's status goes to the display; the send dialog reports
-  // what it queues to the same place as the queue does.
-  void Connect(SendQueue& queue, MsgChangeObserver& reports);
+  // what it queues to the same place as the queue does, and both reach the
+  // configuration window's message list.
+  void Connect(SendQueue& queue, OutboxReports& reports);
   // Shows the phone; its first activation does the visible start-up.
   void Show();
 
@@ -30,5 +34,7 @@ class ProgramWindows {
  private:
   std::unique_ptr<MainForm> mainForm_;
   std::unique_ptr<SendForm> sendForm_;
+  std::unique_ptr<ConfigWindows> config_;
   std::unique_ptr<AboutForm> about_;
+  std::unique_ptr<StatusForm> status_;
 };

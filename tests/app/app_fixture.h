@@ -67,6 +67,7 @@ class AppTest : public ::testing::Test {
     c.MobilePhoneSpeed = "9600";
     c.CommPort = commPort;
     c.CharacterSet = characterSet;
+    c.FirstRun = 1;  // set up already: an interactive run shows no wizard
     if (DBKeyExists(fDB->DBConfiguration, kSystemConfigKey))
       ASSERT_EQ(DBUpdateRecord(fDB->DBConfiguration, kSystemConfigKey, c), DBResult::Done);
     else

@@ -187,6 +187,9 @@ void SettingsTab::SelectLanguage(int index) { cbLanguage->setCurrentIndex(index)
 
 void SettingsTab::FillPage() {
   filling_ = true;
+  // The window is made at start-up: filling it never changes the configured
+  // centre the program sends through (the link's radio below narrows the list).
+  const std::string configured = SystemConfig.SMSCentral;
   // Step 3 on: the language list was filled by the window's translation.
   cbLanguage->setCurrentIndex(SystemConfig.Language);
   DBCheckChanged(fDB->DBSkins);
@@ -202,6 +205,7 @@ void SettingsTab::FillPage() {
   DBCheckChanged(fDB->DBPagerService);
   const std::vector<std::string> services = fDB->DBPagerService.GetRecordList();
   FillCentreList(services, services.empty() ? -1 : 0);
+  SystemConfig.SMSCentral = configured;
   cbSMSCentral->SetText(AnsiToQString(SystemConfig.SMSCentral));
   const std::vector<std::string> ports = settings::PortChoices(SystemPorts());
   SetItems(cbComPort, ports);
