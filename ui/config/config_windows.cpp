@@ -1,5 +1,6 @@
 #include "ui/config/config_windows.h"
 
+#include "ui/addressbook/address_book_windows.h"
 #include "ui/config/config_form.h"
 #include "ui/config/service_details_form.h"
 #include "ui/messages/messages_tab.h"
@@ -8,7 +9,8 @@
 ConfigWindows::ConfigWindows()
     : serviceDialog_(std::make_unique<TfSMSDetails>()),
       config_(std::make_unique<ConfigForm>(*serviceDialog_)),
-      wizard_(std::make_unique<QuickSetupForm>()) {
+      wizard_(std::make_unique<QuickSetupForm>()),
+      addressBook_(std::make_unique<AddressBookWindows>(*config_)) {
   auto* messages = new MessagesTab(config_->Signs());
   messages->hooks.sending = [config = config_.get()] { return config->hooks.sending && config->hooks.sending(); };
   config_->SetTabPage(ConfigForm::kMessages, messages);

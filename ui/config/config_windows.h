@@ -5,6 +5,7 @@
 // below; they reach the main window through ConfigForm::hooks.
 #include <memory>
 
+class AddressBookWindows;
 class ConfigForm;
 class QuickSetupForm;
 class TfSMSDetails;
@@ -31,9 +32,11 @@ class ConfigWindows {
   TfSMSDetails& ServiceDialog() { return *serviceDialog_; }
   ConfigForm& Config() { return *config_; }
   QuickSetupForm& Wizard() { return *wizard_; }
+  AddressBookWindows& AddressBook() { return *addressBook_; }
 
  private:
   std::unique_ptr<TfSMSDetails> serviceDialog_;
   std::unique_ptr<ConfigForm> config_;
   std::unique_ptr<QuickSetupForm> wizard_;
+  std::unique_ptr<AddressBookWindows> addressBook_;  // its pages belong to config_
 };

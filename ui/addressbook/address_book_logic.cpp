@@ -1,0 +1,81 @@
+#include "ui/addressbook/address_book_logic.h"
+
+#include <algorithm>
+
+#include "common/language.h"
+#include "common/text_helpers.h"
+
+namespace addressbook {
+
+std::vector<std::string> AddressListCaptions() {
+  return {PadTextRight(GetMsgText("m136"), ' ', TAddressBook::kNameSize),
+          PadTextRight(GetMsgText("m137"), ' ', TAddressBook::kNumberSize), ""};
+}
+
+std::vector<std::string> AddressRowTexts(const TAddressBook& entry) { return {entry.Name, entry.Number, ""}; }
+
+std::string CountText(int rows) { return std::to_string(rows) + " " + GetMsgText("m026"); }
+
+std::string CheckAddressForm(const AddressForm& form, bool doubleZeroAccepted,
+                             const std::function<bool(const std::string&)>& keyExists) {
+  if (form.name.empty()) return "m005";
+  // The name becomes the record's key: refused here, it never reaches the store.
+  if (!DBKeyAcceptable(LeftText(form.name, TAddressBook::kNameSize))) return "msgBadEntryName";
+  if (form.number.empty()) return "m006";
+  if (!doubleZeroAccepted && form.number.compare(0, 2, "00") == 0) return "m066";
+  if (form.isNew) return keyExists(form.name) ? "m012" : "";
+  // Letter case counts: a name that differs only in case finds the entry
+  // itself, and is refused as taken.
+  if (form.name != form.oldName && keyExists(form.name)) return "m012";
+  return "";
+}
+
+TAddressBook AddressRecord(const AddressForm& form) {
+  TAddressBook entry;
+  entry.Name = LeftText(form.name, TAddressBook::kNameSize);
+  entry.Number = LeftText(form.number, TAddressBook::kNumberSize);
+  return entry;
+}
+
+bool IsPhoneChoice(int choice) { return choice >= kImportPhoneMemory && choice <= kExportSimCard; }
+
+bool ChangesAddressBook(int choice) {
+  return choice == kImportPhoneMemory || choice == kImportSimCard || choice == kImportFile;
+}
+
+std::string ImportProblemsText(const std::vector<AddressFileProblem>& problems, size_t mostLines) {
+  std::string text = GetMsgText("msgImportRefused");
+  const size_t shown = std::min(problems.size(), mostLines);
+  for (size_t i = 0; i < shown; ++i)
+    text += "\n" + ReplaceAll(GetMsgText(problems[i].key), "%d", std::to_string(problems[i].line));
+  if (problems.size() > shown)
+    text += "\n" + ReplaceAll(GetMsgText("msgImportMoreProblems"), "%d", std::to_string(problems.size() - shown));
+  return text;
+}
+
+std::string ImportedText(size_t count) { return std::to_string(count) + " " + GetMsgText("msgEntriesImported"); }
+
+std::string ExportedText(size_t count) { return std::to_string(count) + " " + GetMsgText("m072"); }
+
+std::string ListNames(std::vector<std::string> lists) {
+  std::sort(lists.begin(), lists.end(),
+            [](const std::string& a, const std::string& b) { return UpperText(a) < UpperText(b); });
+  lists.erase(std::unique(lists.begin(), lists.end(),
+                          [](const std::string& a, const std::string& b) { return SameText(a, b); }),
+              lists.end());
+  std::string text;
+  for (const std::string& list : lists) text += (text.empty() ? "" : ", ") + list;
+  return text;
+}
+
+std::string DeleteQuestion(const std::vector<std::string>& names, const std::vector<std::string>& lists) {
+  std::string text = names.size() == 1 ? GetMsgText("m001") + names.front() + "]" : GetMsgText("m188");
+  if (!lists.empty()) text += "\n\n" + GetMsgText("msgDeleteListMember") + " " + ListNames(lists);
+  return text;
+}
+
+std::string RenameQuestion(const std::vector<std::string>& lists) {
+  return GetMsgText("msgRenameListMember") + " " + ListNames(lists);
+}
+
+}  // namespace addressbook

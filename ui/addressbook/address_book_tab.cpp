@@ -1,0 +1,304 @@
+#include "ui/addressbook/address_book_tab.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/session_log.h"
+#include "common/system_helpers.h"
+#include "engine/phone/sms_receiver.h"
+#include "engine/phone/status_window.h"
+#include "platform/core/file_util.h"
+#include "platform/qt_text.h"
+#include "platform/ui_services.h"
+#include "storage/address_book.h"
+#include "storage/databases.h"
+#include "storage/message_store.h"
+#include "ui/addressbook/address_book_logic.h"
+#include "ui/addressbook/address_details_form.h"
+#include "ui/addressbook/import_form.h"
+#include "ui/config/list_operations.h"
+
+namespace {
+
+using namespace addressbook;
+
+// A path of the system's encoding as a text of the page in force.
+std::string PathText(const std::string& path) { return platform::Utf8ToAnsi(path); }
+
+}  // namespace
+
+AddressBookTab::AddressBookTab(ColumnSortSigns& signs, TfAddressDetails& dialog, TImportForm& importForm,
+                               QWidget* parent)
+    : QWidget(parent), signs_(signs), dialog_(dialog), importForm_(importForm) {
+  setObjectName("TabAddressBook");
+  lvAddressBook = new QTreeWidget(this);
+  lvAddressBook->setObjectName("lvAddressBook");
+  lvAddressBook->setAccessibleName("Address book");
+  lvAddressBook->setRootIsDecorated(false);
+  lvAddressBook->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lvAddressBook->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvAddressBook->setSortingEnabled(false);
+  lvAddressBook->header()->setSectionsClickable(true);
+  lvAddressBook->installEventFilter(this);
+  sbAddressStatus = new QStatusBar(this);
+  sbAddressStatus->setObjectName("sbAddressStatus");
+  sbAddressStatus->setSizeGripEnabled(false);
+  sbAddressStatus->setAccessibleName("Number of entries");
+  sbPanel = new QLabel(sbAddressStatus);
+  sbPanel->setAccessibleName("Number of entries");
+  sbAddressStatus->addWidget(sbPanel, 1);
+  auto* buttons = new QWidget(this);  // unnamed: its buttons belong to the tab
+  auto button = [buttons](const char* name, const char* caption) {
+    auto* b = new QPushButton(caption, buttons);
+    b->setObjectName(name);
+    return b;
+  };
+  bNewAddress = button("bNewAddress", "&New");
+  bEditAddress = button("bEditAddress", "&Edit");
+  bDeleteAddress = button("bDeleteAddress", "&Delete");
+  bImportAddresses = button("bImportAddresses", "&Import/Export");
+  auto* row = new QHBoxLayout(buttons);
+  row->setContentsMargins(0, 0, 0, 0);
+  for (QPushButton* b : {bNewAddress, bEditAddress, bDeleteAddress, bImportAddresses}) row->addWidget(b);
+  row->addStretch();
+  auto* page = new QVBoxLayout(this);
+  page->addWidget(lvAddressBook, 1);
+  page->addWidget(sbAddressStatus);
+  page->addWidget(buttons);
+
+  phoneSync = [](int syncType, void* owner) {
+    if (!SMSReceiver) {
+      SessionLog(0, "The phone link is not made in this run: the phone book was not copied");
+      return false;
+    }
+    return SMSReceiver->SynchronizeAddressbookWithMobile(SystemConfig.MobilePort, SystemConfig.MobilePhoneSpeed,
+                                                         "", syncType, owner);
+  };
+
+  connect(bNewAddress, &QPushButton::clicked, this, &AddressBookTab::bNewAddressClick);
+  connect(bEditAddress, &QPushButton::clicked, this, &AddressBookTab::bEditAddressClick);
+  connect(bDeleteAddress, &QPushButton::clicked, this, &AddressBookTab::bDeleteAddressClick);
+  connect(bImportAddresses, &QPushButton::clicked, this, &AddressBookTab::bImportAddressesClick);
+  connect(lvAddressBook, &QTreeWidget::itemSelectionChanged, this, &AddressBookTab::lvAddressBookChange);
+  connect(lvAddressBook->header(), &QHeaderView::sectionClicked, this, &AddressBookTab::lvAddressBookColumnClick);
+  connect(lvAddressBook, &QTreeWidget::itemDoubleClicked, this, [this] { lvAddressBookDblClick(); });
+  SetListColumns(lvAddressBook, AddressListCaptions());
+  ShowCount();
+  lvAddressBookChange();
+}
+
+void AddressBookTab::TranslateListCaptions() { SetListColumns(lvAddressBook, AddressListCaptions()); }
+
+void AddressBookTab::ShowCount() {
+  sbPanel->setText(platform::AnsiToQString(CountText(lvAddressBook->topLevelItemCount())));
+}
+
+void AddressBookTab::ListAddressBook() {
+  SetListColumns(lvAddressBook, AddressListCaptions());
+  lvAddressBook->clear();
+  // The file read as text once: a list of 999 entries costs no record reads.
+  const std::vector<std::string> lines = DBRecordLines(ApplicationDir + kAddressFile);
+  size_t position = 0;
+  try {
+    while (auto record = ParseDBRecord(lines, position, "AddressDB")) {
+      const TAddressBook& entry = std::get<TAddressBook>(*record);
+      AddListRow(lvAddressBook, AddressRowTexts(entry), entry.Name);
+    }
+  } catch (const std::exception& e) {
+    SessionLog(0, GetMsgText("msgDatabaseUnreadable") + " " + kAddressFile + ": " + e.what());
+  }
+  SortList(lvAddressBook, 1);
+  if (lvAddressBook->topLevelItemCount() > 0) lvAddressBook->setCurrentItem(lvAddressBook->topLevelItem(0));
+  ShowCount();
+  lvAddressBookChange();
+}
+
+void AddressBookTab::lvAddressBookChange() {
+  bEditAddress->setEnabled(lvAddressBook->selectedItems().size() == 1);
+}
+
+void AddressBookTab::lvAddressBookColumnClick(int column) {
+  SortByColumnClick(lvAddressBook, signs_, kAddressBookSigns, column);
+}
+
+void AddressBookTab::lvAddressBookDblClick() {
+  if (bEditAddress->isEnabled()) bEditAddressClick();
+}
+
+bool AddressBookTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lvAddressBook && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Insert) {
+      bNewAddressClick();
+      return true;
+    }
+    if (key == Qt::Key_Delete) {
+      bDeleteAddressClick();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void AddressBookTab::bNewAddressClick() {
+  lvAddressBook->clearSelection();
+  dialog_.ShowAddressDetails("", "", 0);
+  const std::string name = dialog_.AddressDetailsResult();
+  if (name.empty()) return;
+  TAddressBook entry;
+  entry.Name = name;
+  DBGetRecord(fDB->DBAddressBook, name, entry);
+  // At the end, not in sorted place, until the next listing.
+  QTreeWidgetItem* row = AddListRow(lvAddressBook, AddressRowTexts(entry), entry.Name);
+  ShowCount();
+  lvAddressBook->setCurrentItem(row);
+  lvAddressBook->scrollToItem(row);
+}
+
+void AddressBookTab::bEditAddressClick() {
+  const QList<QTreeWidgetItem*> selected = lvAddressBook->selectedItems();
+  if (selected.isEmpty()) {
+    platform::Ui().Beep();
+    return;
+  }
+  QTreeWidgetItem* row = selected.front();
+  dialog_.ShowAddressDetails(RowKey(row), RowText(row, 1), 1);
+  const std::string name = dialog_.AddressDetailsResult();
+  if (name.empty()) return;
+  TAddressBook entry;
+  entry.Name = name;
+  DBGetRecord(fDB->DBAddressBook, name, entry);
+  SetListRow(row, AddressRowTexts(entry), entry.Name);
+}
+
+void AddressBookTab::bDeleteAddressClick() {
+  QList<QTreeWidgetItem*> selected = lvAddressBook->selectedItems();
+  if (selected.isEmpty()) {
+    platform::Ui().Beep();
+    return;
+  }
+  // In list order.
+  std::sort(selected.begin(), selected.end(), [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+    return lvAddressBook->indexOfTopLevelItem(a) < lvAddressBook->indexOfTopLevelItem(b);
+  });
+  std::vector<std::string> names, lists;
+  try {
+    for (QTreeWidgetItem* row : selected) {
+      names.push_back(RowKey(row));
+      for (const std::string& list : ContactListsNaming(names.back())) lists.push_back(list);
+    }
+  } catch (const std::exception& e) {
+    SessionLog(0, GetMsgText("msgDatabaseUnreadable") + " " + kContactListFile + ": " + e.what());
+    return;
+  }
+  if (platform::Ui().MessageBox(window(), GetMsgText("m002"), DeleteQuestion(names, lists),
+                                platform::kBoxOkCancel | platform::kBoxIconWarning,
+                                SystemConfig.Language + 1) != platform::kIdOk)
+    return;
+  int lastPosition = 0;
+  for (QTreeWidgetItem* row : selected) {
+    const std::string name = RowKey(row);
+    try {
+      DBDeleteRecord(fDB->DBAddressBook, name);
+      // No list keeps a member that resolves to nothing.
+      bool written = true;
+      RenameContactListMember(name, "", &written);
+      if (!written) SessionLog(0, GetMsgText("msgCouldNotAddEntry") + " " + kContactListFile);
+    } catch (const std::exception& e) {
+      SessionLog(0, GetMsgText("msgCouldNotAddEntry") + " " + name + ": " + e.what());
+      break;
+    }
+    lastPosition = lvAddressBook->indexOfTopLevelItem(row);
+    delete row;
+  }
+  const int count = lvAddressBook->topLevelItemCount();
+  if (count > 0) lvAddressBook->setCurrentItem(lvAddressBook->topLevelItem(std::clamp(lastPosition - 1, 0, count - 1)));
+  ShowCount();
+  lvAddressBookChange();
+}
+
+bool AddressBookTab::Ask(const std::string& textKey) {
+  return platform::Ui().MessageBox(window(), GetMsgText("msgImportExport"), GetMsgText(textKey),
+                                   platform::kBoxOkCancel | platform::kBoxIconWarning,
+                                   SystemConfig.Language + 1) == platform::kIdOk;
+}
+
+void AddressBookTab::Tell(const std::string& text, unsigned icon) {
+  platform::Ui().MessageBox(window(), GetMsgText("msgImportExport"), text, platform::kBoxOk | icon,
+                            SystemConfig.Language + 1);
+}
+
+void AddressBookTab::bImportAddressesClick() {
+  if (!importForm_.Execute()) return;
+  RunImportExport(importForm_.ImportExportChoice());
+}
+
+void AddressBookTab::RunImportExport(int choice) {
+  if ((choice == kExportPhoneMemory || choice == kExportSimCard) && !Ask("m061")) return;
+  if (choice == kImportFile && !Ask("m071")) return;
+  if (IsPhoneChoice(choice) && phoneSync) phoneSync(choice, window());
+  if (choice == kImportFile) ImportFile();
+  if (choice == kExportFile) ExportFile();
+  if (ChangesAddressBook(choice)) ListAddressBook();
+}
+
+void AddressBookTab::ImportFile() {
+  const std::string path = SelectOpenFile(kAddressFileFilter, "");
+  if (path.empty()) return;
+  if (statusWindow_) statusWindow_->Show();
+  auto mark = [this] {
+    if (statusWindow_) statusWindow_->Mark();
+  };
+  auto refuse = [this](const std::string& text, unsigned icon) {
+    if (statusWindow_) statusWindow_->Close();
+    SessionLog(0, text);
+    Tell(text, icon);
+  };
+  // The whole file is read and checked before anything changes.
+  std::string bytes;
+  const platform::ReadResult read =
+      platform::ReadRegularFile(path, bytes, platform::Links::Follow, kMostImportBytes);
+  if (read == platform::ReadResult::TooLarge)
+    return refuse(GetMsgText("msgImportTooLarge") + " " + PathText(path), platform::kBoxIconError);
+  if (read != platform::ReadResult::Ok)
+    return refuse(GetMsgText("msgImportNotRead") + " " + PathText(platform::LastFileError()),
+                  platform::kBoxIconError);
+  mark();
+  const AddressFileRead file = ReadAddressBookText(bytes);
+  mark();
+  if (!file.problems.empty()) return refuse(ImportProblemsText(file.problems), platform::kBoxIconWarning);
+  // One write replaces the book: a refused write leaves the old one whole.
+  if (ReplaceAddressBook(file.entries) != DBResult::Done)
+    return refuse(GetMsgText("msgAddressBookNotWritten"), platform::kBoxIconError);
+  mark();
+  if (statusWindow_) statusWindow_->Close();
+  Tell(ImportedText(file.entries.size()), platform::kBoxIconInformation);
+}
+
+void AddressBookTab::ExportFile() {
+  const std::string path = SelectSaveFile(kAddressFileFilter, "", "csv", GetMsgText("msgImportExport"));
+  if (path.empty()) return;
+  std::vector<TAddressBook> entries;
+  try {
+    entries = ReadAddressBook();
+  } catch (const std::exception& e) {
+    const std::string text = GetMsgText("msgDatabaseUnreadable") + " " + kAddressFile + ": " + e.what();
+    SessionLog(0, text);
+    return Tell(text, platform::kBoxIconError);
+  }
+  if (!platform::ReplaceFileAtomically(path, AddressBookText(entries))) {
+    const std::string text = GetMsgText("msgExportNotWritten") + " " + PathText(platform::LastFileError());
+    SessionLog(0, text);
+    return Tell(text, platform::kBoxIconError);
+  }
+  Tell(ExportedText(entries.size()), platform::kBoxIconInformation);
+}

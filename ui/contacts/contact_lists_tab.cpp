@@ -1,0 +1,187 @@
+#include "ui/contacts/contact_lists_tab.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/globals.h"
+#include "common/language.h"
+#include "common/session_log.h"
+#include "platform/qt_text.h"
+#include "platform/ui_services.h"
+#include "storage/databases.h"
+#include "storage/message_store.h"
+#include "ui/addressbook/address_book_logic.h"
+#include "ui/config/list_operations.h"
+#include "ui/contacts/contact_list_form.h"
+#include "ui/contacts/contact_list_logic.h"
+
+ContactListsTab::ContactListsTab(ColumnSortSigns& signs, TfContactList& editor, QWidget* parent)
+    : QWidget(parent), signs_(signs), editor_(editor) {
+  setObjectName("TabContactList");
+  lvContactList = new QTreeWidget(this);
+  lvContactList->setObjectName("lvContactList");
+  lvContactList->setAccessibleName("Contact lists");
+  lvContactList->setRootIsDecorated(false);
+  lvContactList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lvContactList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvContactList->setSortingEnabled(false);
+  lvContactList->header()->setSectionsClickable(true);
+  lvContactList->installEventFilter(this);
+  sbContactListStatus = new QStatusBar(this);
+  sbContactListStatus->setObjectName("sbContactListStatus");
+  sbContactListStatus->setSizeGripEnabled(false);
+  sbContactListStatus->setAccessibleName("Number of entries");
+  sbPanel = new QLabel(sbContactListStatus);
+  sbPanel->setAccessibleName("Number of entries");
+  sbContactListStatus->addWidget(sbPanel, 1);
+  auto* buttons = new QWidget(this);  // unnamed: its buttons belong to the tab
+  auto button = [buttons](const char* name, const char* caption) {
+    auto* b = new QPushButton(caption, buttons);
+    b->setObjectName(name);
+    return b;
+  };
+  bNewContactList = button("bNewContactList", "&New");
+  bEditContactList = button("bEditContactList", "&Edit");
+  bDeleteContactList = button("bDeleteContactList", "&Delete");
+  auto* row = new QHBoxLayout(buttons);
+  row->setContentsMargins(0, 0, 0, 0);
+  for (QPushButton* b : {bNewContactList, bEditContactList, bDeleteContactList}) row->addWidget(b);
+  row->addStretch();
+  auto* page = new QVBoxLayout(this);
+  page->addWidget(lvContactList, 1);
+  page->addWidget(sbContactListStatus);
+  page->addWidget(buttons);
+
+  connect(bNewContactList, &QPushButton::clicked, this, &ContactListsTab::bNewContactListClick);
+  connect(bEditContactList, &QPushButton::clicked, this, &ContactListsTab::bEditContactListClick);
+  connect(bDeleteContactList, &QPushButton::clicked, this, &ContactListsTab::bDeleteContactListClick);
+  connect(lvContactList, &QTreeWidget::itemSelectionChanged, this, &ContactListsTab::lvContactListChange);
+  connect(lvContactList->header(), &QHeaderView::sectionClicked, this, &ContactListsTab::lvContactListColumnClick);
+  connect(lvContactList, &QTreeWidget::itemDoubleClicked, this, [this] { lvContactListDblClick(); });
+  SetListColumns(lvContactList, contactlists::ContactListCaptions());
+  ShowCount();
+  lvContactListChange();
+}
+
+void ContactListsTab::TranslateListCaptions() { SetListColumns(lvContactList, contactlists::ContactListCaptions()); }
+
+void ContactListsTab::ShowCount() {
+  sbPanel->setText(platform::AnsiToQString(addressbook::CountText(lvContactList->topLevelItemCount())));
+}
+
+void ContactListsTab::SetRow(QTreeWidgetItem* row, const std::string& name) {
+  TContactListInit list;
+  list.ListName = name;
+  DBGetRecord(fDB->ContactListDB, name, list);
+  SetListRow(row, contactlists::ContactListRowTexts(list.ListName, list.NbrMembers), list.ListName);
+}
+
+void ContactListsTab::ListContactLists() {
+  SetListColumns(lvContactList, contactlists::ContactListCaptions());
+  lvContactList->clear();
+  const std::vector<std::string> lines = DBRecordLines(ApplicationDir + kContactListFile);
+  size_t position = 0;
+  try {
+    while (auto record = ParseDBRecord(lines, position, "ContactListDB")) {
+      const TContactListInit& list = std::get<TContactListInit>(*record);
+      AddListRow(lvContactList, contactlists::ContactListRowTexts(list.ListName, list.NbrMembers), list.ListName);
+    }
+  } catch (const std::exception& e) {
+    SessionLog(0, GetMsgText("msgDatabaseUnreadable") + " " + kContactListFile + ": " + e.what());
+  }
+  SortList(lvContactList, 1);
+  if (lvContactList->topLevelItemCount() > 0) lvContactList->setCurrentItem(lvContactList->topLevelItem(0));
+  ShowCount();
+  lvContactListChange();
+}
+
+void ContactListsTab::lvContactListChange() {
+  bEditContactList->setEnabled(lvContactList->selectedItems().size() == 1);
+}
+
+void ContactListsTab::lvContactListColumnClick(int column) {
+  SortByColumnClick(lvContactList, signs_, kContactListSigns, column);
+}
+
+void ContactListsTab::lvContactListDblClick() {
+  if (bEditContactList->isEnabled()) bEditContactListClick();
+}
+
+bool ContactListsTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lvContactList && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Insert) {
+      bNewContactListClick();
+      return true;
+    }
+    if (key == Qt::Key_Delete) {
+      bDeleteContactListClick();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ContactListsTab::bNewContactListClick() {
+  lvContactList->clearSelection();
+  const std::string name = editor_.EditContactList("", true);
+  if (name.empty()) return;
+  auto* row = new QTreeWidgetItem(lvContactList);
+  SetRow(row, name);
+  ShowCount();
+  lvContactList->setCurrentItem(row);
+  lvContactList->scrollToItem(row);
+}
+
+void ContactListsTab::bEditContactListClick() {
+  const QList<QTreeWidgetItem*> selected = lvContactList->selectedItems();
+  if (selected.isEmpty()) {
+    platform::Ui().Beep();
+    return;
+  }
+  QTreeWidgetItem* row = selected.front();
+  const std::string name = editor_.EditContactList(RowKey(row), false);
+  if (name.empty()) return;
+  SetRow(row, name);
+  ShowCount();
+}
+
+void ContactListsTab::bDeleteContactListClick() {
+  QList<QTreeWidgetItem*> selected = lvContactList->selectedItems();
+  if (selected.isEmpty()) {
+    platform::Ui().Beep();
+    return;
+  }
+  const std::string text = selected.size() == 1 ? GetMsgText("m001") + RowText(selected.front(), 0) + "]"
+                                                : GetMsgText("m188");
+  if (platform::Ui().MessageBox(window(), GetMsgText("m002"), text, platform::kBoxOkCancel | platform::kBoxIconWarning,
+                                SystemConfig.Language + 1) != platform::kIdOk)
+    return;
+  // In list order.
+  std::sort(selected.begin(), selected.end(), [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+    return lvContactList->indexOfTopLevelItem(a) < lvContactList->indexOfTopLevelItem(b);
+  });
+  int lastPosition = 0;
+  for (QTreeWidgetItem* row : selected) {
+    const std::string name = RowKey(row);
+    try {
+      DBDeleteRecord(fDB->ContactListDB, name);
+    } catch (const std::exception& e) {
+      SessionLog(0, GetMsgText("msgCouldNotAddEntry") + " " + name + ": " + e.what());
+      break;
+    }
+    lastPosition = lvContactList->indexOfTopLevelItem(row);
+    delete row;
+  }
+  const int count = lvContactList->topLevelItemCount();
+  if (count > 0) lvContactList->setCurrentItem(lvContactList->topLevelItem(std::clamp(lastPosition - 1, 0, count - 1)));
+  ShowCount();
+  lvContactListChange();
+}
