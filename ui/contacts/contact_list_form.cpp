@@ -15,6 +15,7 @@
 #include "storage/message_store.h"
 #include "ui/contacts/contact_list_box.h"
 #include "ui/contacts/contact_list_logic.h"
+#include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
 
@@ -54,6 +55,7 @@ TfContactList::TfContactList(QWidget* parent) : QDialog(parent) {
     auto* b = new ContactListBox(this);
     b->setObjectName(name);
     b->setToolTip(hint);
+    SetShowHint(b, true);
     b->setAccessibleName(accessible);
     b->setMinimumSize(170, 220);
     return b;
@@ -65,10 +67,12 @@ TfContactList::TfContactList(QWidget* parent) : QDialog(parent) {
   bSaveList = new QPushButton("&OK", this);
   bSaveList->setObjectName("bSaveList");
   bSaveList->setToolTip("Save current list");
+  SetShowHint(bSaveList, true);
   bSaveList->setDefault(true);
   bCancelList = new QPushButton("&Cancel", this);
   bCancelList->setObjectName("bCancelList");
   bCancelList->setToolTip("Cancel modifications made to list");
+  SetShowHint(bCancelList, true);
 
   auto* grid = new QGridLayout(this);
   auto* nameRow = new QHBoxLayout;

@@ -1,0 +1,136 @@
+// The Address Book tab: its list, New, Edit and Delete through the address
+// dialog, keys and sorting, and deletions that contact lists follow.
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "common/text_helpers.h"
+#include "tests/ui/addressbook/address_book_fixture.h"
+#include "ui/addressbook/address_book_logic.h"
+#include "ui/controls/input_controls.h"
+
+namespace {
+
+using platform::AnsiToQString;
+
+class AddressBookTabTest : public AddressBookFixture {};
+
+TEST_F(AddressBookTabTest, ListShowsTheBookSortedByNameWithItsCount) {
+  Windows();
+  EXPECT_EQ(Rows(), "");
+  EXPECT_EQ(CountShown(), "0 entries");
+  Add("Zed", "+49 1");
+  Add("ann", "2");
+  Add("Bob", "3");
+  Tab().ListAddressBook();
+  EXPECT_EQ(Rows(), "ann=2 Bob=3 Zed=+49 1 ");
+  EXPECT_EQ(CountShown(), "3 entries");
+  QTreeWidget* list = Tab().lvAddressBook;
+  EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+  EXPECT_EQ(list->headerItem()->text(0), AnsiToQString(PadTextRight("Name", ' ', 30)));
+  EXPECT_EQ(list->headerItem()->text(1), AnsiToQString(PadTextRight("Number", ' ', 20)));
+  EXPECT_EQ(list->columnWidth(2), 0);
+  SelectRows({0, 1});
+  EXPECT_FALSE(Tab().bEditAddress->isEnabled());
+  SelectRows({1});
+  EXPECT_TRUE(Tab().bEditAddress->isEnabled());
+  Tab().lvAddressBookColumnClick(0);  // ascending, as listed
+  EXPECT_EQ(Rows(), "ann=2 Bob=3 Zed=+49 1 ");
+  Tab().lvAddressBookColumnClick(0);
+  EXPECT_EQ(Rows(), "Zed=+49 1 Bob=3 ann=2 ");
+  Tab().lvAddressBookColumnClick(1);  // numbers, ascending
+  EXPECT_EQ(Rows(), "Zed=+49 1 ann=2 Bob=3 ");
+}
+
+TEST_F(AddressBookTabTest, TheTabFollowsAnotherWritersChangeWhenShown) {
+  Windows();
+  Add("Ann", "1");
+  Config().TTab->setCurrentIndex(ConfigForm::kAddressBook);
+  EXPECT_EQ(Rows(), "Ann=1 ");
+}
+
+TEST_F(AddressBookTabTest, NewEntryJoinsTheEndOfTheListAndEditChangesItsRow) {
+  Add("Zed", "1");
+  Windows();
+  TfAddressDetails& d = AddressDialog();
+  WhileModal({[&] {
+    d.tbName->setText("Ann");
+    d.tbNumber->setText("+44 2");
+    d.bOK->click();
+  }});
+  QTest::keyClick(Tab().lvAddressBook, Qt::Key_Insert);
+  EXPECT_EQ(Rows(), "Zed=1 Ann=+44 2 ");  // not in sorted place until the next listing
+  EXPECT_EQ(CountShown(), "2 entries");
+  EXPECT_EQ(Tab().lvAddressBook->currentItem(), Tab().lvAddressBook->topLevelItem(1));
+  WhileModal({[&] {
+    EXPECT_EQ(platform::QStringToAnsi(d.tbName->text()), "Ann");
+    EXPECT_EQ(platform::QStringToAnsi(d.tbNumber->text()), "+44 2");
+    d.tbName->setText("Anna");
+    d.tbNumber->setText("+44 3");
+    d.bOK->click();
+  }});
+  Tab().lvAddressBookDblClick();
+  EXPECT_EQ(Rows(), "Zed=1 Anna=+44 3 ");
+  EXPECT_EQ(Book(), "Zed=1 Anna=+44 3 ");
+  // Cancel changes nothing.
+  WhileModal({[&] { d.bCancel->click(); }});
+  Tab().bNewAddressClick();
+  EXPECT_EQ(Rows(), "Zed=1 Anna=+44 3 ");
+  // Nothing selected: only a beep.
+  Tab().lvAddressBook->clearSelection();
+  ui_.calls.clear();
+  Tab().bEditAddressClick();
+  Tab().bDeleteAddressClick();
+  ASSERT_EQ(ui_.calls.size(), 2u);
+  EXPECT_EQ(ui_.calls[0].kind, "beep");
+  EXPECT_EQ(ui_.calls[1].kind, "beep");
+}
+
+TEST_F(AddressBookTabTest, DeleteAsksOnceAndSelectsTheRowBefore) {
+  for (const char* name : {"A", "B", "C", "D"}) Add(name, "1");
+  Windows();
+  SelectRows({1, 2});
+  ui_.boxAnswers = {platform::kIdCancel};
+  QTest::keyClick(Tab().lvAddressBook, Qt::Key_Delete);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetMsgText("m188")});
+  EXPECT_EQ(Book(), "A=1 B=1 C=1 D=1 ");
+  ui_.calls.clear();
+  Tab().bDeleteAddressClick();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetMsgText("m188")});
+  EXPECT_EQ(Book(), "A=1 D=1 ");
+  EXPECT_EQ(Rows(), "A=1 D=1 ");
+  EXPECT_EQ(RowText(Tab().lvAddressBook->currentItem(), 0), "A");
+  EXPECT_EQ(CountShown(), "2 entries");
+  // The first row deleted: the new first row.
+  SelectRows({0});
+  ui_.calls.clear();
+  Tab().bDeleteAddressClick();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetMsgText("m001") + "A]"});
+  EXPECT_EQ(RowText(Tab().lvAddressBook->currentItem(), 0), "D");
+}
+
+TEST_F(AddressBookTabTest, DeletingAMemberNamesItsListsAndTakesItOutOfThem) {
+  Add("Ann", "1");
+  Add("Bob", "2");
+  Add("Cy", "3");
+  ASSERT_EQ(SaveContactList("FRIENDS", "", {"Ann", "bob"}), DBResult::Done);
+  ASSERT_EQ(SaveContactList("WORK", "", {"Bob", "Cy"}), DBResult::Done);
+  Windows();
+  SelectRows({1});  // Bob
+  ui_.boxAnswers = {platform::kIdCancel};
+  Tab().bDeleteAddressClick();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetMsgText("m001") + "Bob]\n\n" +
+                                                 GetMsgText("msgDeleteListMember") + " FRIENDS, WORK"});
+  EXPECT_EQ(GetContactListMembers("FRIENDS"), (std::vector<std::string>{"Ann", "bob"}));
+  ui_.calls.clear();
+  SelectRows({1, 2});  // Bob and Cy: one question, every list named once
+  Tab().bDeleteAddressClick();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetMsgText("m188") + "\n\n" + GetMsgText("msgDeleteListMember") +
+                                                 " FRIENDS, WORK"});
+  EXPECT_EQ(Book(), "Ann=1 ");
+  EXPECT_EQ(GetContactListMembers("FRIENDS"), std::vector<std::string>{"Ann"});
+  EXPECT_TRUE(GetContactListMembers("WORK").empty());
+  EXPECT_TRUE(DBKeyExists(fDB->ContactListDB, "WORK"));  // the list stays, empty
+}
+
+}  // namespace
