@@ -14,6 +14,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "storage/databases.h"
+#include "tools/screenshots/addressbook_shots.h"
 #include "tools/screenshots/config_shots.h"
 #include "tools/screenshots/messages_shots.h"
 #include "tools/screenshots/phone_shots.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   bool ok = ShootPhoneWindows(data, out);
   ok = ShootConfigurationWindows(out) && ok;
   ok = ShootMessagesTab(out) && ok;
+  ok = ShootAddressBookWindows(out) && ok;
   delete Language;
   delete fDB;
   return ok ? 0 : 1;
