@@ -33,8 +33,20 @@ std::string CheckAddressForm(const AddressForm& form, bool doubleZeroAccepted,
 TAddressBook AddressRecord(const AddressForm& form) {
   TAddressBook entry;
   entry.Name = LeftText(form.name, TAddressBook::kNameSize);
-  entry.Number = LeftText(form.number, TAddressBook::kNumberSize);
+  entry.Number = StoredNumber(LeftText(form.number, TAddressBook::kNumberSize));
   return entry;
+}
+
+std::string StoredNumber(const std::string& number) {
+  std::string kept;
+  for (char c : number)
+    if (static_cast<unsigned char>(c) >= 32 && c != 127) kept += c;
+  return kept;
+}
+
+std::vector<TAddressBook> StoredEntries(std::vector<TAddressBook> entries) {
+  for (TAddressBook& e : entries) e.Number = StoredNumber(e.Number);
+  return entries;
 }
 
 bool IsPhoneChoice(int choice) { return choice >= kImportPhoneMemory && choice <= kExportSimCard; }

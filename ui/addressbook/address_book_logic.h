@@ -32,8 +32,15 @@ struct AddressForm {
 // entry). keyExists answers whether an entry of that name (any case) exists.
 std::string CheckAddressForm(const AddressForm& form, bool doubleZeroAccepted,
                              const std::function<bool(const std::string&)>& keyExists);
-// The record the dialog stores: name and number cut to their fields.
+// The record the dialog stores: name and number cut to their fields, the
+// number without control characters.
 TAddressBook AddressRecord(const AddressForm& form);
+// A number as it is stored: control characters (a tab or other byte below
+// 32, and 127) taken out; every other byte stays, letters of the code page
+// included.
+std::string StoredNumber(const std::string& number);
+// The entries of a text file as they are stored: numbers as above.
+std::vector<TAddressBook> StoredEntries(std::vector<TAddressBook> entries);
 
 // The choice dialog's codes (0: nothing chosen).
 enum ImportExportChoice : int {

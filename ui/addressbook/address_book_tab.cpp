@@ -277,7 +277,7 @@ void AddressBookTab::ImportFile() {
   mark();
   if (!file.problems.empty()) return refuse(ImportProblemsText(file.problems), platform::kBoxIconWarning);
   // One write replaces the book: a refused write leaves the old one whole.
-  if (ReplaceAddressBook(file.entries) != DBResult::Done)
+  if (ReplaceAddressBook(StoredEntries(file.entries)) != DBResult::Done)
     return refuse(GetMsgText("msgAddressBookNotWritten"), platform::kBoxIconError);
   mark();
   if (statusWindow_) statusWindow_->Close();

@@ -91,6 +91,7 @@ TEST_F(AddressDetailsTest, RefusedInputKeepsTheDialogOpenWithItsBox) {
       {1, "Ann", "ANN", "9", {}, {"m012"}, false, "Ann=+44 1 "},
       {1, "Ann", "Ann", "+44 9", {}, {}, true, "Ann=+44 9 "},
       {1, "Ann", "Anna", "+44 9", {}, {}, true, "Anna=+44 9 "},
+      {0, "", "Tab", "+44\t9", {}, {}, true, "Ann=+44 1 Tab=+449 "},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(ReplaceAddressBook({TAddressBook{"Ann", "+44 1"}}), DBResult::Done);

@@ -74,6 +74,7 @@ TEST_F(ImportExportTest, ImportTable) {
       {"CR only", "Ann;1\rBob;2\r", "Ann=1 Bob=2 ", {}},
       {"CR LF, the last line without", "Ann;1\r\nBob;2", "Ann=1 Bob=2 ", {}},
       {"LF only", "Ann;1\nBob;2\n", "Ann=1 Bob=2 ", {}},
+      {"control characters leave the number", "Ann;+44\t1\x01 2\x7f\r\n", "Ann=+441 2 ", {}},
       {"blank lines", "\r\n\r\nAnn;1\r\n \r\n\r\nBob;2\r\n\r\n", "Ann=1 Bob=2 ", {}},
       {"999 entries", Lines(999), "", {}},
       {"duplicate in another case", "Ann;1\r\nBob;2\r\nANN;3\r\n", "",
