@@ -1,7 +1,10 @@
 // The Contact List tab and the contact-list editor: the checks before a list
 // is stored, names moved between the two boxes, change detection, trimmed
 // upper-case names, and the tab's rows.
+#include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -177,6 +180,22 @@ TEST_F(ContactListsTest, UnchangedListIsNotStoredAndAMoveThereAndBackIsAChange) 
   EXPECT_EQ(e.lbListMembers->Names(), (Names{"Ann", "Bob", "Cy"}));
   e.bSaveListClick();
   EXPECT_EQ(GetContactListMembers("FRIENDS"), (Names{"Ann", "Bob", "Cy"}));
+}
+
+TEST_F(ContactListsTest, ADropFromOutsideTheEditorMovesNothing) {
+  Add("Ann");
+  TfContactList& e = Editor();
+  e.Prepare("", true);
+  QMimeData names;
+  names.setText("Ann");
+  for (ContactListBox* box : {e.lbListMembers, e.lbAllContacts}) {
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &names, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+  }
+  EXPECT_TRUE(e.lbListMembers->Names().empty());
+  EXPECT_EQ(e.lbAllContacts->Names(), Names{"Ann"});
+  EXPECT_FALSE(e.ContactListChanged());
 }
 
 TEST_F(ContactListsTest, NamesAreUpperCaseTrimmedAndCheckedWithTheirBoxes) {
