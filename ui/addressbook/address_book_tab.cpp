@@ -14,6 +14,7 @@
 #include "common/language.h"
 #include "common/session_log.h"
 #include "common/system_helpers.h"
+#include "common/text_helpers.h"
 #include "engine/phone/sms_receiver.h"
 #include "engine/phone/status_window.h"
 #include "platform/core/file_util.h"
@@ -260,7 +261,7 @@ void AddressBookTab::ImportFile() {
   };
   auto refuse = [this](const std::string& text, unsigned icon) {
     if (statusWindow_) statusWindow_->Close();
-    SessionLog(0, text);
+    SessionLog(0, ReplaceAll(text, "\n", " "));  // one line of the log
     Tell(text, icon);
   };
   // The whole file is read and checked before anything changes.

@@ -190,6 +190,8 @@ TEST_F(ImportExportTest, AFaultyFixtureNamesEveryFaultyLine) {
   EXPECT_EQ(BoxTexts()[1], GetMsgText("msgImportRefused") + "\nLine 5: this name is already used by an earlier line." +
                                "\n" + ReplaceAll(GetMsgText("msgImportBadName"), "%d", "6"));
   EXPECT_EQ(Book(), "Old=1 ");
+  // The log keeps the refusal on one line.
+  EXPECT_NE(dir_->Read("SESSION.LOG").find(GetMsgText("msgImportRefused") + " Line 5: "), std::string::npos);
   // Only so many lines, then how many more.
   std::vector<AddressFileProblem> many(15, AddressFileProblem{7, "msgImportNameRepeated"});
   const std::string text = ImportProblemsText(many, 12);
