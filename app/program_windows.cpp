@@ -10,6 +10,7 @@
 #include "engine/phone/sms_receiver.h"
 #include "platform/qt_text.h"
 #include "storage/service_queries.h"
+#include "ui/addressbook/address_book_windows.h"
 #include "ui/config/config_form.h"
 #include "ui/controls/form_translator.h"
 #include "ui/messages/messages_tab.h"
@@ -52,8 +53,10 @@ ProgramWindows::ProgramWindows()
       main->raise();
       main->activateWindow();
     };
-  // Reading a phone shows its progress in the status window.
+  // Reading a phone, and importing an address-book file, show their progress
+  // in the status window.
   if (SMSReceiver) SMSReceiver->SetStatusWindow(status_.get());
+  config_->AddressBook().SetStatusWindow(status_.get());
 }
 
 ProgramWindows::~ProgramWindows() {
