@@ -1,13 +1,10 @@
 #include "ui/addressbook/address_book_tab.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "common/globals.h"
@@ -27,6 +24,7 @@
 #include "ui/addressbook/address_details_form.h"
 #include "ui/addressbook/import_form.h"
 #include "ui/config/list_operations.h"
+#include "ui/config/list_tab_layout.h"
 
 namespace {
 
@@ -41,40 +39,18 @@ AddressBookTab::AddressBookTab(ColumnSortSigns& signs, TfAddressDetails& dialog,
                                QWidget* parent)
     : QWidget(parent), signs_(signs), dialog_(dialog), importForm_(importForm) {
   setObjectName("TabAddressBook");
-  lvAddressBook = new QTreeWidget(this);
-  lvAddressBook->setObjectName("lvAddressBook");
-  lvAddressBook->setAccessibleName("Address book");
-  lvAddressBook->setRootIsDecorated(false);
-  lvAddressBook->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lvAddressBook->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvAddressBook->setSortingEnabled(false);
-  lvAddressBook->header()->setSectionsClickable(true);
-  lvAddressBook->installEventFilter(this);
-  sbAddressStatus = new QStatusBar(this);
-  sbAddressStatus->setObjectName("sbAddressStatus");
-  sbAddressStatus->setSizeGripEnabled(false);
-  sbAddressStatus->setAccessibleName("Number of entries");
-  sbPanel = new QLabel(sbAddressStatus);
-  sbPanel->setAccessibleName("Number of entries");
-  sbAddressStatus->addWidget(sbPanel, 1);
-  auto* buttons = new QWidget(this);  // unnamed: its buttons belong to the tab
-  auto button = [buttons](const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, buttons);
-    b->setObjectName(name);
-    return b;
-  };
-  bNewAddress = button("bNewAddress", "&New");
-  bEditAddress = button("bEditAddress", "&Edit");
-  bDeleteAddress = button("bDeleteAddress", "&Delete");
-  bImportAddresses = button("bImportAddresses", "&Import/Export");
-  auto* row = new QHBoxLayout(buttons);
-  row->setContentsMargins(0, 0, 0, 0);
-  for (QPushButton* b : {bNewAddress, bEditAddress, bDeleteAddress, bImportAddresses}) row->addWidget(b);
-  row->addStretch();
-  auto* page = new QVBoxLayout(this);
-  page->addWidget(lvAddressBook, 1);
-  page->addWidget(sbAddressStatus);
-  page->addWidget(buttons);
+  const ListTabParts parts = BuildListTab(this, "lvAddressBook", "Address book", "sbAddressStatus",
+                                         {{"bNewAddress", "&New"},
+                                          {"bEditAddress", "&Edit"},
+                                          {"bDeleteAddress", "&Delete"},
+                                          {"bImportAddresses", "&Import/Export"}});
+  lvAddressBook = parts.list;
+  sbAddressStatus = parts.statusBar;
+  sbPanel = parts.countPanel;
+  bNewAddress = parts.buttons[0];
+  bEditAddress = parts.buttons[1];
+  bDeleteAddress = parts.buttons[2];
+  bImportAddresses = parts.buttons[3];
 
   phoneSync = [](int syncType, void* owner) {
     if (!SMSReceiver) {

@@ -1,13 +1,10 @@
 #include "ui/config/services_tab.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "common/globals.h"
@@ -16,45 +13,21 @@
 #include "platform/ui_services.h"
 #include "storage/databases.h"
 #include "ui/config/list_operations.h"
+#include "ui/config/list_tab_layout.h"
 #include "ui/config/service_details_form.h"
 #include "ui/config/service_details_logic.h"
 
 ServicesTab::ServicesTab(ColumnSortSigns& signs, TfSMSDetails& dialog, QWidget* parent)
     : QWidget(parent), signs_(signs), dialog_(dialog) {
   setObjectName("TabSMSCentrals");
-  lvPagerServices = new QTreeWidget(this);
-  lvPagerServices->setObjectName("lvPagerServices");
-  lvPagerServices->setAccessibleName("SMS centrals");
-  lvPagerServices->setRootIsDecorated(false);
-  lvPagerServices->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lvPagerServices->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvPagerServices->setSortingEnabled(false);
-  lvPagerServices->header()->setSectionsClickable(true);
-  lvPagerServices->installEventFilter(this);
-  sbPagerServices = new QStatusBar(this);
-  sbPagerServices->setObjectName("sbPagerServices");
-  sbPagerServices->setSizeGripEnabled(false);
-  sbPagerServices->setAccessibleName("Number of entries");
-  sbPanel = new QLabel(sbPagerServices);
-  sbPanel->setAccessibleName("Number of entries");
-  sbPagerServices->addWidget(sbPanel, 1);
-  auto* buttons = new QWidget(this);  // unnamed: its buttons belong to the tab
-  bNewService = new QPushButton("&New", buttons);
-  bNewService->setObjectName("bNewService");
-  bEditService = new QPushButton("&Edit", buttons);
-  bEditService->setObjectName("bEditService");
-  bDeleteService = new QPushButton("&Delete", buttons);
-  bDeleteService->setObjectName("bDeleteService");
-  auto* row = new QHBoxLayout(buttons);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(bNewService);
-  row->addWidget(bEditService);
-  row->addWidget(bDeleteService);
-  row->addStretch();
-  auto* page = new QVBoxLayout(this);
-  page->addWidget(lvPagerServices, 1);
-  page->addWidget(sbPagerServices);
-  page->addWidget(buttons);
+  const ListTabParts parts = BuildListTab(this, "lvPagerServices", "SMS centrals", "sbPagerServices",
+                                         {{"bNewService", "&New"}, {"bEditService", "&Edit"}, {"bDeleteService", "&Delete"}});
+  lvPagerServices = parts.list;
+  sbPagerServices = parts.statusBar;
+  sbPanel = parts.countPanel;
+  bNewService = parts.buttons[0];
+  bEditService = parts.buttons[1];
+  bDeleteService = parts.buttons[2];
 
   connect(bNewService, &QPushButton::clicked, this, &ServicesTab::bNewServiceClick);
   connect(bEditService, &QPushButton::clicked, this, &ServicesTab::bEditServiceClick);

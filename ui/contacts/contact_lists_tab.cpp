@@ -1,13 +1,10 @@
 #include "ui/contacts/contact_lists_tab.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "common/globals.h"
@@ -19,45 +16,22 @@
 #include "storage/message_store.h"
 #include "ui/addressbook/address_book_logic.h"
 #include "ui/config/list_operations.h"
+#include "ui/config/list_tab_layout.h"
 #include "ui/contacts/contact_list_form.h"
 #include "ui/contacts/contact_list_logic.h"
 
 ContactListsTab::ContactListsTab(ColumnSortSigns& signs, TfContactList& editor, QWidget* parent)
     : QWidget(parent), signs_(signs), editor_(editor) {
   setObjectName("TabContactList");
-  lvContactList = new QTreeWidget(this);
-  lvContactList->setObjectName("lvContactList");
-  lvContactList->setAccessibleName("Contact lists");
-  lvContactList->setRootIsDecorated(false);
-  lvContactList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lvContactList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvContactList->setSortingEnabled(false);
-  lvContactList->header()->setSectionsClickable(true);
-  lvContactList->installEventFilter(this);
-  sbContactListStatus = new QStatusBar(this);
-  sbContactListStatus->setObjectName("sbContactListStatus");
-  sbContactListStatus->setSizeGripEnabled(false);
-  sbContactListStatus->setAccessibleName("Number of entries");
-  sbPanel = new QLabel(sbContactListStatus);
-  sbPanel->setAccessibleName("Number of entries");
-  sbContactListStatus->addWidget(sbPanel, 1);
-  auto* buttons = new QWidget(this);  // unnamed: its buttons belong to the tab
-  auto button = [buttons](const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, buttons);
-    b->setObjectName(name);
-    return b;
-  };
-  bNewContactList = button("bNewContactList", "&New");
-  bEditContactList = button("bEditContactList", "&Edit");
-  bDeleteContactList = button("bDeleteContactList", "&Delete");
-  auto* row = new QHBoxLayout(buttons);
-  row->setContentsMargins(0, 0, 0, 0);
-  for (QPushButton* b : {bNewContactList, bEditContactList, bDeleteContactList}) row->addWidget(b);
-  row->addStretch();
-  auto* page = new QVBoxLayout(this);
-  page->addWidget(lvContactList, 1);
-  page->addWidget(sbContactListStatus);
-  page->addWidget(buttons);
+  const ListTabParts parts =
+      BuildListTab(this, "lvContactList", "Contact lists", "sbContactListStatus",
+                   {{"bNewContactList", "&New"}, {"bEditContactList", "&Edit"}, {"bDeleteContactList", "&Delete"}});
+  lvContactList = parts.list;
+  sbContactListStatus = parts.statusBar;
+  sbPanel = parts.countPanel;
+  bNewContactList = parts.buttons[0];
+  bEditContactList = parts.buttons[1];
+  bDeleteContactList = parts.buttons[2];
 
   connect(bNewContactList, &QPushButton::clicked, this, &ContactListsTab::bNewContactListClick);
   connect(bEditContactList, &QPushButton::clicked, this, &ContactListsTab::bEditContactListClick);
