@@ -1,4 +1,5 @@
 #include "tools/screenshots/addressbook_shots.h"
+#include "tools/screenshots/save_window.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -18,14 +19,6 @@
 #include "ui/contacts/contact_list_form.h"
 
 namespace {
-
-bool Save(QWidget& window, const QString& path) {
-  window.show();
-  QApplication::processEvents();
-  if (window.grab().save(path, "PNG")) return true;
-  std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-  return false;
-}
 
 // The book and lists of these pictures only, whatever earlier pictures stored.
 void FillBook() {
@@ -50,24 +43,24 @@ bool ShootAddressBookWindows(const QString& out) {
   AddressBookWindows& family = windows.AddressBook();
   bool ok = true;
   config.TTab->setCurrentIndex(ConfigForm::kAddressBook);
-  ok = Save(config, out + "config-address-book.png") && ok;
+  ok = SaveWindowPicture(config, out + "config-address-book.png") && ok;
   config.TTab->setCurrentIndex(ConfigForm::kContactList);
-  ok = Save(config, out + "config-contact-lists.png") && ok;
+  ok = SaveWindowPicture(config, out + "config-contact-lists.png") && ok;
   config.hide();
 
   TfAddressDetails& dialog = family.AddressDialog();
   dialog.Prepare("Clara Vogel", "+49 170 1234567", 1);
-  ok = Save(dialog, out + "address-dialog.png") && ok;
+  ok = SaveWindowPicture(dialog, out + "address-dialog.png") && ok;
   dialog.hide();
 
   TImportForm& choice = family.ImportForm();
   choice.SetPhoneChoices(true);
-  ok = Save(choice, out + "import-export.png") && ok;
+  ok = SaveWindowPicture(choice, out + "import-export.png") && ok;
   choice.hide();
 
   TfContactList& editor = family.ContactListEditor();
   editor.Prepare("TEAM", false);
-  ok = Save(editor, out + "contact-list-editor.png") && ok;
+  ok = SaveWindowPicture(editor, out + "contact-list-editor.png") && ok;
   editor.hide();
   return ok;
 }

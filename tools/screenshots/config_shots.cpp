@@ -1,4 +1,5 @@
 #include "tools/screenshots/config_shots.h"
+#include "tools/screenshots/save_window.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -19,14 +20,6 @@
 #include "ui/wizard/quick_setup_form.h"
 
 namespace {
-
-bool Save(QWidget& window, const QString& path) {
-  window.show();
-  QApplication::processEvents();
-  if (window.grab().save(path, "PNG")) return true;
-  std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-  return false;
-}
 
 // An account as a user fills it in: the list shows its password masked.
 void FillAccounts() {
@@ -55,36 +48,36 @@ bool ShootConfigurationWindows(const QString& out) {
   bool ok = true;
 
   config.FormActivate();
-  ok = Save(config, out + "config-settings-internet.png") && ok;
+  ok = SaveWindowPicture(config, out + "config-settings-internet.png") && ok;
   config.TabGeneral->rbModem->click();
   config.TabGeneral->tbDialPrefix->setText("0");
-  ok = Save(config, out + "config-settings-modem.png") && ok;
+  ok = SaveWindowPicture(config, out + "config-settings-modem.png") && ok;
   config.TabGeneral->rbDirectLink->click();
   config.TabGeneral->cbMobilePhone->setEditText("/dev/ttyUSB0");
-  ok = Save(config, out + "config-settings-phone.png") && ok;
+  ok = SaveWindowPicture(config, out + "config-settings-phone.png") && ok;
   config.TTab->setCurrentIndex(ConfigForm::kSmsCentrals);
-  ok = Save(config, out + "config-sms-central.png") && ok;
+  ok = SaveWindowPicture(config, out + "config-sms-central.png") && ok;
   for (const char* line : {"Application started", "Running on Linux", "Connecting to www.kzqnet.example",
                            "Server reply: [4711] The server accepted the message."})
     SessionLog(0, line);
   config.TTab->setCurrentIndex(ConfigForm::kTerminal);
-  ok = Save(config, out + "config-terminal.png") && ok;
+  ok = SaveWindowPicture(config, out + "config-terminal.png") && ok;
   config.hide();
 
   TfSMSDetails& dialog = windows.ServiceDialog();
   dialog.Prepare("(Internet) Clickatell", 1);
-  ok = Save(dialog, out + "service-gateway.png") && ok;
+  ok = SaveWindowPicture(dialog, out + "service-gateway.png") && ok;
   dialog.hide();
   dialog.Prepare("Example SMS centre (UCP)", 1);
-  ok = Save(dialog, out + "service-dialup.png") && ok;
+  ok = SaveWindowPicture(dialog, out + "service-dialup.png") && ok;
   dialog.hide();
 
   QuickSetupForm& wizard = windows.Wizard();
   wizard.FormShow();
-  ok = Save(wizard, out + "wizard-welcome.png") && ok;
+  ok = SaveWindowPicture(wizard, out + "wizard-welcome.png") && ok;
   wizard.bNextClick();
   wizard.bNextClick();
-  ok = Save(wizard, out + "wizard-link.png") && ok;
+  ok = SaveWindowPicture(wizard, out + "wizard-link.png") && ok;
   struct Shot {
     QRadioButton* link;
     const char* file;
@@ -93,7 +86,7 @@ bool ShootConfigurationWindows(const QString& out) {
   for (const Shot& shot : shots) {
     shot.link->setChecked(true);
     wizard.bNextClick();
-    ok = Save(wizard, out + shot.file) && ok;
+    ok = SaveWindowPicture(wizard, out + shot.file) && ok;
     wizard.bBackClick();
   }
   wizard.hide();

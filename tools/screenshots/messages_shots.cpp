@@ -1,4 +1,5 @@
 #include "tools/screenshots/messages_shots.h"
+#include "tools/screenshots/save_window.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -45,14 +46,6 @@ const Sample kSamples[] = {
 };
 const char kReportPage[] = "4711:1:\n4712:2:number unknown\n4720:1:\n";
 
-bool Save(QWidget& window, const QString& path) {
-  window.show();
-  QApplication::processEvents();
-  if (window.grab().save(path, "PNG")) return true;
-  std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-  return false;
-}
-
 }  // namespace
 
 bool ShootMessagesTab(const QString& out) {
@@ -83,7 +76,7 @@ bool ShootMessagesTab(const QString& out) {
   config.TTab->setCurrentIndex(ConfigForm::kMessages);
   page->PageShown();
   page->lvMessages->setCurrentItem(page->lvMessages->topLevelItem(1));
-  const bool ok = Save(config, out + "config-messages.png");
+  const bool ok = SaveWindowPicture(config, out + "config-messages.png");
   config.hide();
   return ok;
 }
