@@ -83,8 +83,7 @@ bool TSerialCom::OpenSerialPort(const std::string& sDevice, int32_t lBaud,
   }
   SerialSettings settings;
   settings.baud = lBaud;
-  if (cParity == "N" || cParity == "E" || cParity == "O" || cParity == "M" || cParity == "S")
-    settings.parity = cParity[0];
+  settings.parity = ParityCode(cParity);
   settings.dataBits = DB;
   settings.stopBits = SB;
   std::string error = "no such port";
@@ -101,6 +100,11 @@ bool TSerialCom::OpenSerialPort(const std::string& sDevice, int32_t lBaud,
   capture_->Stop();
   if (DebugMode) StartTracing();
   return true;
+}
+
+bool TSerialCom::OpenSerialPort(const std::string& sDevice, const PortSettings& settings) {
+  return OpenSerialPort(sDevice, settings.baud, std::string(settings.parity ? 1 : 0, settings.parity),
+                        static_cast<uint8_t>(settings.dataBits), settings.stopBitsTimesTwo == 4 ? 2 : 1);
 }
 
 void TSerialCom::CloseSerialPort() {
