@@ -245,7 +245,8 @@ int main(int argc, char** argv) {
     Print("hex", BitmapToHex(grid, rows));
   } else if (command == "file-hex" && needs(1)) {
     std::string bytes;
-    if (!platform::ReadWholeFile(pos[0], bytes)) return Fail("cannot open " + pos[0]);
+    if (platform::ReadRegularFile(pos[0], bytes, platform::Links::Follow) != platform::ReadResult::Ok)
+      return Fail("cannot open " + pos[0]);
     Print("hex", TextToHex(bytes));
   } else {
     return Fail(std::string("bad command or arguments\n") + kUsage);

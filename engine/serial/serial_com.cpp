@@ -1,8 +1,5 @@
 #include "engine/serial/serial_com.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QSerialPortInfo>
 #include <algorithm>
 
@@ -14,6 +11,7 @@
 #include "engine/serial/serial_transport.h"
 #include "engine/serial/serial_triggers.h"
 #include "platform/core/busy_scope.h"
+#include "platform/core/file_util.h"
 #include "platform/wait.h"
 
 TSerialCom* SerialCom = nullptr;
@@ -308,17 +306,7 @@ void TSerialCom::AppendTracing() {
   if (!tracing_ || traceBuffer_.empty()) return;
   // The trace holds numbers and texts of messages: private to the user.
   const std::string path = ApplicationDir + "SERIAL.TRC";
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  const char* data = traceBuffer_.data();
-  size_t left = traceBuffer_.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n <= 0) break;
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
-  ::close(fd);
+  if (!platform::AppendToFile(path, traceBuffer_)) return;
   traceBuffer_.clear();
 }
 
