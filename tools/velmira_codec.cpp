@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/hex_digits.h"
+#include "common/text_helpers.h"
 #include "encoding/bitmap_image.h"
 #include "encoding/charset.h"
 #include "encoding/pdu.h"
@@ -150,9 +151,7 @@ int DecodeStandardInput(const Arguments& args) {
 }
 
 bool ParseNumber(const std::string& text, int& value) {
-  if (text.empty() || text.size() > 9) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
+  if (!IsDecimalDigits(text) || text.size() > 9) return false;
   value = std::stoi(text);
   return true;
 }

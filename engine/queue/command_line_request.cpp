@@ -19,13 +19,8 @@ const Keyword kKeywords[] = {{"SMST", mtText},       {"SMSF", mtFlash},   {"SMSR
                              {"SMSP", mtPicture},    {"SMSOL", mtLogo},   {"SMSGL", mtGroupLogo},
                              {"SMSWAP", mtWAPDownload}};
 
-bool IsBlankOrControl(unsigned char c) { return c <= 32 || c == 127; }
-
 std::string TrimBlanksAndControls(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && IsBlankOrControl(static_cast<unsigned char>(text[first]))) ++first;
-  while (last > first && IsBlankOrControl(static_cast<unsigned char>(text[last - 1]))) --last;
-  return text.substr(first, last - first);
+  return platform::TrimEnds(text, [](unsigned char c) { return c <= 32 || c == 127; });
 }
 
 // The file's lines, each followed by CR LF.

@@ -8,10 +8,7 @@ namespace {
 const std::string kQuote = "\"";
 
 std::string Trimmed(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && text[first] == ' ') ++first;
-  while (last > first && text[last - 1] == ' ') --last;
-  return text.substr(first, last - first);
+  return platform::TrimEnds(text, [](unsigned char c) { return c == ' '; });
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) {

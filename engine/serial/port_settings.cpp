@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "common/text_helpers.h"
+#include "platform/core/text_lines.h"
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -28,12 +23,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 // A whole decimal number within [low, high].
 bool ReadNumber(const std::string& text, long low, long high, long& value) {
-  if (text.empty() || text.size() > 9) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
+  if (!IsDecimalDigits(text) || text.size() > 9) return false;
+  value = std::strtol(text.c_str(), nullptr, 10);
   return value >= low && value <= high;
 }
 
@@ -69,8 +60,9 @@ bool ReadStopBits(const std::string& text, PortSettings& s) {
 std::optional<PortSettings> ParseCommaForm(const std::string& text) {
   const std::vector<std::string> parts = Split(text, ',');
   PortSettings s;
-  if (parts.size() != 4 || !ReadBaud(Trim(parts[0]), s) || !ReadParity(Trim(parts[1]), s) ||
-      !ReadDataBits(Trim(parts[2]), s) || !ReadStopBits(Trim(parts[3]), s))
+  using platform::TrimBlanks;
+  if (parts.size() != 4 || !ReadBaud(TrimBlanks(parts[0]), s) || !ReadParity(TrimBlanks(parts[1]), s) ||
+      !ReadDataBits(TrimBlanks(parts[2]), s) || !ReadStopBits(TrimBlanks(parts[3]), s))
     return std::nullopt;
   return s;
 }
@@ -103,7 +95,7 @@ std::optional<PortSettings> ParseKeyForm(const std::string& text) {
 }
 
 std::optional<PortSettings> ParseStrict(const std::string& text) {
-  const std::string trimmed = Trim(text);
+  const std::string trimmed = platform::TrimBlanks(text);
   if (trimmed.find('=') != std::string::npos) return ParseKeyForm(trimmed);
   return ParseCommaForm(trimmed);
 }

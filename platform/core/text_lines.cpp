@@ -12,10 +12,11 @@ std::vector<std::string> SplitLines(std::string_view text, LineEnds ends) {
 }
 
 std::string TrimBlanks(std::string_view text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
-  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
-  return std::string(text.substr(first, last - first));
+  return TrimEnds(text, [](unsigned char c) { return c == ' ' || c == '\t'; });
+}
+
+std::string TrimLowBytes(std::string_view text) {
+  return TrimEnds(text, [](unsigned char c) { return c <= 0x20; });
 }
 
 }  // namespace platform

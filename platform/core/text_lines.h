@@ -15,7 +15,8 @@ enum class LineEnds {
   kAny,
   // Only LF ends a line, and a CR right before it (or at the end of the text)
   // is no part of the line; a lone CR inside stays in it (the record lines
-  // of a database as the message store lists them).
+  // of a database as the message store lists them, the operator list in the
+  // main window, a gateway's delivery-report page).
   kLineFeed,
 };
 
@@ -54,7 +55,20 @@ void ForEachLine(std::string_view text, LineEnds ends, Visit visit) {
 
 std::vector<std::string> SplitLines(std::string_view text, LineEnds ends = LineEnds::kAny);
 
+// The text without the characters at its ends for which strip(c) holds
+// (c as an unsigned byte).
+template <typename Strip>
+std::string TrimEnds(std::string_view text, Strip strip) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && strip(static_cast<unsigned char>(text[first]))) ++first;
+  while (last > first && strip(static_cast<unsigned char>(text[last - 1]))) --last;
+  return std::string(text.substr(first, last - first));
+}
+
 // The text without the blanks and tabs at its ends.
 std::string TrimBlanks(std::string_view text);
+// The text without the bytes 00 to 20 (blanks and control characters) at its
+// ends.
+std::string TrimLowBytes(std::string_view text);
 
 }  // namespace platform

@@ -46,4 +46,22 @@ TEST(TextLines, SpansLocateTheLinesAndTheVisitCanStop) {
   EXPECT_EQ(text.substr(spans[1].next), "last");
 }
 
+TEST(TextLines, TrimsOnlyTheCharactersAsked) {
+  struct Case {
+    std::string text, blanks, lowBytes;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {" \t a b \t ", "a b", "a b"},
+      {"\r\n\x01x\x7F ", "\r\n\x01x\x7F", "x\x7F"},
+      {std::string("\0 x \0", 5), std::string("\0 x \0", 5), "x"},
+      {"\xA0x\xA0", "\xA0x\xA0", "\xA0x\xA0"},  // a high byte is no blank
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::TrimBlanks(c.text), c.blanks) << testing::PrintToString(c.text);
+    EXPECT_EQ(platform::TrimLowBytes(c.text), c.lowBytes) << testing::PrintToString(c.text);
+  }
+  EXPECT_EQ(platform::TrimEnds("--a-b--", [](unsigned char c) { return c == '-'; }), "a-b");
+}
+
 }  // namespace
