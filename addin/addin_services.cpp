@@ -5,6 +5,7 @@
 #include "addin/registry_value.h"
 #include "addin/sent_items.h"
 #include "addin/session_log_writer.h"
+#include "platform/core/busy_scope.h"
 #include "platform/core/file_util.h"
 
 namespace dorvane {
@@ -25,9 +26,10 @@ int AddinServices::SendThroughMainProgram(const std::string& message, const std:
     return -1;
   }
   const int timeoutMs = WaitTimeoutMs(registry);
-  ++sendsWaiting_;
-  const ProcessOutcome outcome = StartProcessAndWait(plan.arguments, timeoutMs);
-  --sendsWaiting_;
+  const ProcessOutcome outcome = [&] {
+    BusyScope waiting(sendsWaiting_);
+    return StartProcessAndWait(plan.arguments, timeoutMs);
+  }();
   if (outcome.kind != ProcessOutcome::kExited) {
     // A start that failed is shown too; a crash or a time-out is only
     // logged: the caller's "failed" says the rest.

@@ -1,8 +1,5 @@
 #include "addin/session_log_writer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -10,6 +7,7 @@
 
 #include "addin/hand_over.h"
 #include "platform/core/ansi_codec.h"
+#include "platform/core/file_util.h"
 #include "platform/core/log_file.h"
 #include "platform/core/profile_file.h"
 
@@ -72,8 +70,7 @@ std::string FormatLogLine(const std::string& utf8Text, std::chrono::system_clock
 std::string ProgramHome(const std::string& programPath) {
   if (const char* home = std::getenv("VELMIRA_HOME"); home && *home) return WithSlash(home);
   const std::string folder = WithSlash(ExtractDirectory(programPath));
-  struct stat st{};
-  if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK) == 0) return folder;
+  if (platform::IsWritableDirectory(folder)) return folder;
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
     base = WithSlash(xdg);

@@ -1,35 +1,15 @@
 #include "common/language.h"
 
-#include <sys/stat.h>
-
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "platform/core/ansi_codec.h"
 #include "platform/core/file_lock.h"
 #include "platform/core/file_util.h"
+#include "platform/core/text_lines.h"
 
 TLanguage* Language = nullptr;
 
 namespace {
-
-// Lines of a file's bytes; a line may end with CR LF, LF or CR. A final
-// terminator does not start another line.
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 std::string KeyOf(const std::string& line) {
   size_t semicolon = line.find(';');
@@ -56,13 +36,6 @@ std::string EncodeLineBreaks(const std::string& text) {
 void DropColumn(std::string& text) {
   size_t semicolon = text.find(';');
   if (semicolon != std::string::npos) text.erase(0, semicolon + 1);
-}
-
-// A file without any write permission is read-only by the user's choice; an
-// atomic rename would replace it all the same, so it is refused here.
-bool IsReadOnlyFile(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
 }
 
 }  // namespace
@@ -92,7 +65,7 @@ void TLanguage::LoadLanguageFile(const std::string& fileName) {
   lastWriteFailed_ = false;
   std::string bytes;
   if (platform::FileExists(fileName) && platform::ReadWholeFile(fileName, bytes)) {
-    lines_ = SplitLines(bytes);
+    lines_ = platform::SplitLines(bytes);
   }
   for (const std::string& line : lines_) keys_.push_back(KeyOf(line));
 }
@@ -137,11 +110,12 @@ std::string TLanguage::Translate(const std::string& section, const std::string& 
 // every other line keeps its bytes.
 bool TLanguage::WritePendingLines() {
   platform::FileLock lock(fileName_);
-  if (!lock.Held() || IsReadOnlyFile(fileName_)) return false;
+  // A file without any write permission is read-only by the user's choice.
+  if (!lock.Held() || platform::IsReadOnlyFile(fileName_)) return false;
   std::string bytes;
   if (platform::FileExists(fileName_) && !platform::ReadWholeFile(fileName_, bytes)) return false;
   std::vector<std::string> fileKeys;
-  for (const std::string& line : SplitLines(bytes)) fileKeys.push_back(KeyOf(line));
+  for (const std::string& line : platform::SplitLines(bytes)) fileKeys.push_back(KeyOf(line));
   std::string added;
   for (const std::string& line : pendingLines_) {
     const std::string key = KeyOf(line);

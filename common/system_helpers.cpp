@@ -1,7 +1,6 @@
 #include "common/system_helpers.h"
 
 #include <glob.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,9 +24,7 @@ long long GetFileSizeOf(const std::string& path) {
     target = found.gl_pathv[0];
     ::globfree(&found);
   }
-  struct stat st{};
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-  return static_cast<long long>(st.st_size);
+  return platform::FileSizeOf(target, platform::Links::Follow);
 }
 
 void ShowMsgBox(void* owner, const std::string& caption, int kind, const std::string& text) {

@@ -180,6 +180,13 @@ bool IsFloatText(const std::string& text) {
   return i == e;
 }
 
+bool IsDecimalDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
 std::string UpperText(const std::string& text) { return platform::AnsiUpperCase(text); }
 std::string LowerText(const std::string& text) { return platform::AnsiLowerCase(text); }
 bool SameText(const std::string& a, const std::string& b) { return platform::AnsiSameText(a, b); }

@@ -23,6 +23,8 @@ std::string BlankControlChars(const std::string& text);
 std::string ReplaceAll(const std::string& text, const std::string& search,
                        const std::string& replacement);
 int TextToInt(const std::string& text);  // 0 when not a whole number
+// Not empty and only the digits 0 to 9 (no sign, no blank).
+bool IsDecimalDigits(const std::string& text);
 bool IsFloatText(const std::string& text);
 std::string UpperText(const std::string& text);  // code-page tables
 std::string LowerText(const std::string& text);

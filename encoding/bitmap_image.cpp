@@ -1,8 +1,10 @@
 // Qt images as pixel grids for the bitmap encoder (GIF through Qt's reader).
 #include "encoding/bitmap_image.h"
 
+#include <QBuffer>
 #include <QImageReader>
-#include <QString>
+
+#include "platform/core/file_util.h"
 
 PixelGrid PixelGridFromImage(const QImage& image) {
   PixelGrid grid;
@@ -23,7 +25,17 @@ PixelGrid PixelGridFromImage(const QImage& image) {
 }
 
 bool LoadPixelGrid(const std::string& path, PixelGrid& grid, std::string& error) {
-  QImageReader reader(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+  std::string bytes;
+  // A picture the user names may be reached through a link.
+  if (platform::ReadRegularFile(path, bytes, platform::Links::Follow) != platform::ReadResult::Ok) {
+    error = platform::LastFileError();
+    return false;
+  }
+  QByteArray data = QByteArray::fromStdString(bytes);
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  // The file's suffix names the format to try first, then the content decides.
+  QImageReader reader(&buffer, QByteArray::fromStdString(platform::SuffixOf(path)).toLower());
   QImage image = reader.read();
   if (image.isNull()) {
     error = reader.errorString().toStdString();

@@ -11,6 +11,7 @@
 #include "encoding/charset_internal.h"
 #include "encoding/pdu.h"
 #include "encoding/pdu_internal.h"
+#include "platform/core/text_lines.h"
 
 namespace {
 
@@ -65,13 +66,6 @@ std::string SwapSemiOctets(std::string_view field) {
   }
   if (field.size() % 2) digits.push_back(field.back());
   return digits;
-}
-
-std::string TrimLowBytes(const std::string& text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= 0x20) ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20) --last;
-  return text.substr(first, last - first);
 }
 
 // Looks through the user data header for a concatenation element, with an
@@ -172,7 +166,7 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
   const std::string_view address = cursor.Take(addressDigits);
   const char typeDigit = addressType.empty() ? '0' : addressType[0];
   if (typeDigit == 'D') {
-    pdu.number = TrimLowBytes(Unpack7BitView(address, static_cast<int>(addressDigits)));
+    pdu.number = platform::TrimLowBytes(Unpack7BitView(address, static_cast<int>(addressDigits)));
   } else {
     pdu.number = SwapSemiOctets(address);
     if (!pdu.number.empty() && pdu.number.back() == 'F') pdu.number.pop_back();

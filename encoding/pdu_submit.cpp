@@ -2,6 +2,7 @@
 #include "encoding/user_data_header.h"
 
 #include "common/hex_digits.h"
+#include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "encoding/pdu.h"
 #include "encoding/smart_messaging.h"
@@ -79,9 +80,7 @@ bool ParseRecipientNumber(const std::string& text, RecipientNumber* number) {
   }
   // An address holds at most 20 digits (10 octets): a longer number would
   // make a PDU the phone cannot read.
-  if (digits.empty() || digits.size() > kMaxAddressDigits) return false;
-  for (char c : digits)
-    if (c < '0' || c > '9') return false;
+  if (!IsDecimalDigits(digits) || digits.size() > kMaxAddressDigits) return false;
   number->digits = digits;
   number->international = international;
   return true;

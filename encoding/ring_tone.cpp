@@ -8,15 +8,9 @@
 #include "common/text_helpers.h"
 #include "encoding/pdu.h"
 #include "encoding/smart_messaging.h"
+#include "platform/core/text_lines.h"
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  return text.substr(first, last - first);
-}
 
 constexpr std::array<int, 32> kTempos = {25,  28,  31,  35,  40,  45,  50,  56,  63,  70,  80,
                                          90,  100, 112, 125, 140, 160, 180, 200, 225, 250, 285,
@@ -104,10 +98,10 @@ bool ReadNote(const std::string& text, int defaultDuration, int defaultScale, No
 }  // namespace
 
 std::string EncodeRingTone(const std::string& ringTone) {
-  const std::string title = Trim(TextBefore(ringTone, ":")).substr(0, 10);
-  const std::string rest = Trim(TextAfter(ringTone, ":"));
-  const std::string defaults = Trim(TextBefore(rest, ":"));
-  const std::string notesPart = Trim(TextAfter(rest, ":"));
+  const std::string title = platform::TrimLowBytes(TextBefore(ringTone, ":")).substr(0, 10);
+  const std::string rest = platform::TrimLowBytes(TextAfter(ringTone, ":"));
+  const std::string defaults = platform::TrimLowBytes(TextBefore(rest, ":"));
+  const std::string notesPart = platform::TrimLowBytes(TextAfter(rest, ":"));
 
   int duration = 2, scale = 1, tempo = 63;
   // The key must stand in the defaults exactly; its value is read after the
@@ -131,7 +125,7 @@ std::string EncodeRingTone(const std::string& ringTone) {
   std::size_t start = 0;
   while (start <= notesPart.size()) {
     std::size_t comma = notesPart.find(',', start);
-    std::string text = Trim(notesPart.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    std::string text = platform::TrimLowBytes(notesPart.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (text.empty()) break;
     Note note;
     if (ReadNote(text, duration, scale, note)) notes.push_back(note);

@@ -4,19 +4,15 @@
 
 #include "common/text_helpers.h"
 #include "platform/core/ansi_codec.h"
+#include "platform/core/text_lines.h"
 #include "storage/ini_engine.h"
 #include "storage/message_store.h"
 
 AddressFileRead ReadAddressBookText(const std::string& bytes) {
   AddressFileRead read;
   std::set<std::string> seen;  // upper-cased names
-  size_t pos = 0;
   int line = 0;
-  while (pos < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string::npos) end = bytes.size();
-    const std::string text = bytes.substr(pos, end - pos);
-    pos = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  for (const std::string& text : platform::SplitLines(bytes)) {
     ++line;
     if (text.find_first_not_of(" \t") == std::string::npos) continue;
     const size_t semicolon = text.find(';');

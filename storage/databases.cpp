@@ -1,9 +1,8 @@
 #include "storage/databases.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <ctime>
+#include <optional>
+#include <string_view>
 
 #include "common/globals.h"
 #include "common/session_log.h"
@@ -11,6 +10,7 @@
 #include "platform/core/ansi_codec.h"
 #include "platform/core/file_lock.h"
 #include "platform/core/file_util.h"
+#include "platform/core/text_lines.h"
 #include "storage/databases_internal.h"
 
 TfDB* fDB = nullptr;
@@ -108,19 +108,7 @@ DBResult AddWithRoom(bool messageStore, TIniDatabase& engine, platform::ProfileD
 
 using namespace storage_detail;
 
-int32_t GetFileAge(const std::string& path) {
-  struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return -1;
-  struct tm t{};
-  time_t seconds = st.st_mtime;
-  localtime_r(&seconds, &t);
-  const int year = std::max(0, t.tm_year + 1900 - 1980);
-  const uint32_t date = (static_cast<uint32_t>(year) << 9) | (static_cast<uint32_t>(t.tm_mon + 1) << 5) |
-                        static_cast<uint32_t>(t.tm_mday);
-  const uint32_t time = (static_cast<uint32_t>(t.tm_hour) << 11) | (static_cast<uint32_t>(t.tm_min) << 5) |
-                        static_cast<uint32_t>(t.tm_sec / 2);
-  return static_cast<int32_t>((date << 16) | time);
-}
+int32_t GetFileAge(const std::string& path) { return platform::FileAge(path); }
 
 void DBCheckChanged(TApdIniDBase& db) {
   platform::FileSignature now = platform::GetFileSignature(db.FileName());
@@ -226,17 +214,6 @@ bool DBPurgeSentMessages(TApdIniDBase& db) {
 
 namespace {
 
-std::string TrimBlanks(const std::string& text) {
-  size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-  return text.substr(b, e - b);
-}
-
-}  // namespace
-
-namespace {
-
 // Records that no key reaches: sections named neither in "Index" (as
 // "key=#") nor "Index" or "Defaults" themselves. Logged by key, so a damaged
 // file tells what it hides.
@@ -267,36 +244,37 @@ bool DBRepairIndex(const std::string& path) {
   // lone LF each end a line.
   std::string section;
   int count = 0;
-  size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  while (pos < bytes.size()) {
-    size_t lineEnd = bytes.find_first_of("\r\n", pos);
-    if (lineEnd == std::string::npos) lineEnd = bytes.size();
-    size_t next = lineEnd;
-    if (next < bytes.size()) next += (bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n') ? 2 : 1;
-    const std::string line = bytes.substr(pos, lineEnd - pos);
-    const std::string trimmed = TrimBlanks(line);
+  const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  const std::string_view text = std::string_view(bytes).substr(start);
+  std::optional<platform::LineSpan> countLine;
+  platform::ForEachLine(text, platform::LineEnds::kAny, [&](const platform::LineSpan& span) {
+    const std::string line(text.substr(span.begin, span.end - span.begin));
+    const std::string trimmed = platform::TrimBlanks(line);
     if (!trimmed.empty() && trimmed.front() == '[') {
-      section = TrimBlanks(TextBetween(trimmed, "[", "]"));
+      section = platform::TrimBlanks(TextBetween(trimmed, "[", "]"));
     } else if (SameText(section, kIndexSection)) {
       if (line.find("=#") != std::string::npos) ++count;
     } else if (SameText(section, kDefaultsSection) && line.find('=') != std::string::npos &&
-               SameText(TrimBlanks(TextBefore(line, "=")), kEntriesName)) {
-      const std::string stored = TrimBlanks(TextAfter(line, "="));
-      if (TextToInt(stored) == count) return true;
-      const std::string repaired =
-          bytes.substr(0, pos) + kEntriesName + "=" + std::to_string(count) + bytes.substr(lineEnd);
-      // The previous file is kept byte for byte beside the repaired one.
-      if (!platform::ReplaceFileAtomically(path + ".ERR", bytes) ||
-          !platform::ReplaceFileAtomically(path, repaired)) {
-        SessionLog(0, "Cannot repair the record count: " + platform::LastFileError());
-        return false;
-      }
-      SessionLog(0, "Record count of " + path + " repaired: " + stored + " => " + std::to_string(count));
-      return true;
+               SameText(platform::TrimBlanks(TextBefore(line, "=")), kEntriesName)) {
+      countLine = span;
+      return false;
     }
-    pos = next;
+    return true;
+  });
+  if (!countLine) return true;  // no count line: nothing to correct
+  const std::string line(text.substr(countLine->begin, countLine->end - countLine->begin));
+  const std::string stored = platform::TrimBlanks(TextAfter(line, "="));
+  if (TextToInt(stored) == count) return true;
+  const std::string repaired = bytes.substr(0, start + countLine->begin) + kEntriesName + "=" +
+                               std::to_string(count) + bytes.substr(start + countLine->end);
+  // The previous file is kept byte for byte beside the repaired one.
+  if (!platform::ReplaceFileAtomically(path + ".ERR", bytes) ||
+      !platform::ReplaceFileAtomically(path, repaired)) {
+    SessionLog(0, "Cannot repair the record count: " + platform::LastFileError());
+    return false;
   }
-  return true;  // no count line: nothing to correct
+  SessionLog(0, "Record count of " + path + " repaired: " + stored + " => " + std::to_string(count));
+  return true;
 }
 
 void OpenDatabases() {

@@ -7,6 +7,7 @@
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "platform/core/file_util.h"
+#include "platform/core/text_lines.h"
 #include "storage/databases_internal.h"
 
 using namespace storage_detail;
@@ -186,13 +187,7 @@ std::vector<std::string> DBRecordLines(const std::string& path) {
   std::string bytes;
   if (!platform::ReadWholeFile(path, bytes)) return lines;
   bool afterCount = false, inRecords = false;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (std::string& line : platform::SplitLines(bytes, platform::LineEnds::kLineFeed)) {
     if (!afterCount) {
       afterCount = line.find("_Entries=") != std::string::npos;
       continue;

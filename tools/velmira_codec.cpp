@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/hex_digits.h"
+#include "common/text_helpers.h"
 #include "encoding/bitmap_image.h"
 #include "encoding/charset.h"
 #include "encoding/pdu.h"
@@ -150,9 +151,7 @@ int DecodeStandardInput(const Arguments& args) {
 }
 
 bool ParseNumber(const std::string& text, int& value) {
-  if (text.empty() || text.size() > 9) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
+  if (!IsDecimalDigits(text) || text.size() > 9) return false;
   value = std::stoi(text);
   return true;
 }
@@ -245,7 +244,8 @@ int main(int argc, char** argv) {
     Print("hex", BitmapToHex(grid, rows));
   } else if (command == "file-hex" && needs(1)) {
     std::string bytes;
-    if (!platform::ReadWholeFile(pos[0], bytes)) return Fail("cannot open " + pos[0]);
+    if (platform::ReadRegularFile(pos[0], bytes, platform::Links::Follow) != platform::ReadResult::Ok)
+      return Fail("cannot open " + pos[0]);
     Print("hex", TextToHex(bytes));
   } else {
     return Fail(std::string("bad command or arguments\n") + kUsage);

@@ -4,7 +4,6 @@
 // them, fires Startup, and lets its user click their buttons and fire
 // reminders. See --help.
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -103,7 +102,7 @@ int main(int argc, char** argv) {
   std::string mailboxPath = options.mailbox;
   if (mailboxPath.empty()) {
     mailboxPath = registryPath.substr(0, registryPath.rfind('/') + 1) + "addin-host-mailbox.ini";
-    QDir().mkpath(QString::fromStdString(mailboxPath.substr(0, mailboxPath.rfind('/'))));
+    platform::MakeDirectories(mailboxPath.substr(0, mailboxPath.rfind('/')));
     if (!platform::FileExists(mailboxPath)) platform::ReplaceFileAtomically(mailboxPath, mailhost::SampleMailbox());
   }
   auto mail = std::make_shared<mailclient::MemoryApplication>();

@@ -1,11 +1,9 @@
 #include "addin/host/registry.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/file_util.h"
 #include "platform/core/profile_file.h"
 
 namespace winreg {
@@ -69,17 +67,6 @@ bool PlainString(const std::string& text) {
     if (c < 0x20 || c == 0x7F) return false;
   if (text.front() == ' ' || text.back() == ' ' || text.front() == '"' || text.back() == '"') return false;
   return !StartsWithNoCase(text, "dword:") && !StartsWithNoCase(text, "hex:") && !StartsWithNoCase(text, "hex(");
-}
-
-bool MakeFolders(const std::string& dir) {
-  std::string path;
-  for (size_t i = 0; i < dir.size(); ++i) {
-    path += dir[i];
-    if ((dir[i] == '/' || i + 1 == dir.size()) && path.size() > 1) {
-      if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-  }
-  return true;
 }
 
 bool IsSubKeyOf(const std::string& section, const std::string& key) {
@@ -202,7 +189,7 @@ std::vector<std::string> Registry::SubKeys(const std::string& key) const {
 
 bool Registry::Apply(const std::vector<Change>& changes) {
   const std::string dir = path_.substr(0, path_.rfind('/') + 1);
-  if (!dir.empty() && !MakeFolders(dir)) return false;
+  if (!dir.empty() && !platform::MakeDirectories(dir)) return false;
   bool refused = false;
   const bool written = platform::ProfileFile(path_).Edit([&](platform::ProfileData& data) {
     for (const auto& change : changes) {

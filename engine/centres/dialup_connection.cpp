@@ -1,12 +1,12 @@
 #include "engine/centres/dialup_connection.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/session_log.h"
 #include "common/text_helpers.h"
+#include "engine/serial/port_settings.h"
 #include "engine/serial/serial_com.h"
 #include "engine/sms_sender.h"
 
@@ -17,18 +17,6 @@ constexpr int kDialTimeoutSeconds = 60;
 const std::string kNoDevice = "(None)";
 
 }  // namespace
-
-CentreComSettings ParseCentreComSettings(const std::string& text) {
-  CentreComSettings s;
-  const std::string afterSpeed = TextAfter(text, ",");
-  const std::string afterParity = TextAfter(afterSpeed, ",");
-  const double speed = std::strtod(TextBefore(text, ",").c_str(), nullptr);
-  s.speed = speed > 0 && speed < 2147483647.0 ? static_cast<int32_t>(speed) : 0;
-  s.parity = UpperText(TextBefore(afterSpeed, ","));
-  s.dataBits = static_cast<uint8_t>(TextToInt(TextBefore(afterParity, ",")));
-  s.stopBits = static_cast<uint8_t>(TextToInt(TextAfter(afterParity, ",")));
-  return s;
-}
 
 std::string CentreResult(const std::string& key, const std::string& what) {
   return GetMsgText(key) + " => " + what;
@@ -52,8 +40,8 @@ bool OpenCentreConnection(TSMSSender& sender, const std::string& openTrace,
     link.CloseSerialPort();
     return false;
   };
-  const CentreComSettings com = ParseCentreComSettings(sNewComSettings);
-  if (!link.OpenSerialPort(sDevice, com.speed, com.parity, com.dataBits, com.stopBits))
+  const PortSettings com = *ParsePortSettings(sNewComSettings, PortSettingsReading::kLenient);
+  if (!link.OpenSerialPort(sDevice, com))
     return fail(sDevice == kNoDevice ? CentreResult("msgDeviceDoesNotExist", sDevice)
                                      : GetMsgText("msgCanNotInitialiseCommPort"));
   link.MaskWhileOpen(secret);

@@ -7,18 +7,8 @@
 
 class TSMSSender;
 
-// The service's serial settings "speed,parity,data bits,stop bits". A part
-// that is missing reads as the rest of the text (the delimiter rule of the
-// text helpers); the speed is a decimal number truncated, the parity upper case.
-struct CentreComSettings {
-  int32_t speed = 0;
-  std::string parity;
-  uint8_t dataBits = 0;
-  uint8_t stopBits = 0;
-};
-CentreComSettings ParseCentreComSettings(const std::string& text);
-
-// Opens the modem's port and, when useModem is 1, sends the line
+// Opens the modem's port with the service's serial settings, read leniently
+// (engine/serial/port_settings.h), and, when useModem is 1, sends the line
 // initialisation (longer than 2 characters, result ignored) and dials the
 // centre for up to 60 s. Under DebugMode `openTrace` is traced first. The
 // secret is masked in the link's lines from the open on. On failure the

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/hex_digits.h"
+#include "common/text_helpers.h"
 #include "encoding/smart_messaging.h"
 #include "encoding/user_data_header.h"
 
@@ -54,12 +55,7 @@ std::string UcpAddress(const std::string& number) {
   return out;
 }
 
-bool IsUcpDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
+bool IsUcpDigits(const std::string& text) { return IsDecimalDigits(text); }
 
 bool IsUcpFieldSafe(const std::string& text) {
   for (unsigned char c : text)

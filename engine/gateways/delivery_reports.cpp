@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/text_helpers.h"
+#include "platform/core/text_lines.h"
 
 std::string GatewayMessageId(const std::string& receipt) {
   const int at = PosText("MsgID=", receipt);
@@ -13,13 +14,7 @@ std::string GatewayMessageId(const std::string& receipt) {
 DeliveryReport FindDeliveryReport(const std::string& page, const std::string& gatewayId) {
   DeliveryReport report;
   if (gatewayId.empty()) return report;
-  size_t start = 0;
-  while (start < page.size()) {
-    size_t end = page.find('\n', start);
-    if (end == std::string::npos) end = page.size();
-    std::string line = page.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    start = end + 1;
+  for (const std::string& line : platform::SplitLines(page, platform::LineEnds::kLineFeed)) {
     const size_t colon = line.find(':');
     if (colon == std::string::npos || line.compare(0, colon, gatewayId) != 0) continue;
     const std::string rest = line.substr(colon);

@@ -1,7 +1,5 @@
 #include "engine/gateways/wap_upload.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -16,6 +14,7 @@
 #include "engine/gateways/gateway_template.h"
 #include "engine/internet/inet_com.h"
 #include "engine/sms_sender.h"
+#include "platform/core/file_util.h"
 #include "storage/records.h"
 
 namespace wap_upload {
@@ -94,22 +93,10 @@ namespace {
 // so that two processes never share one page file.
 class PageFile {
  public:
-  explicit PageFile(const std::string& text) {
-    std::string pattern = ApplicationDir + "get-XXXXXX.htm";
-    const int fd = ::mkstemps(pattern.data(), 4);
-    if (fd < 0) return;
-    path_ = pattern;
-    size_t written = 0;
-    while (written < text.size()) {
-      const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-      if (n <= 0) break;
-      written += static_cast<size_t>(n);
-    }
-    ok_ = written == text.size() && ::close(fd) == 0;
-    if (!ok_ && written != text.size()) ::close(fd);
-  }
+  explicit PageFile(const std::string& text)
+      : ok_(platform::WriteNewFile(ApplicationDir + "get-", ".htm", text, &path_)) {}
   ~PageFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!path_.empty()) platform::RemoveFile(path_);
   }
   PageFile(const PageFile&) = delete;
   PageFile& operator=(const PageFile&) = delete;

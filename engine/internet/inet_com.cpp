@@ -1,6 +1,7 @@
 #include "engine/internet/inet_com.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 #include "common/globals.h"
 #include "common/session_log.h"
@@ -8,6 +9,7 @@
 #include "common/text_helpers.h"
 #include "engine/internet/inet_transfer.h"
 #include "platform/core/busy_scope.h"
+#include "platform/core/file_util.h"
 #include "platform/wait.h"
 
 TINETCom* INETCom = nullptr;
@@ -44,6 +46,20 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
 std::string CurlMessage(CURLcode code, const char* errorBuffer) {
   if (errorBuffer && errorBuffer[0]) return errorBuffer;
   return curl_easy_strerror(code);
+}
+
+// The bytes an upload sends, read from the file before the transfer starts.
+struct UploadSource {
+  std::string bytes;
+  size_t sent = 0;
+};
+
+size_t ReadUpload(char* buffer, size_t size, size_t count, void* source) {
+  auto* upload = static_cast<UploadSource*>(source);
+  const size_t n = std::min(size * count, upload->bytes.size() - upload->sent);
+  std::memcpy(buffer, upload->bytes.data() + upload->sent, n);
+  upload->sent += n;
+  return n;
 }
 
 // Request kind of a transfer in the FTP log lines.
@@ -207,11 +223,10 @@ bool TINETCom::UploadFile(const std::string& sLocalFile, const std::string& sRem
   ftpError_ = -1;
   if (ftpBusy_ > 0 || !ftp_ || !ftp_->easy || !ftpConnected_ || sRemoteFile.empty()) return false;
   BusyScope busy(ftpBusy_);
-  FILE* file = std::fopen(sLocalFile.c_str(), "rb");
-  if (!file) return false;
-  std::fseek(file, 0, SEEK_END);
-  const long size = std::ftell(file);
-  std::fseek(file, 0, SEEK_SET);
+  // The user's file may be reached through a link; the landing page is ours.
+  UploadSource upload;
+  if (platform::ReadRegularFile(sLocalFile, upload.bytes, platform::Links::Follow) != platform::ReadResult::Ok)
+    return false;
 
   CURL* easy = ftp_->easy;
   // The remote name goes into the folder the login lands in, escaped so that
@@ -222,14 +237,14 @@ bool TINETCom::UploadFile(const std::string& sLocalFile, const std::string& sRem
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
   curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(easy, CURLOPT_READDATA, file);
-  curl_easy_setopt(easy, CURLOPT_READFUNCTION, nullptr);  // fread on READDATA
-  curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size < 0 ? 0 : size));
+  curl_easy_setopt(easy, CURLOPT_READDATA, &upload);
+  curl_easy_setopt(easy, CURLOPT_READFUNCTION, ReadUpload);
+  curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.bytes.size()));
   curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);  // binary
   ftp_->errorBuffer[0] = 0;
   const CURLcode code = inet::RunTransfer(ftp_->multi, easy);
-  std::fclose(file);
   curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+  curl_easy_setopt(easy, CURLOPT_READFUNCTION, nullptr);
   curl_easy_setopt(easy, CURLOPT_READDATA, nullptr);
 
   long reply = 0;

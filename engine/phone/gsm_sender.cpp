@@ -1,15 +1,13 @@
 // The GSM phone sender: one message through a phone or GSM modem on the
 // direct link, as an SMS-SUBMIT PDU handed over with the AT commands of
 // GSM 07.05 in PDU mode.
-#include <cmath>
-#include <cstdlib>
-
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "encoding/pdu_submit.h"
+#include "engine/serial/port_settings.h"
 #include "engine/serial/serial_com.h"
 #include "engine/sms_sender.h"
 #include "engine/gateways/wap_upload.h"
@@ -22,42 +20,6 @@ constexpr int kCommandTimeOutMs = 4000;
 constexpr int kSubmitTimeOutMs = 30000;
 constexpr int kListTimeOutS = 10;
 constexpr int kPauseAfterSendMs = 5000;  // spaces consecutive messages to the phone
-
-// Speed, parity, data bits and stop bits of "9600,N,8,1". False when a
-// number field is no number.
-struct PortSettings {
-  int32_t speed = 0;
-  std::string parity;
-  int dataBits = 0;
-  int stopBits = 0;
-};
-
-bool ParseNumber(const std::string& text, double* value) {
-  const std::string trimmed = RemoveChars(text, " ");
-  if (trimmed.empty()) return false;
-  char* end = nullptr;
-  *value = std::strtod(trimmed.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(*value);
-}
-
-bool ParsePortSettings(const std::string& text, PortSettings* settings) {
-  const std::string speed = TextBefore(text, ",");
-  std::string rest = TextAfter(text, ",");
-  settings->parity = UpperText(TextBefore(rest, ","));
-  rest = TextAfter(rest, ",");
-  const std::string dataBits = TextBefore(rest, ",");
-  const std::string stopBits = TextAfter(rest, ",");
-  double speedValue = 0, dataValue = 0, stopValue = 0;
-  if (!ParseNumber(speed, &speedValue) || !ParseNumber(dataBits, &dataValue) ||
-      !ParseNumber(stopBits, &stopValue) || dataValue != std::trunc(dataValue) ||
-      stopValue != std::trunc(stopValue) || speedValue < 0 || speedValue > 4.0e6 ||
-      dataValue < 0 || dataValue > 255 || stopValue < 0 || stopValue > 255)
-    return false;
-  settings->speed = static_cast<int32_t>(speedValue);
-  settings->dataBits = static_cast<int>(dataValue);
-  settings->stopBits = static_cast<int>(stopValue);
-  return true;
-}
 
 }  // namespace
 
@@ -88,13 +50,13 @@ bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
   if (!ParseRecipientNumber(sSMSNumber, &request.number))
     return fail(GetMsgText("msgBadRecipientNumber") + " => " + BlankControlChars(sSMSNumber));
 
-  PortSettings settings;
-  if (!ParsePortSettings(sNewComSettings, &settings))
+  // A speed or bit count that is no number fails before the port opens.
+  const std::optional<PortSettings> settings =
+      ParsePortSettings(sNewComSettings, PortSettingsReading::kLenientNumbers);
+  if (!settings)
     return fail(GetMsgText("msgCanNotInitialiseCommPort") + " => " +
                 BlankControlChars(sNewComSettings));
-  if (!link.OpenSerialPort(sDevice, settings.speed, settings.parity,
-                           static_cast<uint8_t>(settings.dataBits),
-                           static_cast<uint8_t>(settings.stopBits))) {
+  if (!link.OpenSerialPort(sDevice, *settings)) {
     if (sDevice == "(None)") return failKey("msgDeviceDoesNotExist");
     return fail(GetMsgText("msgCanNotInitialiseCommPort"));
   }

@@ -50,13 +50,12 @@ bool IsStoredOutgoing(const std::string& status) { return status == "2" || statu
 int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, const std::string& sBaud,
                                                  const std::string& sInit, bool bDeleteSMSAfterRead,
                                                  bool bImportSentFolder, void* MessageBoxHandle) {
-  if (DebugMode)
-    SessionLogFileOnly(LogChannel,
-                       "int  TSMSReceiver::SynchronizeInboxWithMobile(String sDevice, String sBaud, "
-                       "String sInit, bool bDeleteSMSAfterRead, bool bImportSentFolder, HWND "
-                       "MessageBoxHandle) " + sDevice);
-  PhoneSyncRun run(*pSerialCom, statusWindow_, MessageBoxHandle, LogChannel);
-  TSerialCom& link = *pSerialCom;
+  DebugTrace(logChannel_,
+             "int  TSMSReceiver::SynchronizeInboxWithMobile(String sDevice, String sBaud, "
+             "String sInit, bool bDeleteSMSAfterRead, bool bImportSentFolder, HWND "
+             "MessageBoxHandle) " + sDevice);
+  PhoneSyncRun run(*serialCom_, statusWindow_, MessageBoxHandle, logChannel_);
+  TSerialCom& link = *serialCom_;
   const std::string noPhone = GetMsgText("msgNoCompatibleMobilePhone") + " => " + sDevice;
 
   // A failure: the window goes, a box or a log line says why, the port closes.
@@ -64,9 +63,9 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
     if (run.Interactive()) {
       run.CloseStatus();
       run.Box(text, "msgError", kWarningBox);
-      SessionLog(LogChannel, text);
+      SessionLog(logChannel_, text);
     } else {
-      SessionLogEx(LogChannel, text, 3);
+      SessionLogEx(logChannel_, text, 3);
     }
     run.ClosePort();
     return -1;
@@ -90,9 +89,9 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
     if (run.Interactive()) {
       run.CloseStatus();
       run.Box(GetMsgText("msgCSNotSupported") + "\n" + offered, "msgError", kWarningBox);
-      SessionLog(LogChannel, GetMsgText("msgCSNotSupported") + offered);
+      SessionLog(logChannel_, GetMsgText("msgCSNotSupported") + offered);
     } else {
-      SessionLogEx(LogChannel, GetMsgText("msgCSNotSupported") + offered, 3);
+      SessionLogEx(logChannel_, GetMsgText("msgCSNotSupported") + offered, 3);
     }
     run.ClosePort();
     return -1;
@@ -113,7 +112,7 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
     StorageListing listing{name, link.GetDataThroughDataLogger("AT+CMGL=4", "+CMGL", "OK", kListingTimeOutS),
                            {}, {}};
     if (listing.capture == "ERROR") {
-      SessionLog(LogChannel, noPhone);
+      SessionLog(logChannel_, noPhone);
     } else {
       anyListing = anyListing || !listing.capture.empty();
       listing.messages = ReadMessageListing(listing.capture);
@@ -126,7 +125,7 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
       run.CloseStatus();
       run.Box(noPhone, "msgError", kWarningBox);
     } else {
-      SessionLogEx(LogChannel, noPhone, 3);
+      SessionLogEx(logChannel_, noPhone, 3);
     }
     run.ClosePort();
     return -1;
@@ -150,7 +149,7 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
       if (InStore(outcome)) {
         listing.inStore.insert(i);
       } else if (outcome == StoreOutcome::Undecodable) {
-        SessionLog(LogChannel, GetMsgText("msgMessageNotReadable") + " " + listing.name + " " + message.index);
+        SessionLog(logChannel_, GetMsgText("msgMessageNotReadable") + " " + listing.name + " " + message.index);
       } else {
         const std::string text = GetMsgText(outcome == StoreOutcome::StoreFull ? "msgMessageStoreFull"
                                                                                : "msgMessageStoreNotWritten") +
@@ -165,14 +164,14 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
       // Erasing is asked only where a message the store now holds was listed.
       if (listing.capture.size() < kShortestListingWithMessages || listing.inStore.empty()) continue;
       if (!link.ExchangeString("AT+CPMS=" + Quoted(listing.name), "OK", "", "", kCommandTimeOutMs, "")) {
-        SessionLog(LogChannel, GetMsgText("msgCouldNotEraseEntry") + listing.name);
+        SessionLog(logChannel_, GetMsgText("msgCouldNotEraseEntry") + listing.name);
         continue;
       }
       for (size_t i : listing.inStore) {
         const std::string& index = listing.messages[i].index;
         run.Mark();
         if (!link.ExchangeString("AT+CMGD=" + index, "OK", "", "", kEraseTimeOutMs, "ERROR"))
-          SessionLogEx(LogChannel, GetMsgText("msgCouldNotEraseEntry") + index, 2);
+          SessionLogEx(logChannel_, GetMsgText("msgCouldNotEraseEntry") + index, 2);
       }
     }
   }
@@ -183,6 +182,6 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
     run.CloseStatus();
     run.Box(text, "msgImportExport", kInformationBox);
   }
-  SessionLog(LogChannel, text);
+  SessionLog(logChannel_, text);
   return 1;
 }

@@ -3,6 +3,7 @@
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "encoding/pdu.h"
+#include "platform/core/text_lines.h"
 #include "storage/records.h"
 
 namespace {
@@ -17,10 +18,7 @@ std::string WithoutChars(const std::string& text, bool (*drop)(unsigned char)) {
 }
 
 std::string TrimmedBlanks(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && text[first] == ' ') ++first;
-  while (last > first && text[last - 1] == ' ') --last;
-  return text.substr(first, last - first);
+  return platform::TrimEnds(text, [](unsigned char c) { return c == ' '; });
 }
 
 // What a key of the address book can never hold.

@@ -30,9 +30,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 }  // namespace
 
 bool TSMSReceiver::SelectPhoneBookMemory(const std::string& sSyncType) {
-  if (DebugMode)
-    SessionLogFileOnly(LogChannel, "bool TSMSReceiver::SelectPhoneBookMemory(String sSyncType) " + sSyncType);
-  TSerialCom& link = *pSerialCom;
+  DebugTrace(logChannel_, "bool TSMSReceiver::SelectPhoneBookMemory(String sSyncType) " + sSyncType);
+  TSerialCom& link = *serialCom_;
   std::string name = sSyncType;
   if (IsUCS2CharSet(SystemConfig.CharacterSet)) {
     // Under UCS2 a phone may name its phone books in UCS2 hex: take its own names.
@@ -46,19 +45,18 @@ bool TSMSReceiver::SelectPhoneBookMemory(const std::string& sSyncType) {
 bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, const std::string& sBaud,
                                                     const std::string& sInit, int32_t SyncType,
                                                     void* MessageBoxHandle) {
-  if (DebugMode)
-    SessionLogFileOnly(LogChannel,
-                       "bool TSMSReceiver::SynchronizeAddressbookWithMobile(String sDevice, String sBaud, "
-                       "String sInit, int SyncType, HWND MessageBoxHandle) " + sDevice);
-  PhoneSyncRun run(*pSerialCom, statusWindow_, MessageBoxHandle, LogChannel);
-  TSerialCom& link = *pSerialCom;
+  DebugTrace(logChannel_,
+             "bool TSMSReceiver::SynchronizeAddressbookWithMobile(String sDevice, String sBaud, "
+             "String sInit, int SyncType, HWND MessageBoxHandle) " + sDevice);
+  PhoneSyncRun run(*serialCom_, statusWindow_, MessageBoxHandle, logChannel_);
+  TSerialCom& link = *serialCom_;
   const int characterSet = SystemConfig.CharacterSet;
 
   // A failure: the window goes, the text is logged (unless told not to) and
   // shown, the port closes.
   auto fail = [&](const std::string& text, bool log) {
     run.CloseStatus();
-    if (log || !run.Interactive()) SessionLog(LogChannel, text);
+    if (log || !run.Interactive()) SessionLog(logChannel_, text);
     run.Box(text, "msgError", kErrorBox);
     run.ClosePort();
     return false;
@@ -103,7 +101,7 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
       run.Mark();
       const ImportedPhoneBookEntry entry = ImportPhoneBookEntry(listed, characterSet);
       if (entry.name.empty()) {
-        SessionLog(LogChannel, GetMsgText("msgPhoneBookNameEmpty") + " " + entry.number);
+        SessionLog(logChannel_, GetMsgText("msgPhoneBookNameEmpty") + " " + entry.number);
         continue;
       }
       const TAddressBook record{entry.name, entry.number};
@@ -117,11 +115,11 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
           if (result == DBResult::Done) ++imported;
         }
       } catch (const std::exception& e) {
-        SessionLog(LogChannel, std::string("Cannot store ") + entry.name + ": " + e.what());
+        SessionLog(logChannel_, std::string("Cannot store ") + entry.name + ": " + e.what());
         continue;
       }
       if (result != DBResult::Done)
-        SessionLog(LogChannel, GetMsgText("msgCouldNotAddEntry") + " " + entry.name + " (" +
+        SessionLog(logChannel_, GetMsgText("msgCouldNotAddEntry") + " " + entry.name + " (" +
                                    DBResultText(result) + ")");
     }
     text = std::to_string(imported) + " " + GetMsgText("msgEntriesImported");
@@ -140,12 +138,12 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
       ++location;
       TAddressBook entry;
       if (DBGetRecord(fDB->DBAddressBook, key, entry) != DBResult::Done) {
-        SessionLog(LogChannel, GetMsgText("msgCouldNotAddEntry") + " " + key);
+        SessionLog(logChannel_, GetMsgText("msgCouldNotAddEntry") + " " + key);
         continue;
       }
       if (!link.ExchangeString(PhoneBookWriteCommand(location, entry.Name, entry.Number, characterSet), "OK",
                                "", "", kCommandTimeOutMs, "ERROR"))
-        SessionLog(LogChannel, GetMsgText("msgCouldNotAddEntry") + " " + entry.Name);
+        SessionLog(logChannel_, GetMsgText("msgCouldNotAddEntry") + " " + entry.Name);
       run.Mark();
     }
     // The phone's later entries go, up to its first empty location.
@@ -154,7 +152,7 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
       if (!link.ExchangeString("AT+CPBR=" + std::to_string(j), "CPBR:", "", "", kCommandTimeOutMs, "ERROR"))
         break;
       if (!link.ExchangeString("AT+CPBW=" + std::to_string(j), "OK", "", "", kCommandTimeOutMs, "ERROR"))
-        SessionLog(LogChannel, GetMsgText("msgCouldNotEraseEntry") + " " + std::to_string(j));
+        SessionLog(logChannel_, GetMsgText("msgCouldNotEraseEntry") + " " + std::to_string(j));
       run.Mark();
     }
     text = std::to_string(keys.size()) + " " + GetMsgText("msgEntriesAdded");
@@ -162,6 +160,6 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
   run.ClosePort();
   run.CloseStatus();
   run.Box(text, "msgImportExport", kInformationBox);
-  SessionLog(LogChannel, ReplaceAll(text, "\n", " "));
+  SessionLog(logChannel_, ReplaceAll(text, "\n", " "));
   return true;
 }

@@ -7,6 +7,7 @@
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "encoding/pdu.h"
+#include "platform/core/text_lines.h"
 #include "storage/databases.h"
 #include "storage/message_store.h"
 
@@ -15,19 +16,10 @@ namespace {
 constexpr int kMatchedEnding = 9;   // characters that must agree at least
 constexpr int kLongestEnding = 16;  // scored up to this many
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string TrimBlanksAndControls(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && IsBlankOrControl(text[first])) ++first;
-  while (last > first && IsBlankOrControl(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
 std::string JoinedAndTrimmed(const std::vector<std::string>& lines) {
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
-  return TrimBlanksAndControls(text);
+  return platform::TrimLowBytes(text);
 }
 
 }  // namespace
@@ -57,7 +49,7 @@ std::vector<std::string> MessageLines(const std::string& text) {
   std::string line;
   for (size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
-      lines.push_back(BlankControlChars(TrimBlanksAndControls(line)));
+      lines.push_back(BlankControlChars(platform::TrimLowBytes(line)));
       line.clear();
       if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       continue;

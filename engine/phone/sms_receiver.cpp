@@ -3,6 +3,6 @@
 TSMSReceiver* SMSReceiver = nullptr;
 
 TSMSReceiver::TSMSReceiver(TSerialCom* serialCom, int logChannel)
-    : pSerialCom(serialCom), LogChannel(logChannel) {}
+    : serialCom_(serialCom), logChannel_(logChannel) {}
 
-TSMSReceiver::~TSMSReceiver() { pSerialCom = nullptr; }
+TSMSReceiver::~TSMSReceiver() { serialCom_ = nullptr; }

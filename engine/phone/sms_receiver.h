@@ -61,12 +61,12 @@ class TSMSReceiver {
                                         const std::string& sInit, int32_t SyncType,
                                         void* MessageBoxHandle);
 
-  TSerialCom* SerialLink() const { return pSerialCom; }
-  int Channel() const { return LogChannel; }
+  TSerialCom* SerialLink() const { return serialCom_; }
+  int Channel() const { return logChannel_; }
 
  private:
-  TSerialCom* pSerialCom;
-  int32_t LogChannel;
+  TSerialCom* serialCom_;
+  int32_t logChannel_;
   StatusWindow* statusWindow_ = nullptr;
 };
 

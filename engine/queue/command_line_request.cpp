@@ -1,8 +1,5 @@
 #include "engine/queue/command_line_request.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "common/globals.h"
 #include "common/text_helpers.h"
 #include "engine/queue/message_lines.h"
@@ -10,6 +7,7 @@
 #include "storage/records.h"
 #include "platform/qt_text.h"
 #include "platform/core/file_util.h"
+#include "platform/core/text_lines.h"
 
 namespace {
 
@@ -21,19 +19,14 @@ const Keyword kKeywords[] = {{"SMST", mtText},       {"SMSF", mtFlash},   {"SMSR
                              {"SMSP", mtPicture},    {"SMSOL", mtLogo},   {"SMSGL", mtGroupLogo},
                              {"SMSWAP", mtWAPDownload}};
 
-bool IsBlankOrControl(unsigned char c) { return c <= 32 || c == 127; }
-
 std::string TrimBlanksAndControls(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && IsBlankOrControl(static_cast<unsigned char>(text[first]))) ++first;
-  while (last > first && IsBlankOrControl(static_cast<unsigned char>(text[last - 1]))) --last;
-  return text.substr(first, last - first);
+  return platform::TrimEnds(text, [](unsigned char c) { return c <= 32 || c == 127; });
 }
 
 // The file's lines, each followed by CR LF.
 std::string LinesWithLineEnds(const std::string& bytes) {
   std::string text;
-  for (const auto& line : SplitAtLineEnds(bytes)) text += line + "\r\n";
+  for (const auto& line : platform::SplitLines(bytes)) text += line + "\r\n";
   return text;
 }
 
@@ -79,15 +72,14 @@ bool GatherText(const std::vector<std::string>& words, std::string& text, std::s
   std::string joined;
   for (const auto& w : words) joined += w + " ";
   joined = TrimBlanksAndControls(joined);
-  QFileInfo file(QString::fromStdString(joined));
-  if (joined.empty() || file.suffix().toUpper() != "TXT" || !platform::PathExists(joined)) {
+  if (joined.empty() || UpperText(platform::SuffixOf(joined)) != "TXT" || !platform::PathExists(joined)) {
     text = platform::Utf8ToAnsi(joined);
     return true;
   }
   std::string bytes;
   if (!ReadGivenFile(joined, kMaxTextFileBytes, bytes, error)) return false;
   // A file is stored text: its bytes are already in the code page.
-  const auto lines = SplitAtLineEnds(bytes);
+  const auto lines = platform::SplitLines(bytes);
   if (lines.empty()) {
     text.clear();
   } else if (lines.size() == 1) {
@@ -105,7 +97,7 @@ bool FindOperatorEntry(const std::string& entry, std::string& found, std::string
     error = "The operator list \"operators.db\" cannot be read";
     return false;
   }
-  for (const auto& line : SplitAtLineEnds(bytes)) {
+  for (const auto& line : platform::SplitLines(bytes)) {
     if (!line.empty() && platform::AnsiSameText(line, entry)) {
       found = line;
       return true;
@@ -158,8 +150,7 @@ bool GatherCommandLineRequest(const CommandLineWords& words, SendRequest& reques
     case mtWAPDownload: {
       if (!NeedExistingFile(param(0), error)) return false;
       // Another process may send it: store a path that does not depend on our folder.
-      const QString absolute = QFileInfo(QString::fromStdString(param(0))).absoluteFilePath();
-      request.text = platform::Utf8ToAnsi(absolute.toStdString());
+      request.text = platform::Utf8ToAnsi(platform::AbsolutePath(param(0)));
       return true;
     }
     default:

@@ -2,6 +2,7 @@
 
 #include "encoding/smart_messaging.h"
 #include "engine/queue/message_lines_image.h"
+#include "platform/core/text_lines.h"
 #include "storage/records.h"
 
 namespace {
@@ -53,25 +54,6 @@ int MessageLineLayout::PartSize() const {
   return 160;
 }
 
-std::vector<std::string> SplitAtLineEnds(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-    } else {
-      line += c;
-      ++i;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 std::vector<std::string> CutIntoLines(const std::string& text, size_t width) {
   std::vector<std::string> lines;
   if (text.empty()) return {std::string()};
@@ -113,13 +95,13 @@ std::vector<MessageRecordLines> BuildLines(const MessageLineLayout& layout, int 
         const size_t start = part * p;
         // Part 1 is always stored; parts 2 and 3 only when they hold something.
         if (part > 0 && start >= text.size()) break;
-        records.push_back(SplitAtLineEnds(start < text.size() ? text.substr(start, p) : std::string()));
+        records.push_back(platform::SplitLines(start < text.size() ? text.substr(start, p) : std::string()));
       }
       return records;
     }
     case mtFlash:
     case mtWAPDownload: {
-      MessageRecordLines lines = SplitAtLineEnds(text);
+      MessageRecordLines lines = platform::SplitLines(text);
       RefuseUnlessStorable(lines, msgType == mtFlash ? "flash text" : "file name");
       return {lines};
     }

@@ -49,9 +49,6 @@ std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layou
                                                   const std::string& pictureText);
 
 // Pieces of the layout, exposed for the send dialog and tests.
-// Splits at CR LF, lone CR and lone LF; a final line end adds no empty line;
-// an empty text gives no lines.
-std::vector<std::string> SplitAtLineEnds(const std::string& text);
 // Pieces of `width` characters; an empty text gives one empty line.
 std::vector<std::string> CutIntoLines(const std::string& text, size_t width);
 // The semi-octet network code of an operator entry "name:MCCMNC" ("23415" -> "32F451").

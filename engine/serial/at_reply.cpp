@@ -1,16 +1,14 @@
 #include "engine/serial/at_reply.h"
 
 #include "common/text_helpers.h"
+#include "platform/core/text_lines.h"
 
 namespace {
 
 const std::string kQuote = "\"";
 
 std::string Trimmed(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && text[first] == ' ') ++first;
-  while (last > first && text[last - 1] == ' ') --last;
-  return text.substr(first, last - first);
+  return platform::TrimEnds(text, [](unsigned char c) { return c == ' '; });
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -19,22 +17,7 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 
 }  // namespace
 
-std::vector<std::string> ReplyLines(const std::string& capture) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < capture.size(); ++i) {
-    const char c = capture[i];
-    if (c != '\r' && c != '\n') {
-      line += c;
-      continue;
-    }
-    lines.push_back(line);
-    line.clear();
-    if (c == '\r' && i + 1 < capture.size() && capture[i + 1] == '\n') ++i;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> ReplyLines(const std::string& capture) { return platform::SplitLines(capture); }
 
 std::vector<ListedMessage> ReadMessageListing(const std::string& capture) {
   const std::vector<std::string> lines = ReplyLines(capture);

@@ -1,8 +1,5 @@
 #include "engine/serial/serial_com.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QSerialPortInfo>
 #include <algorithm>
 
@@ -14,6 +11,7 @@
 #include "engine/serial/serial_transport.h"
 #include "engine/serial/serial_triggers.h"
 #include "platform/core/busy_scope.h"
+#include "platform/core/file_util.h"
 #include "platform/wait.h"
 
 TSerialCom* SerialCom = nullptr;
@@ -83,8 +81,7 @@ bool TSerialCom::OpenSerialPort(const std::string& sDevice, int32_t lBaud,
   }
   SerialSettings settings;
   settings.baud = lBaud;
-  if (cParity == "N" || cParity == "E" || cParity == "O" || cParity == "M" || cParity == "S")
-    settings.parity = cParity[0];
+  settings.parity = ParityCode(cParity);
   settings.dataBits = DB;
   settings.stopBits = SB;
   std::string error = "no such port";
@@ -101,6 +98,11 @@ bool TSerialCom::OpenSerialPort(const std::string& sDevice, int32_t lBaud,
   capture_->Stop();
   if (DebugMode) StartTracing();
   return true;
+}
+
+bool TSerialCom::OpenSerialPort(const std::string& sDevice, const PortSettings& settings) {
+  return OpenSerialPort(sDevice, settings.baud, std::string(settings.parity ? 1 : 0, settings.parity),
+                        static_cast<uint8_t>(settings.dataBits), settings.stopBitsTimesTwo == 4 ? 2 : 1);
 }
 
 void TSerialCom::CloseSerialPort() {
@@ -304,17 +306,7 @@ void TSerialCom::AppendTracing() {
   if (!tracing_ || traceBuffer_.empty()) return;
   // The trace holds numbers and texts of messages: private to the user.
   const std::string path = ApplicationDir + "SERIAL.TRC";
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  const char* data = traceBuffer_.data();
-  size_t left = traceBuffer_.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n <= 0) break;
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
-  ::close(fd);
+  if (!platform::AppendToFile(path, traceBuffer_)) return;
   traceBuffer_.clear();
 }
 

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/serial/port_settings.h"
+
 class SerialTransport;
 class TriggerTable;
 class ReceivedLineLog;
@@ -36,6 +38,8 @@ class TSerialCom {
   // the port is already open (a second operation never takes over a port).
   bool OpenSerialPort(const std::string& sDevice, int32_t lBaud, const std::string& cParity,
                       uint8_t DB, uint8_t SB);
+  // The same with a line's settings as ParsePortSettings reads them.
+  bool OpenSerialPort(const std::string& sDevice, const PortSettings& settings);
   // Harmless when the port is not open. Forgets the texts to mask. Refused
   // while an operation of the link waits, or from deeper inside waits than
   // the open came from: events handled in a wait may start another

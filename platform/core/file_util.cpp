@@ -123,9 +123,16 @@ bool PathExists(const std::string& path) {
   return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
-int64_t FileSizeOf(const std::string& path) {
-  FileSignature sig = GetFileSignature(path);
-  return sig.exists ? sig.size : 0;
+int64_t FileSizeOf(const std::string& path, Links links) {
+  struct stat st{};
+  if (path.empty()) return 0;
+  const int looked = links == Links::Refuse ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+  return looked == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat st{};
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
 }
 
 int FileAge(const std::string& path) {
@@ -281,6 +288,21 @@ bool CopyFileOverwrite(const std::string& from, const std::string& to) {
   return ReplaceFileAtomically(to, bytes);
 }
 
+bool WriteNewFile(const std::string& prefix, const std::string& suffix, const std::string& bytes,
+                  std::string* path) {
+  std::string name = prefix + "XXXXXX" + suffix;
+  const int fd = ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);  // created 0600
+  if (fd < 0) return FailErrno(name, "cannot be created", errno);
+  int error = WriteAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    ::unlink(name.c_str());
+    return FailErrno(name, "cannot be written", error);
+  }
+  *path = name;
+  return true;
+}
+
 bool MakeFilePrivate(const std::string& path) {
   struct stat st{};
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
@@ -327,6 +349,75 @@ std::string DirectoryOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return "./";
   return path.substr(0, slash + 1);
+}
+
+std::string SuffixOf(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  const size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::string full = path;
+  if (full.empty() || full[0] != '/') {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd)) full = std::string(cwd) + "/" + path;
+  }
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= full.size()) {
+    size_t slash = full.find('/', start);
+    if (slash == std::string::npos) slash = full.size();
+    const std::string part = full.substr(start, slash - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = slash + 1;
+  }
+  std::string clean;
+  for (const std::string& part : parts) clean += "/" + part;
+  return clean.empty() ? "/" : clean;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st{};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsWritableDirectory(const std::string& path) {
+  if (!IsDirectory(path)) return Fail(path, "is not a folder");
+  if (::access(path.c_str(), W_OK | X_OK) != 0) return FailErrno(path, "cannot be written", errno);
+  return true;
+}
+
+bool MakeDirectories(const std::string& path, unsigned mode) {
+  std::string prefix;
+  for (size_t i = 0; i < path.size(); ++i) {
+    prefix += path[i];
+    if ((path[i] == '/' || i + 1 == path.size()) && prefix.size() > 1) {
+      if (::mkdir(prefix.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+        return FailErrno(prefix, "cannot be created", errno);
+    }
+  }
+  return IsDirectory(path) || Fail(path, "is not a folder");
+}
+
+std::vector<FolderFile> RegularFilesIn(const std::string& folder) {
+  std::vector<FolderFile> files;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return files;
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  while (dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st{};
+    if (::stat((prefix + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    files.push_back(FolderFile{name, (st.st_mode & 0111) != 0});
+  }
+  ::closedir(dir);
+  return files;
 }
 
 }  // namespace platform

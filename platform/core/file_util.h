@@ -1,6 +1,8 @@
 #pragma once
 // File helpers: signature for change detection, existence, size, reads,
-// atomic replace and append. Paths are in the system's encoding.
+// atomic replace and append, new files, folders. Paths are in the system's
+// encoding. Every file the program reads, appends to, creates, replaces or
+// locks is opened here.
 //
 // The program's own files (stores, logs, locks) are opened without following
 // a link, so a link planted in the home can neither redirect a write nor pull
@@ -10,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -30,7 +33,11 @@ enum class Links { Refuse, Follow };
 FileSignature GetFileSignature(const std::string& path);
 bool FileExists(const std::string& path);           // a regular file, not a link; false for ""
 bool PathExists(const std::string& path);           // anything at all, a dangling link too
-int64_t FileSizeOf(const std::string& path);        // 0 when absent
+// 0 when absent; Links::Follow measures the file a link leads to.
+int64_t FileSizeOf(const std::string& path, Links links = Links::Refuse);
+// Exists and has no write permission for anyone: read-only by the user's
+// choice.
+bool IsReadOnlyFile(const std::string& path);
 // Last-write time in local time as a packed DOS date and time (two-second
 // steps), -1 for a missing file. For display and old callers only: change
 // detection uses the signature.
@@ -78,6 +85,10 @@ bool TruncateAndWrite(const std::string& path, const std::string& bytes);
 // Opens (creating with mode 0600) a lock file for flock: read-write, no link
 // followed, never blocking, a regular file only. -1 when it cannot be used.
 int OpenLockFile(const std::string& path);
+// A file of its own for bytes: prefix, six random characters, suffix
+// (created 0600, never an existing file); *path receives its name.
+bool WriteNewFile(const std::string& prefix, const std::string& suffix, const std::string& bytes,
+                  std::string* path);
 // Copies a file (links followed at the source) over to, atomically.
 bool CopyFileOverwrite(const std::string& from, const std::string& to);
 // Takes the group's and others' permissions off an existing file (a copy of
@@ -94,5 +105,23 @@ bool RemoveFile(const std::string& path);
 std::string PrivateFolderProblem(const std::string& dir);
 // Folder of a path, with a trailing '/'.
 std::string DirectoryOf(const std::string& path);
+// What follows the last "." of the file's name ("" without one).
+std::string SuffixOf(const std::string& path);
+// The path made absolute against the working folder, with ".", ".." and
+// doubled "/" cleaned away as text (links are not followed).
+std::string AbsolutePath(const std::string& path);
+
+bool IsDirectory(const std::string& path);
+// A folder the program can create files in (LastFileError tells why not).
+bool IsWritableDirectory(const std::string& path);
+// Creates the folder and those above it that are missing, with the given
+// mode; true when the folder exists afterwards (LastFileError tells why not).
+bool MakeDirectories(const std::string& path, unsigned mode = 0700);
+// The regular files directly in a folder (links followed), by name.
+struct FolderFile {
+  std::string name;
+  bool executable = false;  // any execute permission
+};
+std::vector<FolderFile> RegularFilesIn(const std::string& folder);
 
 }  // namespace platform

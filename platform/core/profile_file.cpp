@@ -9,6 +9,7 @@
 
 #include "platform/core/ansi_codec.h"
 #include "platform/core/file_lock.h"
+#include "platform/core/text_lines.h"
 
 namespace platform {
 namespace {
@@ -18,16 +19,9 @@ std::atomic<size_t> gParseCount{0};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && IsBlank(s[b])) ++b;
-  while (e > b && IsBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
 // Trimmed, then one pair of enclosing quotes (double or single) removed.
 std::string Unquote(const std::string& raw) {
-  std::string v = Trim(raw);
+  std::string v = TrimBlanks(raw);
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     v = v.substr(1, v.size() - 2);
   return v;
@@ -118,43 +112,40 @@ std::set<std::string> gSwept;
 ProfileData ProfileData::Parse(const std::string& bytes) {
   ++gParseCount;
   ProfileData d;
-  size_t pos = 0;
+  std::string_view text(bytes);
   // A UTF-8 byte-order mark written by an editor is no part of the first line.
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-    pos = 3;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    text.remove_prefix(3);
     d.lossy_ = true;
   }
   int current = -1;  // the section the lines belong to
   Index seen;        // upper-cased section names to their position
-  while (pos < bytes.size()) {
-    // CR LF, a lone CR and a lone LF each end a line.
-    size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(pos, end - pos);
-    pos = end;
-    if (pos < bytes.size()) pos += (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1;
+  // CR LF, a lone CR and a lone LF each end a line.
+  ForEachLine(text, LineEnds::kAny, [&](const LineSpan& span) {
+    const std::string line(text.substr(span.begin, span.end - span.begin));
 
     size_t first = 0;
     while (first < line.size() && IsBlank(line[first])) ++first;
     if (first < line.size() && line[first] == '[') {
       size_t close = line.find(']', first + 1);
-      std::string name = Trim(line.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1));
+      std::string name = TrimBlanks(line.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1));
       // What a header holds besides its name is not written back.
-      if (close == std::string::npos || !Trim(line.substr(close + 1)).empty()) d.lossy_ = true;
+      if (close == std::string::npos || !TrimBlanks(line.substr(close + 1)).empty()) d.lossy_ = true;
       // A repeated section continues the first one, so none of its entries is hidden.
       auto [it, added] = seen.emplace(Key(name), d.sections_.size());
       if (added) d.sections_.push_back(Section{name, {}});
       current = static_cast<int>(it->second);
-      continue;
+      return true;
     }
     std::vector<Entry>& lines = current < 0 ? d.preamble_ : d.sections_[static_cast<size_t>(current)].lines;
     size_t eq = line.find('=');
     if (eq == std::string::npos) {
       lines.push_back(Entry{line, "", false});
     } else {
-      lines.push_back(Entry{Trim(line.substr(0, eq)), line.substr(eq + 1), true});
+      lines.push_back(Entry{TrimBlanks(line.substr(0, eq)), line.substr(eq + 1), true});
     }
-  }
+    return true;
+  });
   d.RebuildIndex();
   return d;
 }
@@ -261,14 +252,14 @@ std::vector<std::string> ProfileData::EntryNames(const std::string& section) con
 }
 
 bool ProfileData::ValidNames(const std::string& section, const std::string& entry, const std::string& value) {
-  return !Trim(section).empty() && !Trim(entry).empty() && !HasLineBreak(section) && !HasLineBreak(entry) &&
+  return !TrimBlanks(section).empty() && !TrimBlanks(entry).empty() && !HasLineBreak(section) && !HasLineBreak(entry) &&
          !HasLineBreak(value) && section.find(']') == std::string::npos && entry.find('=') == std::string::npos;
 }
 
 bool ProfileData::Set(const std::string& section, const std::string& entry, const std::string& value) {
   if (!ValidNames(section, entry, value)) return false;
   if (indexPage_ != AnsiCodePage()) RebuildIndex();
-  std::string sectionName = Trim(section), entryName = Trim(entry);
+  std::string sectionName = TrimBlanks(section), entryName = TrimBlanks(entry);
   int s = FindSection(sectionName);
   if (s < 0) {
     sections_.push_back(Section{sectionName, {}});
@@ -287,7 +278,7 @@ bool ProfileData::Set(const std::string& section, const std::string& entry, cons
   }
   // After the section's last non-blank line, so blank separators stay at the end.
   size_t at = sec.lines.size();
-  while (at > 0 && !sec.lines[at - 1].isEntry && Trim(sec.lines[at - 1].name).empty()) --at;
+  while (at > 0 && !sec.lines[at - 1].isEntry && TrimBlanks(sec.lines[at - 1].name).empty()) --at;
   sec.lines.insert(sec.lines.begin() + static_cast<std::ptrdiff_t>(at), Entry{entryName, value, true});
   if (at == sec.lines.size() - 1) {
     entryIndex_[static_cast<size_t>(s)].emplace(Key(entryName), at);

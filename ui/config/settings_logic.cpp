@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text_helpers.h"
+#include "encoding/charset.h"
 #include "platform/core/ansi_codec.h"
 #include "storage/databases.h"
 
@@ -76,19 +77,11 @@ const std::vector<std::string>& PhoneSpeeds() {
 }
 
 const std::vector<std::string>& CharacterSetTexts() {
-  static const std::vector<std::string> texts = {
-      "GSM (GSM default alphabet)",
-      "ISO (ISO 8859-1 Latin)",
-      "IRA (international reference alphabet)",
-      "PCCP437 (PC character set code page 437)",
-      "PCDN (PC Danish/Norwegian character set)",
-      "ISO (ISO 8859-4 Baltic) using UCP2",
-      "ISO (ISO 8859-5 Cyrillic) using UCP2",
-      "ISO (ISO 8859-6 Arabic) using UCP2",
-      "ISO (ISO 8859-7 Greek) using UCP2",
-      "ISO (ISO 8859-8 Hebrew) using UCP2",
-      "ISO (ISO 8859-9 Turkish) using UCP2",
-  };
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> all;
+    for (int set = 0; set < kCharacterSetCount; ++set) all.push_back(CharacterSetListText(set));
+    return all;
+  }();
   return texts;
 }
 

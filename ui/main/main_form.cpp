@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QShortcut>
 #include <QTextOption>
 
@@ -13,6 +12,8 @@
 #include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
 #include "encoding/charset.h"
+#include "platform/core/file_util.h"
+#include "platform/core/text_lines.h"
 #include "platform/qt_text.h"
 #include "platform/ui_services.h"
 #include "storage/databases.h"
@@ -253,19 +254,14 @@ void MainForm::SaveFirstRun() {
 
 void MainForm::LoadOperators() {
   cbOperator->clear();
-  QFile file(QString::fromStdString(ApplicationDir + "operators.db"));
-  if (!file.open(QIODevice::ReadOnly)) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(ApplicationDir + "operators.db", bytes)) {
     SessionLog(0, "The operator list " + ApplicationDir + "operators.db cannot be read: " +
-                      file.errorString().toStdString());
+                      platform::LastFileError());
     return;
   }
-  const QList<QByteArray> lines = file.readAll().split('\n');
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    QByteArray line = lines[i];
-    if (line.endsWith('\r')) line.chop(1);
-    if (line.isEmpty() && i + 1 == lines.size()) break;  // the final line end
-    cbOperator->addItem(platform::AnsiToQString(line.toStdString()));
-  }
+  for (const std::string& line : platform::SplitLines(bytes, platform::LineEnds::kLineFeed))
+    cbOperator->addItem(platform::AnsiToQString(line));
   cbOperator->setCurrentIndex(-1);
 }
 

@@ -4,6 +4,7 @@
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "platform/core/file_util.h"
+#include "platform/core/text_lines.h"
 #include "storage/records.h"
 
 std::vector<FolderNode> BuiltInFolderNodes() {
@@ -13,13 +14,8 @@ std::vector<FolderNode> BuiltInFolderNodes() {
 
 bool ParseFolderTree(const std::string& bytes, std::vector<FolderNode>& nodes, std::string& error) {
   nodes.clear();
-  size_t pos = 0;
   int lineNumber = 0;
-  while (pos < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string::npos) end = bytes.size();
-    const std::string line = bytes.substr(pos, end - pos);
-    pos = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  for (const std::string& line : platform::SplitLines(bytes)) {
     ++lineNumber;
     if (line.empty()) continue;
     const size_t textStart = line.find_first_not_of("\t ");

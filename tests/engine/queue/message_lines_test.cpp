@@ -3,6 +3,7 @@
 
 #include "encoding/smart_messaging.h"
 #include "engine/queue/message_lines.h"
+#include "platform/core/text_lines.h"
 #include "storage/records.h"
 #include "tools/art/gif_writer.h"
 #include "tests/support/test_support.h"
@@ -76,9 +77,9 @@ TEST(MessageLines, EmptyTextQueuesOneRecordWithoutLines) {
 }
 
 TEST(MessageLines, LineEndsSplitAndCountAsCharacters) {
-  EXPECT_EQ(SplitAtLineEnds("a\r\nb\rc\nd\r\n"), (std::vector<std::string>{"a", "b", "c", "d"}));
-  EXPECT_EQ(SplitAtLineEnds("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
-  EXPECT_TRUE(SplitAtLineEnds("").empty());
+  EXPECT_EQ(platform::SplitLines("a\r\nb\rc\nd\r\n"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(platform::SplitLines("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_TRUE(platform::SplitLines("").empty());
   // 139 characters and a CR LF: the LF starts the second part, which holds no line.
   auto records = BuildMessageLines(Direct(), mtText, std::string(139, 'a') + "\r\nb", "", "", "");
   ASSERT_EQ(records.size(), 2u);

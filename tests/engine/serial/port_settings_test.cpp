@@ -1,53 +1,88 @@
-// The service's serial settings text: as the dial-up senders read it, and
-// the strict parser that checks it before it is stored.
+// The one parser of a line's serial settings text, in its three readings:
+// strict (what the service dialog stores), lenient (what the dial-up
+// centres open with) and lenient with numbers (what the phone sender opens
+// with).
 #include <gtest/gtest.h>
 
-#include "engine/centres/dialup_connection.h"
 #include "engine/serial/port_settings.h"
 
 namespace {
 
-TEST(CentreComSettings, ReadsSpeedParityAndBitCounts) {
-  struct Case {
-    std::string text;
-    int32_t speed;
-    std::string parity;
-    int dataBits, stopBits;
-  };
-  const Case cases[] = {
-      {"9600,N,8,1", 9600, "N", 8, 1},
-      {"19200.9,e,7,2", 19200, "E", 7, 2},  // speed truncated, parity upper case
-      {"2400,O,8", 2400, "O", 8, 8},        // a missing part reads as the rest of the text
-      {"fast,N,8,1", 0, "N", 8, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const CentreComSettings s = ParseCentreComSettings(c.text);
-    EXPECT_EQ(s.speed, c.speed);
-    EXPECT_EQ(s.parity, c.parity);
-    EXPECT_EQ(s.dataBits, c.dataBits);
-    EXPECT_EQ(s.stopBits, c.stopBits);
-  }
-}
+constexpr auto kStrict = PortSettingsReading::kStrict;
+constexpr auto kLenient = PortSettingsReading::kLenient;
+constexpr auto kNumbers = PortSettingsReading::kLenientNumbers;
 
-TEST(PortSettingsText, BothFormsGiveTheSameSettings) {
-  struct Case {
-    const char* text;
-    int32_t baud;
-    char parity;
-    int dataBits, stopBitsTimesTwo;
-  } cases[] = {
-      {"9600,N,8,1", 9600, 'N', 8, 2},
-      {" 1200 , e , 7 , 2 ", 1200, 'E', 7, 4},
-      {"300,o,5,1.5", 300, 'O', 5, 3},
-      {"baud=9600 parity=N data=8 stop=1", 9600, 'N', 8, 2},
-      {"STOP=2 Baud=115200  parity=m", 115200, 'M', 8, 4},
-      {"data=7", 9600, 'N', 7, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto s = ParsePortSettings(c.text);
-    ASSERT_TRUE(s.has_value());
+struct Case {
+  const char* text;
+  PortSettingsReading reading;
+  bool read;  // false: the reading refuses the text
+  int32_t baud = 0;
+  char parity = 0;
+  int dataBits = 0;
+  int stopBitsTimesTwo = 0;
+};
+
+const Case kCases[] = {
+    // Both forms, as every reading takes them.
+    {"9600,N,8,1", kStrict, true, 9600, 'N', 8, 2},
+    {" 1200 , e , 7 , 2 ", kStrict, true, 1200, 'E', 7, 4},
+    {"300,o,5,1.5", kStrict, true, 300, 'O', 5, 3},
+    {"baud=9600 parity=N data=8 stop=1", kStrict, true, 9600, 'N', 8, 2},
+    {"STOP=2 Baud=115200  parity=m", kStrict, true, 115200, 'M', 8, 4},
+    {"data=7", kStrict, true, 9600, 'N', 7, 2},
+    {" 1200 , e , 7 , 2 ", kLenient, true, 1200, 'E', 7, 4},  // read as the dialog read it
+    {"baud=19200 parity=E", kLenient, true, 19200, 'E', 8, 2},
+    {"baud=19200 parity=E", kNumbers, true, 19200, 'E', 8, 2},
+    // What no line can be opened with.
+    {"", kStrict, false},
+    {"   ", kStrict, false},
+    {"9600", kStrict, false},
+    {"9600,N,8", kStrict, false},
+    {"9600,N,8,1,", kStrict, false},
+    {"9600.5,N,8,1", kStrict, false},
+    {"+9600,N,8,1", kStrict, false},
+    {"0,N,8,1", kStrict, false},
+    {"9600,NE,8,1", kStrict, false},
+    {"9600,N,4,1", kStrict, false},
+    {"9600,N,8,0", kStrict, false},
+    {"99999999,N,8,1", kStrict, false},
+    {"baud=9600 baud=1200", kStrict, false},
+    {"baud=9600,parity=N", kStrict, false},
+    {"speed=9600", kStrict, false},
+    {"baud= 9600", kStrict, false},
+    {"parity=", kStrict, false},
+    {"9600,N,8,1 baud=1", kStrict, false},
+    // Lenient: split at commas, a missing part reading as the rest of the
+    // text; the speed's fraction cut off, 0 when it is none; a parity other
+    // than the five letters and a bit count other than 5 to 8 leave the
+    // port's own.
+    {"19200.9,e,7,2", kLenient, true, 19200, 'E', 7, 4},
+    {"2400,O,8", kLenient, true, 2400, 'O', 8, 2},
+    {"fast,N,8,1", kLenient, true, 0, 'N', 8, 2},
+    {"9600,X,9,3", kLenient, true, 9600, 0, 9, 2},
+    {"9600,N,8,258", kLenient, true, 9600, 'N', 8, 4},  // a bit count is taken as a byte
+    {"", kLenient, true, 0, 0, 0, 2},
+    // Lenient with numbers: the same reading, but a speed or bit count that
+    // is no number refuses the text.
+    {"9600.9,N,8,1", kNumbers, true, 9600, 'N', 8, 2},
+    {"0,N,8,1", kNumbers, true, 0, 'N', 8, 2},
+    {"96 00,N,8,1", kNumbers, true, 9600, 'N', 8, 2},
+    {"9600,x,8,2", kNumbers, true, 9600, 0, 8, 4},
+    {"fast,N,8,1", kNumbers, false},
+    {"9600x,N,8,1", kNumbers, false},
+    {"-1,N,8,1", kNumbers, false},
+    {"4000001,N,8,1", kNumbers, false},
+    {"9600,N,8.5,1", kNumbers, false},
+    {"9600,N,8,256", kNumbers, false},
+    {"", kNumbers, false},
+};
+
+TEST(PortSettingsText, EachReadingTakesOrRefusesItsTexts) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" reading " << static_cast<int>(c.reading));
+    const std::optional<PortSettings> s = ParsePortSettings(c.text, c.reading);
+    ASSERT_EQ(s.has_value(), c.read);
+    if (!s) continue;
     EXPECT_EQ(s->baud, c.baud);
     EXPECT_EQ(s->parity, c.parity);
     EXPECT_EQ(s->dataBits, c.dataBits);
@@ -55,12 +90,25 @@ TEST(PortSettingsText, BothFormsGiveTheSameSettings) {
   }
 }
 
-TEST(PortSettingsText, RefusesWhatNoLineCanBeOpenedWith) {
-  for (const char* text : {"", "   ", "9600", "9600,N,8", "9600,N,8,1,", "9600.5,N,8,1", "+9600,N,8,1",
-                           "9600,NE,8,1", "9600,N,4,1", "9600,N,8,0", "99999999,N,8,1",
-                           "baud=9600 baud=1200", "baud=9600,parity=N", "speed=9600", "baud= 9600",
-                           "parity=", "9600,N,8,1 baud=1"})
-    EXPECT_FALSE(ParsePortSettings(text).has_value()) << '"' << text << '"';
+TEST(PortSettingsText, AStrictTextReadsAlikeInEveryReading) {
+  for (const Case& c : kCases) {
+    if (c.reading != kStrict || !c.read) continue;
+    SCOPED_TRACE(c.text);
+    const auto strict = ParsePortSettings(c.text);
+    for (PortSettingsReading reading : {kLenient, kNumbers}) {
+      const auto other = ParsePortSettings(c.text, reading);
+      ASSERT_TRUE(other.has_value());
+      EXPECT_EQ(other->baud, strict->baud);
+      EXPECT_EQ(other->parity, strict->parity);
+      EXPECT_EQ(other->dataBits, strict->dataBits);
+      EXPECT_EQ(other->stopBitsTimesTwo, strict->stopBitsTimesTwo);
+    }
+  }
+}
+
+TEST(PortSettingsText, TheParityLetterAPortTakes) {
+  for (const char* letter : {"N", "E", "O", "M", "S"}) EXPECT_EQ(ParityCode(letter), letter[0]);
+  for (const char* other : {"", "n", "X", "NE", " N"}) EXPECT_EQ(ParityCode(other), 0) << other;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// File helpers: signature, atomic replace, append and copy.
+// File helpers: signature, reading, atomic replace, append and copy, folders
+// and new files, path texts.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -72,4 +75,72 @@ TEST(FileUtil, AppendCopyAndRemove) {
   EXPECT_FALSE(FileExists(dir.File("to")));
   EXPECT_EQ(DirectoryOf("/a/b/c.ini"), "/a/b/");
   EXPECT_EQ(DirectoryOf("c.ini"), "./");
+}
+
+TEST(FileUtil, ReadOnlyIsNoWritePermissionForAnyone) {
+  testsupport::TempDir dir;
+  dir.Write("f", "x");
+  EXPECT_FALSE(IsReadOnlyFile(dir.File("f")));
+  ASSERT_EQ(::chmod(dir.File("f").c_str(), 0444), 0);
+  EXPECT_TRUE(IsReadOnlyFile(dir.File("f")));
+  EXPECT_FALSE(IsReadOnlyFile(dir.File("missing")));
+  ASSERT_EQ(::symlink(dir.File("f").c_str(), dir.File("link").c_str()), 0);
+  EXPECT_EQ(FileSizeOf(dir.File("link")), 0);  // a program file is no link
+  EXPECT_EQ(FileSizeOf(dir.File("link"), Links::Follow), 1);
+}
+
+TEST(FileUtil, FoldersAndNewFiles) {
+  testsupport::TempDir dir;
+  const std::string deep = dir.File("a/b/c/");
+  EXPECT_FALSE(IsDirectory(deep));
+  ASSERT_TRUE(MakeDirectories(deep));
+  EXPECT_TRUE(IsWritableDirectory(deep));
+  EXPECT_EQ(ModeOf(dir.File("a")), 0700u);
+  EXPECT_TRUE(MakeDirectories(deep));  // already there
+  dir.Write("plain", "x");
+  EXPECT_FALSE(MakeDirectories(dir.File("plain/sub")));
+  EXPECT_FALSE(IsDirectory(dir.File("plain")));
+
+  std::string path;
+  ASSERT_TRUE(WriteNewFile(dir.File("get-"), ".htm", "<p>", &path));
+  EXPECT_EQ(path.rfind(dir.File("get-"), 0), 0u);
+  EXPECT_EQ(SuffixOf(path), "htm");
+  EXPECT_EQ(ModeOf(path), 0600u);
+  std::string second;
+  ASSERT_TRUE(WriteNewFile(dir.File("get-"), ".htm", "<p>", &second));
+  EXPECT_NE(second, path);
+  EXPECT_FALSE(WriteNewFile(dir.File("missing/get-"), ".htm", "<p>", &path));
+
+  ASSERT_EQ(::chmod(dir.File("plain").c_str(), 0755), 0);
+  std::vector<std::string> names;
+  for (const FolderFile& f : RegularFilesIn(dir.Path())) names.push_back(f.name + (f.executable ? "*" : ""));
+  std::vector<std::string> expected{"plain*", path.substr(dir.Path().size()), second.substr(dir.Path().size())};
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);  // folders are no files
+  EXPECT_TRUE(RegularFilesIn(dir.File("missing")).empty());
+
+  const int fd = OpenLockFile(dir.File("x.lock"));
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(ModeOf(dir.File("x.lock")), 0600u);
+  ::close(fd);
+}
+
+TEST(FileUtil, PathTexts) {
+  struct Case {
+    std::string path, suffix;
+  };
+  for (const Case& c : {Case{"/a/b/c.ini", "ini"}, Case{"photo.tar.GIF", "GIF"}, Case{"/a.b/c", ""},
+                        Case{"note.", ""}, Case{"", ""}})
+    EXPECT_EQ(SuffixOf(c.path), c.suffix) << c.path;
+
+  struct Absolute {
+    std::string path, absolute;
+  };
+  for (const Absolute& c : {Absolute{"/a/./b//c", "/a/b/c"}, Absolute{"/a/b/../c", "/a/c"},
+                            Absolute{"/../a", "/a"}, Absolute{"/", "/"}})
+    EXPECT_EQ(AbsolutePath(c.path), c.absolute) << c.path;
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  EXPECT_EQ(AbsolutePath("x/../y.txt"), AbsolutePath(std::string(cwd) + "/y.txt"));
 }

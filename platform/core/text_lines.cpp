@@ -1,0 +1,22 @@
+#include "platform/core/text_lines.h"
+
+namespace platform {
+
+std::vector<std::string> SplitLines(std::string_view text, LineEnds ends) {
+  std::vector<std::string> lines;
+  ForEachLine(text, ends, [&](const LineSpan& span) {
+    lines.emplace_back(text.substr(span.begin, span.end - span.begin));
+    return true;
+  });
+  return lines;
+}
+
+std::string TrimBlanks(std::string_view text) {
+  return TrimEnds(text, [](unsigned char c) { return c == ' ' || c == '\t'; });
+}
+
+std::string TrimLowBytes(std::string_view text) {
+  return TrimEnds(text, [](unsigned char c) { return c <= 0x20; });
+}
+
+}  // namespace platform
