@@ -149,6 +149,15 @@ void SendForm::bOKClick() {
       break;
     case sendlogic::Check::Ok: break;
   }
+  // A new name is stored with its number, and the message is queued for the
+  // name: one the address book cannot hold would leave the message unsendable.
+  if (!list) {
+    const std::string name = sendlogic::StoredName(typed);
+    if (!DBKeyExists(fDB->DBAddressBook, name) && !DBKeyAcceptable(name)) {
+      Warn(this, "msgBadEntryName");
+      return;
+    }
+  }
 
   // The lines first, once: a picture that cannot be read stores nothing and
   // leaves the address book as it was.
@@ -174,30 +183,39 @@ void SendForm::bOKClick() {
   } else {
     const std::string name = sendlogic::StoredName(typed);
     hide();
-    KeepAddressBook(name);
+    if (!KeepAddressBook(name)) {
+      reject();  // nothing queued: the name resolves to no number
+      return;
+    }
     recipients.push_back(name);
   }
   QueueFor(recipients, records);
   accept();
 }
 
-void SendForm::KeepAddressBook(const std::string& name) {
+bool SendForm::KeepAddressBook(const std::string& name) {
   const std::string number = platform::QStringToAnsi(tbNumber->text()).substr(0, sendlogic::kNumberSize);
   QWidget* owner = boxOwner ? boxOwner : parentWidget();
   if (DBKeyExists(fDB->DBAddressBook, name)) {
-    if (tbNumber->text() == tbOldNumber->text()) return;
+    if (tbNumber->text() == tbOldNumber->text()) return true;
     TAddressBook entry;
     DBGetRecord(fDB->DBAddressBook, name, entry);
     entry.Number = number;
     if (DBUpdateRecord(fDB->DBAddressBook, name, entry) == DBResult::Done)
       ShowMsgBox(owner, kAppTitle, 0, GetMsgText("m010") + " " + name);
-    return;
+    return true;  // the entry is there: the message goes to its stored number
   }
   TAddressBook entry;
   entry.Name = name;
   entry.Number = number;
-  if (DBAddRecord(fDB->DBAddressBook, entry) == DBResult::Done)
+  const DBResult added = DBAddRecord(fDB->DBAddressBook, entry);
+  if (added == DBResult::Done) {
     ShowMsgBox(owner, kAppTitle, 0, GetMsgText("m011") + " " + name);
+    return true;
+  }
+  SessionLog(0, GetMsgText("msgCouldNotAddEntry") + " " + name);
+  Warn(owner, added == DBResult::Full ? "msgAddressBookFull" : "msgCouldNotAddEntry");
+  return false;
 }
 
 bool SendForm::QueueFor(const std::vector<std::string>& recipients,

@@ -47,7 +47,9 @@ class SendForm : public QDialog {
 
  private:
   bool QueueFor(const std::vector<std::string>& recipients, const std::vector<std::vector<std::string>>& records);
-  void KeepAddressBook(const std::string& name);
+  // Stores a new name with its number or a changed number; false (with a
+  // box) when a new name could not be stored.
+  bool KeepAddressBook(const std::string& name);
 
   Composition composition_;
 };

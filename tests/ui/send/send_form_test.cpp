@@ -5,6 +5,7 @@
 #include "engine/queue/send_queue_sender.h"
 #include "engine/serial/serial_com.h"
 #include "engine/sms_sender.h"
+#include "storage/address_book.h"
 #include "storage/message_store.h"
 #include "tools/art/gif_writer.h"
 #include "tests/peers/http_test_server.h"
@@ -94,6 +95,7 @@ TEST_F(SendFormTest, ChecksKeepTheDialogOpenAndStoreNothing) {
       {">Nobody", "", {}, "m170"},
       {"Dora", "", {}, "m006"},
       {"Dora", "0049170", {platform::kIdNo}, "m066"},
+      {"Dora=1", "+491", {}, "msgBadEntryName"},  // the book cannot hold it: nothing to send to
   };
   for (const Case& c : cases) {
     ui_.boxAnswers = c.answers;
@@ -105,6 +107,18 @@ TEST_F(SendFormTest, ChecksKeepTheDialogOpenAndStoreNothing) {
     EXPECT_EQ(NumberOf("Dora"), "(none)");
   }
   EXPECT_EQ(fDB->DBMessages.GetNumRecs(), 0);
+}
+
+TEST_F(SendFormTest, ANewNameTheFullAddressBookCannotTakeQueuesNothing) {
+  std::vector<TAddressBook> book;
+  for (int i = 0; i < 999; ++i) book.push_back({"Name " + std::to_string(i), "+49" + std::to_string(i)});
+  ASSERT_EQ(ReplaceAddressBook(book), DBResult::Done);
+  Send(Text("hello"), "Erik", "+4930123");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], GetMsgText("msgAddressBookFull"));
+  EXPECT_TRUE(form_.queuedIds.empty());
+  EXPECT_EQ(fDB->DBMessages.GetNumRecs(), 0);
+  EXPECT_EQ(NumberOf("Erik"), "(none)");
 }
 
 TEST_F(SendFormTest, AddressBookIsUpdatedOrAddedWithABox) {
