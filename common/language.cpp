@@ -18,19 +18,7 @@ std::string KeyOf(const std::string& line) {
 
 // A default text goes into a one-line record: its line breaks are written as
 // the format's "\n", so the text reads back as it was.
-std::string EncodeLineBreaks(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      out += "\\n";
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string EncodeLineBreaks(const std::string& text) { return platform::ReplaceLineEnds(text, "\\n"); }
 
 // Drops everything up to and including the first ";" (nothing without one).
 void DropColumn(std::string& text) {

@@ -45,17 +45,10 @@ std::string NameForNumber(const std::vector<AddressCacheEntry>& addresses, const
 }
 
 std::vector<std::string> MessageLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
-      lines.push_back(BlankControlChars(platform::TrimLowBytes(line)));
-      line.clear();
-      if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      continue;
-    }
-    line += text[i];
-  }
+  std::vector<std::string> lines = platform::SplitLines(text);
+  // A message's last line end, and an empty message, still give a line.
+  if (text.empty() || platform::EndsWithLineEnd(text)) lines.emplace_back();
+  for (std::string& line : lines) line = BlankControlChars(platform::TrimLowBytes(line));
   return lines;
 }
 

@@ -28,20 +28,6 @@ std::vector<std::string> PictureBitmapLines(const std::string& hex) {
           hex.size() > 340 ? hex.substr(340) : std::string()};
 }
 
-// The text with each line end (CR LF, lone CR, lone LF) replaced.
-std::string ReplaceLineEnds(const std::string& text, const std::string& replacement) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out += replacement;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 std::vector<MessageRecordLines> BuildLines(const MessageLineLayout& layout, int msgType, const std::string& text,
                                            const std::string& imageFile, const std::string& operatorEntry,
                                            const std::string& pictureText);
@@ -74,8 +60,8 @@ std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layou
                                                   const std::string& text, const std::string& imageFile,
                                                   const std::string& operatorEntry,
                                                   const std::string& pictureText) {
-  return BuildLines(layout, msgType, msgType == mtRingTone ? ReplaceLineEnds(text, "") : text, imageFile,
-                    operatorEntry, ReplaceLineEnds(pictureText, " "));
+  return BuildLines(layout, msgType, msgType == mtRingTone ? platform::ReplaceLineEnds(text, "") : text, imageFile,
+                    operatorEntry, platform::ReplaceLineEnds(pictureText, " "));
 }
 
 namespace {

@@ -54,6 +54,12 @@ void ForEachLine(std::string_view text, LineEnds ends, Visit visit) {
 }
 
 std::vector<std::string> SplitLines(std::string_view text, LineEnds ends = LineEnds::kAny);
+// The text with each line end (CR LF, a lone CR, a lone LF) replaced.
+std::string ReplaceLineEnds(std::string_view text, std::string_view replacement);
+// Whether the text ends with a line end (CR or LF).
+inline bool EndsWithLineEnd(std::string_view text) {
+  return !text.empty() && (text.back() == '\r' || text.back() == '\n');
+}
 
 // The text without the characters at its ends for which strip(c) holds
 // (c as an unsigned byte).

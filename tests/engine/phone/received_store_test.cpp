@@ -40,6 +40,7 @@ TEST(MessageLinesTest, SplitsAtEveryKindOfLineEndAndTrimsEachLine) {
   EXPECT_EQ(MessageLines("a\tb\x1B" "c"), (std::vector<std::string>{"a b c"}));  // no control character is stored
   EXPECT_EQ(MessageLines("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
   EXPECT_EQ(MessageLines(""), (std::vector<std::string>{""}));
+  EXPECT_EQ(MessageLines("a\r\n"), (std::vector<std::string>{"a", ""}));  // the last line end keeps its line
 }
 
 class ReceivedStoreTest : public PhoneSyncFixture {

@@ -64,4 +64,17 @@ TEST(TextLines, TrimsOnlyTheCharactersAsked) {
   EXPECT_EQ(platform::TrimEnds("--a-b--", [](unsigned char c) { return c == '-'; }), "a-b");
 }
 
+TEST(TextLines, ReplacesEachLineEndOnce) {
+  struct Case {
+    std::string text, replaced;
+  };
+  const Case cases[] = {
+      {"", ""},       {"a", "a"},          {"a\r\nb", "a|b"},    {"a\rb\nc", "a|b|c"},
+      {"a\n", "a|"}, {"\r\n\r\n", "||"}, {"a\n\rb", "a||b"}, {"a\r\r\nb", "a||b"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::ReplaceLineEnds(c.text, "|"), c.replaced) << testing::PrintToString(c.text);
+  EXPECT_EQ(platform::ReplaceLineEnds("a\r\nb", ""), "ab");
+}
+
 }  // namespace
