@@ -1,5 +1,7 @@
 #include "addin/hand_over.h"
 
+#include "platform/core/text_lines.h"
+
 namespace dorvane {
 
 namespace {
@@ -15,8 +17,6 @@ void NextCharacter(const std::string& text, size_t i, size_t& bytes, size_t& uni
   bytes = length;
   units = length == 4 ? 2 : 1;
 }
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
   if (text.size() < prefix.size()) return false;
@@ -44,13 +44,6 @@ std::string CleanPhoneNumber(const std::string& text) {
   return out;
 }
 
-std::string TrimBlanks(const std::string& text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 std::string FirstCharacters(const std::string& utf8, size_t count) {
   size_t i = 0, units = 0;
   while (i < utf8.size()) {
@@ -75,8 +68,8 @@ size_t CharacterCount(const std::string& utf8) {
 }
 
 std::string CleanRecipient(const std::string& recipient) {
-  const std::string trimmed = TrimBlanks(recipient);
-  if (StartsWithNoCase(trimmed, "[SMS:")) return TrimBlanks(CleanPhoneNumber(trimmed));
+  const std::string trimmed = platform::TrimLowBytes(recipient);
+  if (StartsWithNoCase(trimmed, "[SMS:")) return platform::TrimLowBytes(CleanPhoneNumber(trimmed));
   return trimmed;
 }
 
@@ -101,7 +94,7 @@ SendPlan PlanSend(const std::string& programPath, const std::string& message, co
     return plan;
   }
   // The program reads a text that names a file as that file's content.
-  const std::string asPath = TrimBlanks(text);
+  const std::string asPath = platform::TrimLowBytes(text);
   if (!asPath.empty() && fileExists(asPath)) {
     plan.refusal = kMessageNamesFile;
     return plan;

@@ -22,8 +22,6 @@ inline constexpr const char* kMessageNamesFile =
 std::string ReplaceLineBreaks(const std::string& text);
 // The text without its blanks and parentheses.
 std::string CleanPhoneNumber(const std::string& text);
-// Blanks (and control characters) cut from both ends.
-std::string TrimBlanks(const std::string& text);
 // The first count characters (UTF-16 units, as the mail client counts them;
 // a character outside the basic plane is never split).
 std::string FirstCharacters(const std::string& utf8, size_t count);

@@ -4,6 +4,7 @@
 
 #include "addin/hand_over.h"
 #include "addin/sent_items.h"
+#include "platform/core/text_lines.h"
 
 namespace dorvane {
 
@@ -27,7 +28,7 @@ void Run(mailclient::Item& item, HandOver& handOver,
   // The marker is five plain characters; the sixth separates.
   const std::string afterMarker = location.substr(5);
   const std::string afterSeparator = location.substr(FirstCharacters(location, 6).size());
-  const std::string target = TrimBlanks(afterSeparator);
+  const std::string target = platform::TrimLowBytes(afterSeparator);
   if (target.empty()) {
     handOver.WriteSessionLog("Outlook reminder without a recipient after @SMS@ : " + item.DefaultValue(), false);
     return;

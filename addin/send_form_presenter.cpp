@@ -4,6 +4,7 @@
 
 #include "addin/hand_over.h"
 #include "addin/sent_items.h"
+#include "platform/core/text_lines.h"
 
 namespace dorvane {
 
@@ -27,7 +28,7 @@ SendFormPresenter::Request SendFormPresenter::MakeRequest() const {
   Request request;
   if (selected_ >= 0) {
     request.recipient = "[SMS:" + entries_[selected_].number + "]";
-    request.name = TrimBlanks(entries_[selected_].name);
+    request.name = platform::TrimLowBytes(entries_[selected_].name);
   }
   request.text = message_;
   request.flash = flash_;

@@ -4,6 +4,7 @@
 
 #include "common/language.h"
 #include "common/text_helpers.h"
+#include "platform/core/text_lines.h"
 #include "storage/databases.h"
 #include "storage/records.h"
 
@@ -53,12 +54,7 @@ bool AcceptsDrag(const std::string& targetName, const std::string& sourceName) {
          (targetName == "lbAllContacts" && sourceName == "lbListMembers");
 }
 
-std::string TrimmedName(const std::string& name) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  const auto first = std::find_if_not(name.begin(), name.end(), blank);
-  const auto last = std::find_if_not(name.rbegin(), name.rend(), blank).base();
-  return first < last ? std::string(first, last) : std::string();
-}
+std::string TrimmedName(const std::string& name) { return platform::TrimLowBytes(name); }
 
 SaveDecision CheckListForm(const ListForm& form, const std::function<bool(const std::string&)>& keyExists) {
   SaveDecision decision;
