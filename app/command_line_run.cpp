@@ -132,7 +132,7 @@ Queued QueueCommandLine(const CommandLineWords& words) {
 // The start-up of the run that sends: every program-wide object, then the
 // request is queued.
 Queued StartSendingRun(ProgramObjects& objects, const CommandLineWords& words) {
-  if (DebugMode) SessionLog(0, "Create MainForm");
+  DebugTrace(0, "Create MainForm", TraceEcho::kShown);
   objects.MakeEngine();
   SessionLog(0, "Running on " + GetWindowsVersion() + GetAdminSuffix());
   DirectLinkMode = SystemConfig.LinkType == ltDirectLink;

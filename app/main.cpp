@@ -78,7 +78,7 @@ int RunInteractive(QCoreApplication& app) {
   {
     ProgramObjects objects;
     try {
-      if (DebugMode) SessionLog(0, "Create MainForm");
+      DebugTrace(0, "Create MainForm", TraceEcho::kShown);
       objects.MakeDatabasesAndLanguage();
       objects.MakeEngine();
       SessionLog(0, "Running on " + GetWindowsVersion() + GetAdminSuffix());

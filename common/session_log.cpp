@@ -140,8 +140,10 @@ void SessionLog(int /*channel*/, const std::string& text) {
 
 void SessionLogEx(int channel, const std::string& text, int /*level*/) { SessionLog(channel, text); }
 
-void DebugTrace(int channel, const std::string& text) {
-  if (DebugMode) SessionLogFileOnly(channel, text);
+void DebugTrace(int channel, const std::string& text, TraceEcho echo) {
+  if (!DebugMode) return;
+  if (echo == TraceEcho::kShown) SessionLog(channel, text);
+  else SessionLogFileOnly(channel, text);
 }
 
 void ReportException(const std::string& className, const std::string& message) {

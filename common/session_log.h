@@ -14,8 +14,11 @@
 void SessionLog(int channel, const std::string& text);
 void SessionLogFileOnly(int channel, const std::string& text);
 void SessionLogEx(int channel, const std::string& text, int level);
-// The engine's trace: the line reaches the file only while DebugMode is on.
-void DebugTrace(int channel, const std::string& text);
+// The debug trace: the line is logged only while DebugMode is on; to the
+// file alone, or with kShown like SessionLog (echoed to the terminal or the
+// tray hint as well).
+enum class TraceEcho { kFileOnly, kShown };
+void DebugTrace(int channel, const std::string& text, TraceEcho echo = TraceEcho::kFileOnly);
 // Logs "Exception : <class> => <message>" and shows the fixed error box
 // (never in a command-line run). Never throws.
 void ReportException(const std::exception& e);

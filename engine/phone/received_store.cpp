@@ -122,7 +122,7 @@ StoreOutcome ReceivedMessageStore::Add(const std::string& pdu, const std::string
     SessionLog(0, std::string("Cannot read the address book or the message store: ") + e.what());
     return StoreOutcome::StoreFailed;
   }
-  if (DebugMode) SessionLog(0, "AddMsgToFolder " + pdu + " to " + folder);
+  DebugTrace(0, "AddMsgToFolder " + pdu + " to " + folder, TraceEcho::kShown);
 
   // A phone that lists its PDUs in lower case still gets them read.
   const DecodedPdu decoded = DecodePDU(UpperCaseHex(pdu), folder, SystemConfig.CharacterSet, readingTime);

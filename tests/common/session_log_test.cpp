@@ -161,6 +161,25 @@ TEST_F(LogTest, EchoTargets) {
     EXPECT_NE(bytes.find(std::string("  ") + text + "\r\n"), std::string::npos) << text;
 }
 
+TEST_F(LogTest, DebugTraceLogsOnlyUnderDebugModeAndEchoesOnlyWhenShown) {
+  std::vector<std::string> terminal;
+  SetTerminalEcho([&](const std::string& l) { terminal.push_back(l); });
+  DebugMode = false;
+  DebugTrace(0, "hidden file line");
+  DebugTrace(0, "hidden shown line", TraceEcho::kShown);
+  DebugMode = true;
+  DebugTrace(0, "traced to the file");
+  DebugTrace(0, "traced and shown", TraceEcho::kShown);
+  DebugMode = false;
+
+  const std::string bytes = Log();
+  EXPECT_EQ(bytes.find("hidden"), std::string::npos);
+  EXPECT_NE(bytes.find("  traced to the file\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("  traced and shown\r\n"), std::string::npos);
+  ASSERT_EQ(terminal.size(), 1u);
+  EXPECT_NE(terminal[0].find("traced and shown"), std::string::npos);
+}
+
 TEST_F(LogTest, ReportException) {
   ReportException(std::runtime_error("disk full"));
   ReportException(std::logic_error(""));
