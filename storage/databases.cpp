@@ -73,14 +73,15 @@ int PurgeSentIn(TIniDatabase& engine, platform::ProfileData& data) {
   // IDs begin with their time: the sorted list runs from the oldest.
   std::stable_sort(keys.begin(), keys.end(),
                    [](const std::string& a, const std::string& b) { return platform::AnsiCompareText(a, b) < 0; });
-  int deleted = 0;
+  std::vector<std::string> oldestSent;
   for (const std::string& key : keys) {
-    if (deleted >= kPurgeBatch) break;
+    if (static_cast<int>(oldestSent.size()) >= kPurgeBatch) break;
     auto sent = data.Get(key, "Sent");
     int state = sent ? TextToInt(*sent) : engine.defaults.Int("Sent");
-    if (state == msSent && iDelIniRecord(engine, data, key) == 0) ++deleted;
+    if (state == msSent) oldestSent.push_back(key);
   }
-  return deleted;
+  // One sweep and one recount for the whole batch.
+  return std::max(0, iDelIniRecords(engine, data, oldestSent));
 }
 
 DBResult AddWithRoom(bool messageStore, TIniDatabase& engine, platform::ProfileData& data,

@@ -192,7 +192,7 @@ bool iEnsureLayout(ProfileData& data) {
 }
 
 int iCountIndexEntries(const ProfileData& data) {
-  return static_cast<int>(data.EntryNames(kIndexSection).size());
+  return static_cast<int>(data.EntryCount(kIndexSection));
 }
 
 bool iKeyExists(const TIniDatabase& db, const ProfileData& data, const std::string& key) {
@@ -239,6 +239,17 @@ int iDelIniRecord(TIniDatabase& db, ProfileData& data, const std::string& key) {
   return 0;
 }
 
+int iDelIniRecords(TIniDatabase& db, ProfileData& data, const std::vector<std::string>& keys) {
+  if (int code = CheckReady(db)) return code;
+  std::vector<std::string> present;
+  for (const std::string& key : keys)
+    if (iKeyExists(db, data, key)) present.push_back(key);
+  data.DeleteEntries(kIndexSection, present);
+  data.DeleteSections(present);
+  db.numRecords = WriteCount(data);
+  return static_cast<int>(present.size());
+}
+
 int iGetIniRecord(const TIniDatabase& db, const ProfileData& data, const std::string& key,
                   TDBRecord& record) {
   if (int code = CheckReady(db)) return code;
@@ -256,6 +267,15 @@ int iGetIniRecord(const TIniDatabase& db, const ProfileData& data, const std::st
     }
   }
   return 0;
+}
+
+std::optional<int32_t> iReadIniInt(const ProfileData& data, const std::string& key,
+                                   const std::string& field) {
+  auto v = data.Get(kIndexSection, key);
+  if (!v || *v != "#") return std::nullopt;
+  if (auto stored = data.Get(key, field)) return ProfileInt(*stored);
+  auto fallback = data.Get(kDefaultsSection, field);
+  return fallback ? ProfileInt(*fallback) : 0;
 }
 
 int iLoadIniIndex(const ProfileData& data, std::vector<std::string>& keys) {

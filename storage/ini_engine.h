@@ -9,6 +9,8 @@
 // were added; section "Defaults" with "_Entries=<count>" and optional field
 // defaults; then one section per record, named by its key, with one entry per
 // non-key field (integers in decimal; an empty string has no entry).
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,15 @@ int iAddIniRecord(TIniDatabase& db, platform::ProfileData& data, const TDBRecord
 int iUpdIniRecord(TIniDatabase& db, platform::ProfileData& data, const std::string& key,
                   const TDBRecord& record);
 int iDelIniRecord(TIniDatabase& db, platform::ProfileData& data, const std::string& key);
+// Deletes the records of the keys that have one, in one sweep, and writes the
+// count once; returns how many went (or a negative error code).
+int iDelIniRecords(TIniDatabase& db, platform::ProfileData& data, const std::vector<std::string>& keys);
 int iGetIniRecord(const TIniDatabase& db, const platform::ProfileData& data,
                   const std::string& key, TDBRecord& record);
+// One integer field of a record straight from the contents, without a
+// declared layout: the stored value, else the field's default in "Defaults",
+// else 0; nullopt when the key has no record.
+std::optional<int32_t> iReadIniInt(const platform::ProfileData& data, const std::string& key,
+                                   const std::string& field);
 int iLoadIniIndex(const platform::ProfileData& data, std::vector<std::string>& keys);
 int iNumIniRecs(const TIniDatabase& db);

@@ -251,6 +251,14 @@ std::vector<std::string> ProfileData::EntryNames(const std::string& section) con
   return names;
 }
 
+size_t ProfileData::EntryCount(const std::string& section) const {
+  int s = FindSection(section);
+  if (s < 0) return 0;
+  // The index holds each name once, as EntryNames lists it.
+  if (indexPage_ == AnsiCodePage()) return entryIndex_[static_cast<size_t>(s)].size();
+  return EntryNames(section).size();
+}
+
 bool ProfileData::ValidNames(const std::string& section, const std::string& entry, const std::string& value) {
   return !TrimBlanks(section).empty() && !TrimBlanks(entry).empty() && !HasLineBreak(section) && !HasLineBreak(entry) &&
          !HasLineBreak(value) && section.find(']') == std::string::npos && entry.find('=') == std::string::npos;
@@ -312,6 +320,63 @@ bool ProfileData::DeleteSection(const std::string& section) {
   for (size_t i = 0; i < sections_.size(); ++i) sectionIndex_.emplace(Key(sections_[i].name), i);
   ++changes_;
   return true;
+}
+
+size_t ProfileData::DeleteEntries(const std::string& section, const std::vector<std::string>& entries) {
+  if (indexPage_ != AnsiCodePage()) RebuildIndex();
+  int s = FindSection(section);
+  if (s < 0 || entries.empty()) return 0;
+  // The positions DeleteEntry would remove: the first entry of each name.
+  std::vector<bool> gone(sections_[static_cast<size_t>(s)].lines.size(), false);
+  size_t count = 0;
+  for (const std::string& name : entries) {
+    int e = FindEntry(s, name);
+    if (e >= 0 && !gone[static_cast<size_t>(e)]) {
+      gone[static_cast<size_t>(e)] = true;
+      ++count;
+    }
+  }
+  if (count == 0) return 0;
+  std::vector<Entry>& lines = sections_[static_cast<size_t>(s)].lines;
+  size_t kept = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (gone[i]) continue;
+    if (kept != i) lines[kept] = std::move(lines[i]);
+    ++kept;
+  }
+  lines.resize(kept);
+  IndexSection(static_cast<size_t>(s));
+  changes_ += count;
+  return count;
+}
+
+size_t ProfileData::DeleteSections(const std::vector<std::string>& sections) {
+  if (indexPage_ != AnsiCodePage()) RebuildIndex();
+  std::vector<bool> gone(sections_.size(), false);
+  size_t count = 0;
+  for (const std::string& name : sections) {
+    int s = FindSection(name);
+    if (s >= 0 && !gone[static_cast<size_t>(s)]) {
+      gone[static_cast<size_t>(s)] = true;
+      ++count;
+    }
+  }
+  if (count == 0) return 0;
+  size_t kept = 0;
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    if (gone[i]) continue;
+    if (kept != i) {
+      sections_[kept] = std::move(sections_[i]);
+      entryIndex_[kept] = std::move(entryIndex_[i]);
+    }
+    ++kept;
+  }
+  sections_.resize(kept);
+  entryIndex_.resize(kept);
+  sectionIndex_.clear();
+  for (size_t i = 0; i < sections_.size(); ++i) sectionIndex_.emplace(Key(sections_[i].name), i);
+  changes_ += count;
+  return count;
 }
 
 // ---- ProfileFile ----

@@ -43,6 +43,8 @@ class ProfileData {
   // Names as written in the file, each once (the first spelling wins).
   std::vector<std::string> SectionNames() const;
   std::vector<std::string> EntryNames(const std::string& section) const;
+  // How many names EntryNames would give, without listing them.
+  size_t EntryCount(const std::string& section) const;
 
   // Edits; each returns whether the contents changed. A name or value that
   // would break the line structure (a line break; "]" in a section name, "="
@@ -50,6 +52,11 @@ class ProfileData {
   bool Set(const std::string& section, const std::string& entry, const std::string& value);
   bool DeleteEntry(const std::string& section, const std::string& entry);
   bool DeleteSection(const std::string& section);
+  // As DeleteEntry and DeleteSection for each of several different names,
+  // in one sweep over the section or the file (many deletions cost one
+  // re-index, not one each). Return how many went.
+  size_t DeleteEntries(const std::string& section, const std::vector<std::string>& entries);
+  size_t DeleteSections(const std::vector<std::string>& sections);
   // Whether Set would accept these names and value.
   static bool ValidNames(const std::string& section, const std::string& entry, const std::string& value);
 

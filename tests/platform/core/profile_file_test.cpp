@@ -101,6 +101,46 @@ TEST(ProfileFile, ListsNamesOnceInFileOrder) {
   EXPECT_TRUE(d.EntryNames("missing").empty());
 }
 
+TEST(ProfileFile, EntryCountAgreesWithTheListedNames) {
+  const ProfileData d =
+      ProfileData::Parse("[One]\r\nb=1\r\na=2\r\nB=3\r\nno entry line\r\n[two]\r\n[ONE]\r\nc=4\r\n");
+  for (const char* section : {"One", "one", "two", "missing"})
+    EXPECT_EQ(d.EntryCount(section), d.EntryNames(section).size()) << section;
+  ProfileData edited = d;
+  edited.Set("one", "new", "5");
+  edited.DeleteEntry("ONE", "b");  // the duplicate "B=3" now answers for b
+  EXPECT_EQ(edited.EntryCount("One"), edited.EntryNames("One").size());
+  EXPECT_EQ(edited.EntryCount("One"), 3u);
+}
+
+// Deleting many names at once leaves what deleting them one by one leaves.
+TEST(ProfileFile, DeletingManyEqualsDeletingEachInTurn) {
+  const std::string bytes =
+      "[Index]\r\na=#\r\nb=#\r\nA=dup\r\nc=#\r\n[a]\r\nx=1\r\n[b]\r\nx=2\r\n[c]\r\nx=3\r\n[A]\r\nx=4\r\n";
+  struct Case {
+    std::vector<std::string> names;
+    size_t deleted;  // entries and sections alike
+  };
+  const std::vector<Case> cases = {
+      {{"a", "c"}, 2}, {{"B", "missing"}, 1}, {{}, 0}, {{"a", "b", "c"}, 3}};
+  for (const Case& c : cases) {
+    ProfileData many = ProfileData::Parse(bytes), each = ProfileData::Parse(bytes);
+    EXPECT_EQ(many.DeleteEntries("index", c.names), c.deleted);
+    EXPECT_EQ(many.DeleteSections(c.names), c.deleted);
+    for (const auto& name : c.names) each.DeleteEntry("index", name);
+    for (const auto& name : c.names) each.DeleteSection(name);
+    EXPECT_EQ(many.Serialize(), each.Serialize()) << c.names.size();
+    // The indexes follow: lookups and further edits see the same file.
+    for (const char* name : {"a", "b", "c"}) {
+      EXPECT_EQ(many.Get("Index", name), each.Get("Index", name)) << name;
+      EXPECT_EQ(many.Get(name, "x"), each.Get(name, "x")) << name;
+    }
+    many.Set("c", "y", "9");
+    each.Set("c", "y", "9");
+    EXPECT_EQ(many.Serialize(), each.Serialize());
+  }
+}
+
 TEST(ProfileFile, RefusesWritesThatWouldBreakTheLines) {
   testsupport::TempDir dir;
   dir.Write("t.ini", "[S]\r\nk=v\r\n");
