@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -39,6 +40,13 @@ void SleepStep(int ms) {
     gSleepHook(ms);
   else if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   ProcessPendingEvents();
+}
+
+void WaitUntilMs(int64_t deadline, const std::function<bool()>& stop) {
+  if (MonotonicMs() >= deadline) return;
+  WaitScope scope;
+  for (int64_t now = MonotonicMs(); now < deadline && !(stop && stop()); now = MonotonicMs())
+    SleepStep(static_cast<int>(std::min<int64_t>(50, deadline - now)));
 }
 
 void SetPauseScale(double scale) { gPauseScale.store(scale < 0 ? 0 : scale); }

@@ -28,6 +28,11 @@ class WaitScope {
 // Sleeps one step of at most ms milliseconds (pumping events before it returns).
 void SleepStep(int ms);
 
+// Waits until the monotonic clock (MonotonicMs) reaches deadline, in steps
+// of at most 50 ms while processing events; returns at once when it has, and
+// early when stop() turns true. Not scaled: the deadline is already due.
+void WaitUntilMs(int64_t deadline, const std::function<bool()>& stop = {});
+
 // Test hook: fixed pauses (WaitMs and the engine's prescribed pauses) are
 // multiplied by this factor; 1 in the product, 0 in benchmarks that measure
 // the engine's own cost.

@@ -9,9 +9,9 @@
 #include "encoding/pdu_submit.h"
 #include "engine/serial/port_settings.h"
 #include "engine/serial/serial_com.h"
+#include "engine/link_spacing.h"
 #include "engine/sms_sender.h"
 #include "engine/gateways/wap_upload.h"
-#include "platform/wait.h"
 #include "storage/records.h"
 
 namespace {
@@ -19,7 +19,9 @@ namespace {
 constexpr int kCommandTimeOutMs = 4000;
 constexpr int kSubmitTimeOutMs = 30000;
 constexpr int kListTimeOutS = 10;
-constexpr int kPauseAfterSendMs = 5000;  // spaces consecutive messages to the phone
+// Spaces consecutive messages to the phone: owed to the port's next use,
+// so the last message of a run is not followed by a wait.
+constexpr uint32_t kPauseAfterSendMs = 5000;
 
 }  // namespace
 
@@ -56,6 +58,8 @@ bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
   if (!settings)
     return fail(GetMsgText("msgCanNotInitialiseCommPort") + " => " +
                 BlankControlChars(sNewComSettings));
+  const std::string port = link_spacing::PortKey(sDevice);
+  link_spacing::WaitForTurn(port);
   if (!link.OpenSerialPort(sDevice, *settings)) {
     if (sDevice == "(None)") return failKey("msgDeviceDoesNotExist");
     return fail(GetMsgText("msgCanNotInitialiseCommPort"));
@@ -102,6 +106,6 @@ bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
   pagerReceipt_ = GetMsgText("msgMsgSent") + " => " + sDevice + " @ " + NowStamp();
   SessionLog(logChannel_, GetMsgText("msgMsgSent") + " =>" + sDevice);
   link.CloseSerialPort();
-  WaitMs(kPauseAfterSendMs);
+  link_spacing::Owe(port, kPauseAfterSendMs);
   return true;
 }

@@ -4,6 +4,8 @@
 #include "common/hex_digits.h"
 #include "common/language.h"
 #include "encoding/charset.h"
+#include "engine/link_spacing.h"
+#include "platform/core/profile_file.h"
 #include "tests/engine/phone/gsm_fixture.h"
 
 namespace {
@@ -170,4 +172,21 @@ TEST_F(GsmSenderTest, PictureMessagePartsJoinIntoOnePicture) {
     EXPECT_EQ(bitmap["Text"].toString().toStdString(), row.expected);
     EXPECT_EQ(XpmRows(bitmap), PatternRows(28));
   }
+}
+
+// The pause after a sent message is not waited out by the send: it is owed
+// to the port's next use (and kept for a later run); a failed send owes none.
+TEST_F(GsmSenderTest, ThePauseAfterASentMessageIsOwedToThePortsNextUse) {
+  auto owed = [this] {
+    platform::FlushProfileCache();
+    const std::string value = platform::ProfileFile(ApplicationDir + link_spacing::kStateFile)
+                                  .GetString("Links", link_spacing::PortKey(Device()), "");
+    return value.empty() ? std::string() : value.substr(value.find(' ') + 1);
+  };
+  StartPhone();
+  ASSERT_TRUE(Send("+491711234567", "Hello", mtText)) << sender_->GetPagerReceipt();
+  EXPECT_EQ(owed(), "5000");
+  StartPhone({.atReply = "ERROR"});
+  EXPECT_FALSE(Send("+491711234567", "Hello", mtText));
+  EXPECT_EQ(owed(), "");
 }

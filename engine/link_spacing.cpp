@@ -1,0 +1,180 @@
+#include "engine/link_spacing.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "common/globals.h"
+#include "platform/core/file_util.h"
+#include "platform/core/profile_file.h"
+#include "platform/wait.h"
+
+namespace link_spacing {
+namespace {
+
+const char* const kBootSection = "Boot";
+const char* const kBootEntry = "Id";
+const char* const kLinksSection = "Links";
+
+struct Owed {
+  int64_t end = 0;   // when the owing started (monotonic ms)
+  int64_t owed = 0;  // unscaled ms owed from end
+};
+
+std::vector<std::string>& Used() {
+  static std::vector<std::string> used;
+  return used;
+}
+
+// What could not be stored (no folder, a file that cannot be written): the
+// spacing then holds within this process.
+std::map<std::string, Owed>& Local() {
+  static std::map<std::string, Owed> local;
+  return local;
+}
+
+std::string StatePath() { return ApplicationDir.empty() ? std::string() : ApplicationDir + kStateFile; }
+
+// The monotonic clock starts again with every boot: times of another boot mean nothing.
+const std::string& BootId() {
+  static const std::string id = [] {
+    std::string bytes;
+    platform::ReadWholeFile("/proc/sys/kernel/random/boot_id", bytes);
+    while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == ' ')) bytes.pop_back();
+    return bytes.empty() ? std::string("unknown") : bytes;
+  }();
+  return id;
+}
+
+// An entry name that the profile file keeps as it is.
+std::string EntryName(const std::string& link) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string name;
+  for (unsigned char c : link) {
+    if (c <= 32 || c >= 127 || c == '%' || c == '=' || c == '[' || c == ']' || c == '"' || c == '\'') {
+      name += '%';
+      name += kHex[c >> 4];
+      name += kHex[c & 15];
+    } else {
+      name += static_cast<char>(c);
+    }
+  }
+  return name.empty() ? std::string("%") : name;
+}
+
+bool ParseOwed(const std::string& text, Owed& owed) {
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  auto a = std::from_chars(p, end, owed.end);
+  if (a.ec != std::errc() || a.ptr == end || *a.ptr != ' ') return false;
+  auto b = std::from_chars(a.ptr + 1, end, owed.owed);
+  return b.ec == std::errc() && b.ptr == end && owed.owed >= 0;
+}
+
+Owed ReadOwed(const platform::ProfileData& data, const std::string& link) {
+  Owed owed;
+  if (data.GetString(kBootSection, kBootEntry, "") != BootId()) return owed;
+  auto value = data.Get(kLinksSection, EntryName(link));
+  if (!value || !ParseOwed(*value, owed)) return Owed{};
+  return owed;
+}
+
+int64_t Scaled(int64_t ms) {
+  return static_cast<int64_t>(static_cast<double>(ms) * platform::PauseScale() + 0.5);
+}
+
+// What is still owed at now, scaled; never more than the whole owed time
+// (a clock that seems to run backwards cannot make a wait longer).
+int64_t RemainingAt(const Owed& owed, int64_t now) {
+  const int64_t whole = Scaled(owed.owed);
+  return std::clamp<int64_t>(owed.end + whole - now, 0, whole);
+}
+
+Owed Current(const std::string& link) {
+  const std::string path = StatePath();
+  const auto local = Local().find(link);
+  Owed owed = local == Local().end() ? Owed{} : local->second;
+  if (!path.empty()) {
+    const Owed stored = ReadOwed(*platform::ProfileFile(path).Read(), link);
+    const int64_t now = platform::MonotonicMs();
+    if (RemainingAt(stored, now) >= RemainingAt(owed, now)) owed = stored;
+  }
+  return owed;
+}
+
+Owed Added(Owed owed, uint32_t ms, int64_t now) {
+  if (RemainingAt(owed, now) > 0) {
+    owed.owed += ms;
+  } else {
+    owed.end = now;
+    owed.owed = ms;
+  }
+  return owed;
+}
+
+}  // namespace
+
+std::string PortKey(const std::string& device) { return "port:" + device; }
+
+std::string HostKey(const std::string& url) {
+  std::string key;
+  // As the link requests it: without a scheme, http.
+  const std::string full = url.find("://") == std::string::npos ? "http://" + url : url;
+  CURLU* parsed = curl_url();
+  if (parsed && curl_url_set(parsed, CURLUPART_URL, full.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+      key = std::string(scheme) + "://" + host + ":" + port;
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(parsed);
+  if (key.empty()) key = "url:" + full.substr(0, full.find_first_of("/?#", full.find("://") + 3));
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  return key;
+}
+
+int64_t Remaining(const std::string& link) {
+  return RemainingAt(Current(link), platform::MonotonicMs());
+}
+
+void WaitForTurn(const std::string& link) {
+  auto& used = Used();
+  if (std::find(used.begin(), used.end(), link) == used.end()) used.push_back(link);
+  const int64_t remaining = Remaining(link);
+  if (remaining <= 0) return;
+  platform::WaitUntilMs(platform::MonotonicMs() + remaining, [] { return AppTerminating; });
+}
+
+void Owe(const std::string& link, uint32_t ms) {
+  const int64_t now = platform::MonotonicMs();
+  const std::string path = StatePath();
+  // Re-read under the lock: another run may have used the link meanwhile.
+  const bool stored = !path.empty() && platform::ProfileFile(path).Edit([&](platform::ProfileData& data) {
+    const Owed owed = Added(ReadOwed(data, link), ms, now);
+    if (data.GetString(kBootSection, kBootEntry, "") != BootId()) {
+      data.DeleteSection(kLinksSection);
+      data.Set(kBootSection, kBootEntry, BootId());
+    }
+    data.Set(kLinksSection, EntryName(link), std::to_string(owed.end) + " " + std::to_string(owed.owed));
+    return true;
+  });
+  // A state that cannot be stored still spaces this run's own uses.
+  if (!stored) Local()[link] = Added(Current(link), ms, now);
+}
+
+std::vector<std::string> TakeUsed() {
+  std::vector<std::string> used;
+  used.swap(Used());
+  return used;
+}
+
+}  // namespace link_spacing
