@@ -154,21 +154,66 @@ void WaitForTurn(const std::string& link) {
   platform::WaitUntilMs(platform::MonotonicMs() + remaining, [] { return AppTerminating; });
 }
 
-void Owe(const std::string& link, uint32_t ms) {
-  const int64_t now = platform::MonotonicMs();
+namespace {
+
+int batchDepth = 0;
+std::vector<std::string>& Pending() {
+  static std::vector<std::string> pending;
+  return pending;
+}
+
+// Stores what each link is owed in one write: the later of ours and the
+// file's. False when the file cannot be written.
+bool Store(const std::vector<std::pair<std::string, Owed>>& owed, int64_t now) {
   const std::string path = StatePath();
-  // Re-read under the lock: another run may have used the link meanwhile.
-  const bool stored = !path.empty() && platform::ProfileFile(path).Edit([&](platform::ProfileData& data) {
-    const Owed owed = Added(ReadOwed(data, link), ms, now);
-    if (data.GetString(kBootSection, kBootEntry, "") != BootId()) {
+  if (path.empty()) return false;
+  // Re-read under the lock: another run may have used a link meanwhile.
+  return platform::ProfileFile(path).Edit([&](platform::ProfileData& data) {
+    const bool sameBoot = data.GetString(kBootSection, kBootEntry, "") == BootId();
+    if (!sameBoot) {
       data.DeleteSection(kLinksSection);
       data.Set(kBootSection, kBootEntry, BootId());
     }
-    data.Set(kLinksSection, EntryName(link), std::to_string(owed.end) + " " + std::to_string(owed.owed));
+    for (const auto& [link, ours] : owed) {
+      const Owed stored = ReadOwed(data, link);
+      const Owed& later = RemainingAt(stored, now) > RemainingAt(ours, now) ? stored : ours;
+      data.Set(kLinksSection, EntryName(link), std::to_string(later.end) + " " + std::to_string(later.owed));
+    }
     return true;
   });
+}
+
+}  // namespace
+
+void Owe(const std::string& link, uint32_t ms) {
+  const int64_t now = platform::MonotonicMs();
+  const Owed owed = Added(Current(link), ms, now);
+  if (batchDepth > 0) {
+    Local()[link] = owed;
+    auto& pending = Pending();
+    if (std::find(pending.begin(), pending.end(), link) == pending.end()) pending.push_back(link);
+    return;
+  }
   // A state that cannot be stored still spaces this run's own uses.
-  if (!stored) Local()[link] = Added(Current(link), ms, now);
+  if (Store({{link, owed}}, now))
+    Local().erase(link);
+  else
+    Local()[link] = owed;
+}
+
+Batch::Batch() { ++batchDepth; }
+
+Batch::~Batch() {
+  if (--batchDepth > 0 || Pending().empty()) return;
+  std::vector<std::pair<std::string, Owed>> owed;
+  for (const std::string& link : Pending()) owed.emplace_back(link, Local()[link]);
+  Pending().clear();
+  try {
+    if (!Store(owed, platform::MonotonicMs())) return;  // kept in this process
+  } catch (...) {
+    return;
+  }
+  for (const auto& entry : owed) Local().erase(entry.first);
 }
 
 std::vector<std::string> TakeUsed() {

@@ -34,6 +34,18 @@ void Owe(const std::string& link, uint32_t ms);
 // Milliseconds still owed before the link's next use, scaled (0 when none).
 int64_t Remaining(const std::string& link);
 
+// Within a batch what is owed is kept in this process and stored once, when
+// the outermost batch ends, instead of once per pause. The Outbox pass holds
+// one: while it runs no other pass uses the links, and what it leaves owed is
+// stored before its lock is released.
+class Batch {
+ public:
+  Batch();
+  ~Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+};
+
 // The links WaitForTurn was called for since the previous call, in order;
 // the list starts afresh.
 std::vector<std::string> TakeUsed();

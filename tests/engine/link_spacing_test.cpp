@@ -147,6 +147,28 @@ TEST_F(LinkSpacingTest, ALaterRunReadsTheStateFile) {
   }
 }
 
+// Inside a batch the owed pauses hold for this process at once and reach the
+// file together when the outermost batch ends.
+TEST_F(LinkSpacingTest, ABatchStoresWhatItsLinksAreOwedOnceAtItsEnd) {
+  const std::string phone = link_spacing::PortKey("/dev/ttyUSB0");
+  const std::string gateway = link_spacing::HostKey("gw.example/send");
+  {
+    link_spacing::Batch outer;
+    {
+      link_spacing::Batch inner;
+      link_spacing::Owe(phone, 5000);
+      link_spacing::Owe(gateway, 200);
+    }
+    link_spacing::Owe(phone, 1000);
+    EXPECT_EQ(link_spacing::Remaining(phone), 6000);
+    EXPECT_EQ(State(), "");  // nothing stored yet
+  }
+  EXPECT_NE(State().find("port:/dev/ttyUSB0=1000000 6000\r\n"), std::string::npos) << State();
+  EXPECT_NE(State().find("http://gw.example:80=1000000 200\r\n"), std::string::npos) << State();
+  platform::FlushProfileCache();
+  EXPECT_EQ(link_spacing::Remaining(phone), 6000);
+}
+
 TEST_F(LinkSpacingTest, LinksAreNamedByPortOrBySchemeHostAndPort) {
   struct Case {
     std::string url, key;
