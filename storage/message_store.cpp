@@ -6,7 +6,9 @@
 #include "common/globals.h"
 #include "common/session_log.h"
 #include "common/text_helpers.h"
+#include "platform/core/ansi_codec.h"
 #include "platform/core/file_util.h"
+#include "platform/core/profile_file.h"
 #include "platform/core/text_lines.h"
 #include "storage/databases_internal.h"
 
@@ -119,6 +121,96 @@ std::string AddMessageToDB(const std::string& timePrefix, const std::string& rec
   std::vector<std::string> ids =
       AddMessagesToDB(timePrefix, {NewMessage{recipient, lines, type, receipt}}, folder, outcome);
   return ids.empty() ? std::string() : ids.front();
+}
+
+namespace {
+
+std::shared_ptr<const platform::ProfileData> StoreContents() {
+  return platform::ProfileFile(fDB->DBMessages.FileName()).Read();
+}
+
+// Calls visit(key, state, type) for every message in file order until it returns false.
+template <class Visit>
+void ForEachMessageState(const platform::ProfileData& data, Visit visit) {
+  for (const std::string& key : data.EntryNames(kIndexSection)) {
+    std::optional<int32_t> state = iReadIniInt(data, key, "Sent");
+    if (!state) continue;  // an index entry that is not "#"
+    if (!visit(key, *state, data)) return;
+  }
+}
+
+}  // namespace
+
+std::vector<MessageState> DBMessagesInStates(const std::vector<int32_t>& states) {
+  std::vector<MessageState> found;
+  auto data = StoreContents();
+  ForEachMessageState(*data, [&](const std::string& key, int32_t state, const platform::ProfileData& d) {
+    if (std::find(states.begin(), states.end(), state) != states.end())
+      found.push_back(MessageState{key, state, iReadIniInt(d, key, "Type").value_or(0)});
+    return true;
+  });
+  // The key list's order: IDs begin with their time, so the oldest first.
+  std::stable_sort(found.begin(), found.end(), [](const MessageState& a, const MessageState& b) {
+    return platform::AnsiCompareText(a.id, b.id) < 0;
+  });
+  return found;
+}
+
+std::optional<int32_t> DBMessageState(const std::string& id) {
+  return iReadIniInt(*StoreContents(), LeftText(id, kMaxKeyLength), "Sent");
+}
+
+bool DBAnyMessageInState(int32_t state) {
+  bool any = false;
+  ForEachMessageState(*StoreContents(), [&](const std::string&, int32_t s, const platform::ProfileData&) {
+    any = s == state;
+    return !any;
+  });
+  return any;
+}
+
+DBResult DBFileMessage(const std::string& id, int32_t expected, int32_t newState,
+                       const std::string& folder, const std::string& receipt) {
+  TApdIniDBase& db = fDB->DBMessages;
+  const std::string key = LeftText(id, kMaxKeyLength);
+  // Only the three fields: the record's lines stay as stored.
+  const TDBFieldList fields = {TDBFieldInfo("ID", kMaxKeyLength),
+                               TDBFieldInfo("Sent"),
+                               TDBFieldInfo("Receipt", TMessageType::kReceiptSize),
+                               TDBFieldInfo("Folder", TMessageType::kFolderSize)};
+  DBResult result = DBResult::Error;
+  try {
+    DBCheckChanged(db);
+    db.Transact([&](TIniDatabase&, platform::ProfileData& data, bool& save) {
+      std::optional<int32_t> state = iReadIniInt(data, key, "Sent");
+      if (!state) {
+        result = DBResult::NotFound;
+        return 0;
+      }
+      if (*state != expected) {
+        result = DBResult::StateDiffers;
+        return 0;
+      }
+      TIniDatabase narrow;
+      iInitIniDatabase(narrow, db.FileName());
+      if (int code = iDeclareFields(narrow, fields, "ID")) return code;
+      iReadDefaults(narrow, data);
+      narrow.prepared = true;
+      TDBRecord record;
+      record.SetString("ID", key);
+      record.SetInt("Sent", newState);
+      record.SetString("Receipt", receipt);
+      record.SetString("Folder", folder);
+      if (int code = iUpdIniRecord(narrow, data, key, record)) return code;
+      save = true;
+      result = DBResult::Done;
+      return 0;
+    });
+    if (result == DBResult::Done) DBFlush(db);
+  } catch (const EAPDException&) {
+    result = DBResult::Error;
+  }
+  return result;
 }
 
 std::vector<std::string> GetMessageLines(const std::string& id, int count) {

@@ -39,6 +39,27 @@ std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
                                          const std::vector<NewMessage>& messages,
                                          const std::string& folder, DBResult* outcome = nullptr);
 
+// A message as the Outbox pass first looks at it: key, state and type.
+struct MessageState {
+  std::string id;
+  int32_t state = 0;
+  int32_t type = 0;
+};
+// The messages whose state is one of states, oldest first (the sorted key
+// order). Read from the store's parsed contents, which are re-read only when
+// the file changed: no record is opened and nothing is recounted, so a store
+// of sent messages costs little to look through.
+std::vector<MessageState> DBMessagesInStates(const std::vector<int32_t>& states);
+// The stored state of one message; nullopt when it has no record.
+std::optional<int32_t> DBMessageState(const std::string& id);
+// Whether any message is in state; stops at the first one found.
+bool DBAnyMessageInState(int32_t state);
+// Files a message: when its state is still expected, sets its state, folder
+// and result text (cut to their fields) in one write, leaving its other
+// fields as stored. Done, NotFound, StateDiffers or Error.
+DBResult DBFileMessage(const std::string& id, int32_t expected, int32_t newState,
+                       const std::string& folder, const std::string& receipt);
+
 // The first count lines of a message (at most 100); empty lines for a
 // missing record or lines beyond those stored.
 std::vector<std::string> GetMessageLines(const std::string& id, int count);

@@ -9,79 +9,50 @@
 #include "storage/service_queries.h"
 
 namespace outbox_store {
-namespace {
 
-TApdIniDBase& Messages() { return fDB->DBMessages; }
-
-// Runs fn with the message store's layout widened to `lines` Message fields,
-// and sets the standard layout back, also when fn raises.
-template <class Fn>
-void WithMessageLayout(int lines, Fn fn) {
-  TFieldListScope layout(Messages(), TMessageType::FieldList(std::max(lines, 1)));
-  fn();
+std::vector<OutboxCandidate> Candidates() {
+  std::vector<OutboxCandidate> candidates;
+  for (const MessageState& m : DBMessagesInStates({msQueued, msSending}))
+    candidates.push_back(OutboxCandidate{m.id, m.state, m.type});
+  return candidates;
 }
 
-}  // namespace
-
-std::vector<std::string> KeySnapshot() {
-  DBCheckChanged(Messages());
-  return Messages().GetRecordList();  // a copy: the pass must not walk the live list
-}
-
-bool ReadRecord(const std::string& id, OutboxRecord& record) {
-  TMessageType stored;
-  if (DBGetRecord(Messages(), id, stored) != DBResult::Done || stored.ID.empty()) return false;
-  record.id = stored.ID;
-  record.recipient = stored.Recipient;
-  record.type = stored.Type;
-  record.state = stored.Sent;
-  record.folder = stored.Folder;
-  record.receipt = stored.Receipt;
-  record.lines = GetMessageLines(id, std::clamp(stored.NbrMsgLines, 0, TMessageType::kMaxLines));
+bool StateOf(const std::string& id, int& state) {
+  const std::optional<int32_t> stored = DBMessageState(id);
+  if (!stored) return false;
+  state = *stored;
   return true;
 }
 
-bool ClaimRecord(const std::string& id, int fromState, int toState) {
-  return DBClaimMessage(id, fromState, toState) == DBResult::Done;
+bool ClaimRecord(const std::string& id, int fromState, int toState, OutboxRecord* claimed) {
+  TMessageType stored;
+  if (DBClaimMessage(id, fromState, toState, claimed ? &stored : nullptr) != DBResult::Done)
+    return false;
+  if (claimed) {
+    claimed->id = stored.ID;
+    claimed->recipient = stored.Recipient;
+    claimed->type = stored.Type;
+    claimed->state = toState;
+    claimed->folder = stored.Folder;
+    claimed->receipt = stored.Receipt;
+    const int lines = std::clamp(stored.NbrMsgLines, 0, TMessageType::kMaxLines);
+    claimed->lines.assign(stored.Message.begin(), stored.Message.begin() + lines);
+  }
+  return true;
 }
 
 bool FileRecord(const std::string& id, int state, const std::string& folder,
                 const std::string& receipt, std::string& error) {
-  DBResult result = DBResult::Done;
-  try {
-    TMessageType head;
-    result = DBGetRecord(Messages(), id, head);
-    if (result == DBResult::Done) {
-      const int lines = std::clamp(head.NbrMsgLines, 0, TMessageType::kMaxLines);
-      WithMessageLayout(lines, [&] {
-        TMessageType whole;
-        result = DBGetRecord(Messages(), id, whole);
-        if (result != DBResult::Done) return;
-        whole.Sent = state;
-        whole.Folder = folder;
-        whole.Receipt = receipt.substr(0, TMessageType::kReceiptSize);
-        result = DBUpdateRecord(Messages(), id, whole);
-      });
-    }
-  } catch (const EAPDException& e) {
-    error = e.what();
-    return false;
-  }
-  // A record deleted meanwhile needs no filing.
-  if (result == DBResult::Done || result == DBResult::NotFound) return true;
+  const DBResult result = DBFileMessage(id, msSending, state, folder, receipt);
+  // A record deleted or changed meanwhile needs no filing.
+  if (result == DBResult::Done || result == DBResult::NotFound || result == DBResult::StateDiffers)
+    return true;
   error = platform::LastFileError();
   if (error.empty()) error = DBResultText(result);
   return false;
 }
 
-bool AnyQueued() {
-  for (const auto& key : KeySnapshot()) {
-    TMessageType stored;
-    if (DBGetRecord(Messages(), key, stored) == DBResult::Done && stored.Sent == msQueued)
-      return true;
-  }
-  return false;
-}
+bool AnyQueued() { return DBAnyMessageInState(msQueued); }
 
 bool AddressNumber(const std::string& name, std::string& number, std::string& error) {
   TAddressBook entry;

@@ -22,17 +22,27 @@ struct OutboxService {
   int protocol = -1;
 };
 
+// A record the pass may have to handle, as the store's index and state entries tell.
+struct OutboxCandidate {
+  std::string id;
+  int state = 0;
+  int type = 0;
+};
+
 namespace outbox_store {
 
-// The message store's keys, oldest first, read afresh.
-std::vector<std::string> KeySnapshot();
-// False when the record no longer exists.
-bool ReadRecord(const std::string& id, OutboxRecord& record);
-// Compare-and-set of the record's state; false when another pass took it or it is gone.
-bool ClaimRecord(const std::string& id, int fromState, int toState);
-// Stores the record's state, folder and result text in one write. True when
-// stored, or when the record is gone; false with the reason (naming the file)
-// when the store refuses the write.
+// The records in msQueued or msSending, oldest first, read afresh; no record
+// is opened, so the cost follows these records, not the store's size.
+std::vector<OutboxCandidate> Candidates();
+// The record's state now; false when it no longer exists.
+bool StateOf(const std::string& id, int& state);
+// Compare-and-set of the record's state; false when another pass took it or
+// it is gone. claimed, when given, receives the record as stored, lines included.
+bool ClaimRecord(const std::string& id, int fromState, int toState, OutboxRecord* claimed = nullptr);
+// Files a record the pass holds in msSending: its state, folder and result
+// text in one write. True when stored, or when the record is gone or no
+// longer in msSending (someone else changed it: nothing to file); false with
+// the reason (naming the file) when the store refuses the write.
 bool FileRecord(const std::string& id, int state, const std::string& folder,
                 const std::string& receipt, std::string& error);
 // True when any record is waiting to be sent.

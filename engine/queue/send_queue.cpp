@@ -6,6 +6,7 @@
 #include "common/system_helpers.h"
 #include "common/text_helpers.h"
 #include "engine/gateways/gateway_account.h"
+#include "engine/link_spacing.h"
 #include "engine/queue/pass_lock.h"
 #include "engine/queue/recipient_number.h"
 #include "platform/core/file_util.h"
@@ -16,7 +17,7 @@ namespace {
 
 const int kReceiptSize = 255;
 const int kFailureLabelColourPause = 500;
-const int kSentPause = 1000;
+const uint32_t kSentPause = 1000;
 
 
 std::string JoinEach(const std::vector<std::string>& lines, const std::string& after) {
@@ -81,21 +82,23 @@ OutboxPassResult SendQueue::SendOutbox() {
     return result;
   }
   lockErrorLogged_.clear();
+  // The pauses the pass owes its links are stored once, before the lock goes.
+  link_spacing::Batch spacing;
+  previousLinks_.clear();
   sendDelayPending_ = false;
   config_ = outbox_store::CurrentConfig();
   ForgetVanishedPicture();
-  // A snapshot: the store may shrink or grow under the walk.
-  const std::vector<std::string> keys = outbox_store::KeySnapshot();
-  for (const auto& key : keys) {
-    OutboxRecord record;
-    if (!outbox_store::ReadRecord(key, record)) continue;
+  // Only the records waiting or left in the sending state, from the store's
+  // index and state entries: sent and received ones cost nothing here. The
+  // claim re-reads each record under the lock before it is sent.
+  for (const OutboxCandidate& candidate : outbox_store::Candidates()) {
     // A record that cannot be filed is not handled: counting it would make
     // the caller come back for it for ever.
-    if (record.state == msSending) {
+    if (candidate.state == msSending) {
       // Every pass holds the pass lock, so no one is sending this record now.
-      if (FileInterrupted(record, result)) ++result.handled;
-    } else if (record.state == msQueued) {
-      if (HandleRecord(record, result)) ++result.handled;
+      if (FileInterrupted(candidate.id, result)) ++result.handled;
+    } else if (HandleRecord(candidate, result)) {
+      ++result.handled;
     }
     platform::ProcessPendingEvents();
   }
@@ -114,8 +117,8 @@ void SendQueue::EndPicture() {
 
 void SendQueue::ForgetVanishedPicture() {
   if (pictureInProgress_.empty()) return;
-  OutboxRecord record;
-  if (outbox_store::ReadRecord(pictureInProgress_, record) && record.state == msQueued) return;
+  int state = 0;
+  if (outbox_store::StateOf(pictureInProgress_, state) && state == msQueued) return;
   // Deleted or resubmitted meanwhile: the next picture starts at its first part.
   pictureInProgress_.clear();
   sender_.SetPartIndex(0);
@@ -134,33 +137,40 @@ bool SendQueue::File(const std::string& id, int state, const std::string& folder
   return false;
 }
 
-bool SendQueue::FileInterrupted(const OutboxRecord& record, OutboxPassResult& result) {
+bool SendQueue::FileInterrupted(const std::string& id, OutboxPassResult& result) {
   const std::string text = GetMsgText("msgSendInterrupted");
-  if (unfiled_.count(record.id) == 0) SessionLog(0, text + " " + record.id);
-  if (!File(record.id, msFailed, folders::kFailed, text, result)) return false;
-  Report(record.id, msFailed, folders::kFailed, text);
+  if (unfiled_.count(id) == 0) SessionLog(0, text + " " + id);
+  if (!File(id, msFailed, folders::kFailed, text, result)) return false;
+  Report(id, msFailed, folders::kFailed, text);
   return true;
 }
 
-bool SendQueue::HandleRecord(const OutboxRecord& record, OutboxPassResult& result) {
-  Label(SendingLabel::Sending, GetMsgText("m152"));
+bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult& result) {
   const bool gateway = outbox_store::IsInternetGateway(config_.smsCentral, config_.linkType);
+  // The part index belongs to one picture: another picture waits until it
+  // is done, and the records in between leave the index alone.
+  if (candidate.type == mtPicture && !gateway && !pictureInProgress_.empty() &&
+      pictureInProgress_ != candidate.id)
+    return false;
+  // What the previous record owes its links is waited out here, as its own
+  // pauses were, so a quit during that wait files this record unsent.
+  for (const std::string& link : previousLinks_) link_spacing::WaitForTurn(link);
+  // The claim: only the pass that moves the record out of msQueued sends it,
+  // and it reads the record as stored now.
+  OutboxRecord record;
+  if (!outbox_store::ClaimRecord(candidate.id, msQueued, msSending, &record)) return false;
+  Label(SendingLabel::Sending, GetMsgText("m152"));
+  Report(record.id, msSending, folders::kOutbox, "");
   const bool multiLine = config_.linkType == ltModem && record.lines.size() >= 2
                              ? outbox_store::IsMultiLineService(config_.smsCentral)
                              : true;
-  // The part index belongs to one picture: another picture waits until it
-  // is done, and the records in between leave the index alone.
-  const bool serialPicture = record.type == mtPicture && !gateway;
-  if (serialPicture && !pictureInProgress_.empty() && pictureInProgress_ != record.id) return false;
   const Texts texts = RecordTexts(config_, gateway, multiLine, record.type, record.lines,
                                   sender_.GetPartIndex(), config_.linkType == ltDirectLink);
 
-  // The claim: only the pass that moves the record out of msQueued sends it.
-  if (!outbox_store::ClaimRecord(record.id, msQueued, msSending)) return false;
-  Report(record.id, msSending, folders::kOutbox, "");
-
+  link_spacing::TakeUsed();  // from here on: the links this record uses
   const bool ok = SendMsgToRecipient(record.recipient, record.id, texts.message, record.type,
                                      texts.picture);
+  previousLinks_ = link_spacing::TakeUsed();
   int state;
   std::string folder = record.folder;
   bool done = false;
@@ -193,7 +203,9 @@ bool SendQueue::HandleRecord(const OutboxRecord& record, OutboxPassResult& resul
   if (!filed) return false;
 
   if (ok && done) {
-    WaitMs(kSentPause);
+    // The pause after a sent record is owed to the next use of the links
+    // this one used; a run does not wait it out after its last message.
+    for (const std::string& link : previousLinks_) link_spacing::Owe(link, kSentPause);
     Report(record.id, state, folder, receipt);
   } else if (!ok) {
     if (!mode_.commandLine && !AppTerminating) {
@@ -243,12 +255,16 @@ bool SendQueue::SendMsgToRecipient(const std::string& recipient, const std::stri
 bool SendQueue::SendThroughLink(const OutboxService& service, const std::string& number,
                                 const std::string& messageText, int msgType,
                                 const std::string& pictureText) {
-  auto delay = [&] {
+  // The delay between serial sends comes after what the port is owed
+  // already (the pauses after its previous message).
+  auto delay = [&](const std::string& device) {
+    const std::string port = link_spacing::PortKey(device);
     if (sendDelayPending_)
-      WaitMs(static_cast<uint32_t>(config_.multipleMsgsDelay) * 1000u + 1000u);
+      link_spacing::Owe(port, static_cast<uint32_t>(config_.multipleMsgsDelay) * 1000u + 1000u);
+    link_spacing::WaitForTurn(port);
   };
   if (config_.linkType == ltDirectLink) {
-    delay();
+    delay(config_.mobilePort);
     return sender_.SendPDU(config_.mobilePort, number, messageText,
                            config_.mobilePhoneSpeed + ",N,8,1", "", LeftText(pictureText, 20),
                            msgType);
@@ -265,12 +281,12 @@ bool SendQueue::SendThroughLink(const OutboxService& service, const std::string&
                               outbox_store::ServiceSupports(service.name, scSenderID));
     }
     case spXIO:
-      delay();
+      delay(config_.commPort);
       return sender_.SendXIO(config_.commPort, 1, service.name,
                              config_.dialPrefix + service.accessId, service.accessPassword, number,
                              messageText, service.parameter1, "");
     case spUCP:
-      delay();
+      delay(config_.commPort);
       return sender_.SendUCP(config_.commPort, 1, service.name,
                              config_.dialPrefix + service.accessId, service.accessPassword, number,
                              config_.senderId, messageText, service.parameter1, "", msgType);

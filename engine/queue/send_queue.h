@@ -79,8 +79,8 @@ class SendQueue {
  private:
   // True when the record was handled; false when it was left alone, or when
   // it could not be filed (result.error then says why).
-  bool HandleRecord(const OutboxRecord& record, OutboxPassResult& result);
-  bool FileInterrupted(const OutboxRecord& record, OutboxPassResult& result);
+  bool HandleRecord(const OutboxCandidate& candidate, OutboxPassResult& result);
+  bool FileInterrupted(const std::string& id, OutboxPassResult& result);
   // Files the record; on failure logs it (once per record) and sets result.error.
   bool File(const std::string& id, int state, const std::string& folder, const std::string& receipt,
             OutboxPassResult& result);
@@ -97,6 +97,7 @@ class SendQueue {
   MsgChangeObserver* observer_ = nullptr;
   SendingLabelHook label_;
   std::string pictureInProgress_;  // the picture whose next part is due on a serial link
+  std::vector<std::string> previousLinks_;  // the links the pass's last record used
   std::set<std::string> unfiled_;  // records whose filing failed, logged once each
   std::string lockErrorLogged_;    // the unusable pass lock, logged once
 };

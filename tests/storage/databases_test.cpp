@@ -191,6 +191,67 @@ TEST_F(DatabasesTest, ClaimChangesTheStateOnlyFromTheExpectedOne) {
   EXPECT_EQ(GetMessageLines(id, 2), (std::vector<std::string>{"one", "two"}));
 }
 
+// The Outbox pass's cheap view of the store agrees with the record reads:
+// a default "Sent" in "Defaults", a record without its "Sent" entry, an
+// index entry that is not "#", keys in other letter case.
+TEST_F(DatabasesTest, StatesAreReadFromTheIndexAndTheStateEntries) {
+  Write(kMessagesFile,
+        "[Index]\r\n20260101000002000=#\r\n20260101000001000=#\r\n20260101000003000=#\r\n"
+        "20260101000004000=x\r\n20260101000000000=#\r\n"
+        "[Defaults]\r\n_Entries=5\r\nSent=1\r\n"
+        "[20260101000002000]\r\nType=4\r\nSent=0\r\n"
+        "[20260101000001000]\r\nSent=3\r\n"
+        "[20260101000003000]\r\nType=1\r\n"
+        "[20260101000004000]\r\nSent=0\r\n"
+        "[20260101000000000]\r\nType=2\r\nSent= 0 \r\n");
+  struct Case {
+    std::vector<int32_t> states;
+    std::vector<std::string> ids;  // oldest first
+  };
+  const std::vector<Case> cases = {
+      {{msQueued}, {"20260101000000000", "20260101000002000"}},
+      {{msSending}, {"20260101000003000"}},  // from the default in "Defaults"
+      {{msQueued, msFailed}, {"20260101000000000", "20260101000001000", "20260101000002000"}},
+      {{msSent}, {}}};
+  for (const Case& c : cases) {
+    std::vector<std::string> ids;
+    for (const MessageState& m : DBMessagesInStates(c.states)) {
+      ids.push_back(m.id);
+      TMessageType read;
+      ASSERT_EQ(DBGetRecord(fDB->DBMessages, m.id, read), DBResult::Done);
+      EXPECT_EQ(m.state, read.Sent) << m.id;
+      EXPECT_EQ(m.type, read.Type) << m.id;
+    }
+    EXPECT_EQ(ids, c.ids);
+  }
+  EXPECT_EQ(DBMessageState("20260101000003000"), std::optional<int32_t>(msSending));
+  EXPECT_EQ(DBMessageState("20260101000004000"), std::nullopt);
+  EXPECT_EQ(DBMessageState("20990101000000000"), std::nullopt);
+  EXPECT_TRUE(DBAnyMessageInState(msQueued));
+  EXPECT_TRUE(DBAnyMessageInState(msFailed));
+  EXPECT_FALSE(DBAnyMessageInState(msSent));
+}
+
+TEST_F(DatabasesTest, FilingSetsStateFolderAndResultOnlyFromTheExpectedState) {
+  const std::string id = AddMessageToDB("20260505101010", "Ann", {"one", "two"}, mtText, "Outbox");
+  EXPECT_EQ(DBFileMessage(id, msSending, msSent, "Sent", "ok"), DBResult::StateDiffers);
+  ASSERT_EQ(DBClaimMessage(id, msQueued, msSending), DBResult::Done);
+  EXPECT_EQ(DBFileMessage(id, msSending, msFailed, "Failed", std::string(300, 'r') + "\r\nx"),
+            DBResult::Done);
+  EXPECT_EQ(DBFileMessage("20990101000000000", msSending, msSent, "Sent", ""), DBResult::NotFound);
+  TMessageType stored;
+  ASSERT_EQ(DBGetRecord(fDB->DBMessages, id, stored), DBResult::Done);
+  EXPECT_EQ(stored.Sent, msFailed);
+  EXPECT_EQ(stored.Folder, "Failed");
+  EXPECT_EQ(stored.Receipt, std::string(255, 'r'));
+  EXPECT_EQ(stored.Recipient, "Ann");
+  EXPECT_EQ(GetMessageLines(id, 2), (std::vector<std::string>{"one", "two"}));
+  // An empty result text removes the entry, as every write of a record does.
+  ASSERT_EQ(DBClaimMessage(id, msFailed, msSending), DBResult::Done);
+  EXPECT_EQ(DBFileMessage(id, msSending, msSent, "Sent", ""), DBResult::Done);
+  EXPECT_EQ(Bytes(kMessagesFile).find("Receipt="), std::string::npos);
+}
+
 TEST_F(DatabasesTest, FileAgeIsAPackedDosTime) {
   EXPECT_EQ(GetFileAge(Path("Absent.DB")), -1);
   Write("Age.DB", "x");

@@ -9,6 +9,7 @@
 
 #include "common/language.h"
 #include "engine/gateways/gateway_account.h"
+#include "engine/link_spacing.h"
 #include "engine/queue/queue_request.h"
 #include "engine/queue/idle_poll.h"
 #include "engine/queue/send_queue.h"
@@ -516,6 +517,9 @@ TEST_F(SendQueueTest, SerialSendsAfterTheFirstWaitTheConfiguredDelay) {
     // A fake clock: each send notes how long the pass had slept before it.
     int64_t clock = 0;
     std::vector<int64_t> sendTimes;
+    // Each case's clock starts again at 0: what the case before left owed
+    // to the port is settled first (on the real clock).
+    link_spacing::Owe(link_spacing::PortKey("Direct to COM1"), 0);
     platform::SetClockHooks([&] { return clock; }, [&](int ms) { clock += ms; });
     platform::SetPauseScale(1);
     struct TimedSender : FakeSender {
@@ -530,6 +534,9 @@ TEST_F(SendQueueTest, SerialSendsAfterTheFirstWaitTheConfiguredDelay) {
     timed.onSend = [&] { sendTimes.push_back(clock); };
     SendQueue queue(timed);
     queue.SendOutbox();
+    // Nothing is waited after the last send: its pause is owed to the port.
+    EXPECT_EQ(clock, c.sendTimes.back()) << "delay " << c.delay;
+    EXPECT_EQ(link_spacing::Remaining(link_spacing::PortKey("Direct to COM1")), 1000);
     platform::SetPauseScale(0);
     platform::SetClockHooks(nullptr, nullptr);
     EXPECT_EQ(sendTimes, c.sendTimes) << "delay " << c.delay;
