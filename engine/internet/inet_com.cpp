@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "common/globals.h"
 #include "common/session_log.h"
 #include "common/settings.h"
 #include "common/text_helpers.h"
 #include "engine/internet/inet_transfer.h"
+#include "engine/link_spacing.h"
 #include "platform/core/busy_scope.h"
 #include "platform/core/file_util.h"
 #include "platform/wait.h"
@@ -62,10 +64,23 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* source) {
   return n;
 }
 
+// Spaces two requests to one host: owed to the host's next request, so the
+// last request of a run is not followed by a wait.
+constexpr uint32_t kPauseAfterRequestMs = 200;
+
 // Request kind of a transfer in the FTP log lines.
 constexpr int kFtpPut = 1;
 
 }  // namespace
+
+struct TINETCom::HttpSession {
+  CURLM* multi = curl_multi_init();  // holds the connection cache
+  CURL* easy = curl_easy_init();
+  ~HttpSession() {
+    if (easy) curl_easy_cleanup(easy);
+    if (multi) curl_multi_cleanup(multi);
+  }
+};
 
 struct TINETCom::FtpSession {
   CURLM* multi = nullptr;
@@ -82,7 +97,10 @@ struct TINETCom::FtpSession {
 
 TINETCom::TINETCom(int logChannel) : logChannel_(logChannel) { inet::EnsureCurlReady(); }
 
-TINETCom::~TINETCom() { delete ftp_; }
+TINETCom::~TINETCom() {
+  delete ftp_;
+  delete http_;
+}
 
 void TINETCom::SetConnectTo(const std::vector<std::string>& entries) {
   ConnectToEntries() = entries;
@@ -104,8 +122,16 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
   const std::string proxy = inet::EnvironmentProxyFor(scheme);
   if (!proxy.empty()) SessionLogFileOnly(logChannel_, "Using PROXY " + proxy);
 
-  CURL* easy = curl_easy_init();
-  CURLM* multi = curl_multi_init();
+  // One handle for every request of the run: its connections (and TLS
+  // sessions) are reused for the next message to the same host. A request
+  // started from an event handler while one waits gets a handle of its own.
+  if (!http_) http_ = new HttpSession;
+  std::unique_ptr<HttpSession> nested;
+  if (httpBusy_ > 0) nested = std::make_unique<HttpSession>();
+  HttpSession& session = nested ? *nested : *http_;
+  BusyScope busy(httpBusy_);
+  CURL* easy = session.easy;
+  CURLM* multi = session.multi;
   ReplyBody body;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   inet::CurlList connectTo;
@@ -113,8 +139,13 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
   inet::CurlList headers;
   headers.Append("Pragma: no-cache");
   headers.Append("Cache-Control: no-cache");
+  // The pauses after this host's last request are owed to this one.
+  const std::string host = link_spacing::HostKey(url);
+  link_spacing::WaitForTurn(host);
   CURLcode code = CURLE_FAILED_INIT;
   if (easy && multi) {
+    // Options start afresh; the connection cache and the TLS sessions stay.
+    curl_easy_reset(easy);
     inet::ApplyCommonOptions(easy, "http,https", connectTo);
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -124,9 +155,9 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
     code = inet::RunTransfer(multi, easy);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &lastHttpStatus_);
+    // No option may point at this call's buffers and lists once it returns.
+    curl_easy_reset(easy);
   }
-  if (multi) curl_multi_cleanup(multi);
-  if (easy) curl_easy_cleanup(easy);
   if (lastHttpStatus_ > 0) DebugTrace(logChannel_, "void __fastcall TINETCom::HttpDocBegin(TObject *Sender)");
   DebugTrace(logChannel_,
         "void __fastcall TINETCom::HTTPDocRequestDone(TObject *Sender, THttpRequest RqType, "
@@ -147,7 +178,7 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
     SessionLogFileOnly(logChannel_, "GetURL ERROR : " + masked(error));
     return std::string();
   }
-  WaitMs(200);
+  link_spacing::Owe(host, kPauseAfterRequestMs);
   return body.text;
 }
 

@@ -19,9 +19,13 @@ class TINETCom {
   TINETCom& operator=(const TINETCom&) = delete;
 
   // One GET of sURL (without a scheme, "http://" is put in front; line breaks
-  // are removed). Returns the body of a reply with status below 400; the
-  // empty text on any failure, also for a body above kMaxReplyBytes. sSecret (a password or the account key that
-  // the URL carries) never reaches the log in the clear.
+  // are removed). Every GET of this object goes through one libcurl handle,
+  // so a connection to a host is kept for its next request. A request waits
+  // first for the pause owed after the previous request to the same host
+  // (link_spacing.h). Returns the body of a reply with status below 400; the
+  // empty text on any failure, also for a body above kMaxReplyBytes. sSecret
+  // (a password or the account key that the URL carries) never reaches the
+  // log in the clear.
   std::string GetURL(const std::string& sURL, const std::string& sSecret = std::string());
 
   // FTP session: OpenFTP (connect and log in), any number of UploadFile (into
@@ -45,6 +49,9 @@ class TINETCom {
   static std::vector<std::string> ConnectTo();
 
  private:
+  struct HttpSession;
+  HttpSession* http_ = nullptr;  // made by the first GetURL, kept for the run
+  int httpBusy_ = 0;             // a GET waits on http_
   struct FtpSession;
   FtpSession* ftp_ = nullptr;
   int ftpBusy_ = 0;  // an FTP step waits: a nested one is refused

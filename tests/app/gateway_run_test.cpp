@@ -54,7 +54,11 @@ TEST_F(AppTest, ContactListSendsOneRecordPerMemberInListOrder) {
   AddContact("Bob", "+222");
   AddContact("Cat", "+333");
   ASSERT_EQ(SaveContactList("friends", "", {"Cat", "Ann", "Bob"}), DBResult::Done);
+  const size_t connections = server_.ConnectionCount();
   EXPECT_EQ(Run({"SMST", ">friends", "meeting", "at", "noon"}), 0);
+  // One connection to the gateway and one to the credit host serve every
+  // message of the run.
+  EXPECT_LE(server_.ConnectionCount() - connections, 2u);
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 3u);
   const char* order[] = {"Cat", "Ann", "Bob"};
@@ -66,6 +70,21 @@ TEST_F(AppTest, ContactListSendsOneRecordPerMemberInListOrder) {
   ASSERT_EQ(sends.size(), 3u);
   EXPECT_NE(sends[0].find("to=%2B333"), std::string::npos);
   EXPECT_NE(sends[2].find("to=%2B222"), std::string::npos);
+}
+
+// The pauses after a request (200 ms) and after filing (1000 ms) follow the
+// gateway from one run to the next: the second run's request comes at least
+// that long after the first run's, though neither run waits after its message.
+TEST_F(AppTest, TwoRunsBackToBackKeepThePrescribedSpacingOnTheWire) {
+  EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", "first"}, 1), 0);
+  EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", "second"}, 1), 0);
+  std::vector<int64_t> sendTimes;
+  const auto lines = server_.RequestLines();
+  const auto times = server_.RequestTimesMs();
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(" /send?") != std::string::npos) sendTimes.push_back(times[i]);
+  ASSERT_EQ(sendTimes.size(), 2u);
+  EXPECT_GE(sendTimes[1] - sendTimes[0], 1200);
 }
 
 TEST_F(AppTest, CommandLineGrammar) {

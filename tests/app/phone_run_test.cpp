@@ -61,6 +61,23 @@ TEST_F(PhoneRunTest, TextAndFlashReachThePhone) {
   EXPECT_TRUE(SendRequests().empty());
 }
 
+// The pauses after a sent message (5 s after closing the port, 1 s after
+// filing) follow the port from one run to the next: the second run's first
+// command reaches the phone at least that long after the first run's PDU.
+TEST_F(PhoneRunTest, TwoRunsBackToBackKeepThePrescribedSpacingOnTheWire) {
+  EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "first"}, 1), 0);
+  EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "second"}, 1), 0);
+  const auto pduTimes = phone_->PduTimesMs();
+  ASSERT_EQ(pduTimes.size(), 2u);
+  const auto commands = phone_->Commands();
+  const auto commandTimes = phone_->CommandTimesMs();
+  size_t next = 0;
+  while (next < commandTimes.size() && commandTimes[next] <= pduTimes[0]) ++next;
+  ASSERT_LT(next, commands.size());
+  EXPECT_EQ(commands[next], "AT");
+  EXPECT_GE(commandTimes[next] - pduTimes[0], 6000);
+}
+
 TEST_F(PhoneRunTest, PictureGoesInThreePartsThatJoinIntoOnePicture) {
   dir_->Write("stripe.gif", art::TwoColourGif(72, 28, Stripe));
   EXPECT_EQ(Run({"SMSP", "[SMS:+4917112345]", dir_->File("stripe.gif")}), 0);

@@ -1,10 +1,16 @@
 #include "tests/peers/gsm_phone.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace peers {
 
 namespace {
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 const char kCtrlZ = '\x1A';
 const char kEsc = '\x1B';
 
@@ -47,6 +53,7 @@ void GsmPhone::OnUnit(const std::string& unit, PeerReply& reply) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       pdus_.push_back(unit.substr(0, unit.size() - 1));
+      pduTimes_.push_back(NowMs());
     }
     Answer(script_.submitReply, reply);
     return;
@@ -56,6 +63,7 @@ void GsmPhone::OnUnit(const std::string& unit, PeerReply& reply) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     commands_.push_back(line);
+    commandTimes_.push_back(NowMs());
     transcript_.push_back({line, ""});
   }
   std::string stored;
@@ -104,6 +112,16 @@ std::vector<std::string> GsmPhone::Pdus() const {
 std::vector<PhoneExchange> GsmPhone::Transcript() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return transcript_;
+}
+
+std::vector<int64_t> GsmPhone::CommandTimesMs() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return commandTimes_;
+}
+
+std::vector<int64_t> GsmPhone::PduTimesMs() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pduTimes_;
 }
 
 std::vector<int> GsmPhone::AnnouncedOctets() const {

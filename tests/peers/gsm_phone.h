@@ -4,6 +4,7 @@
 // gives, the ">" prompt, the PDU read up to Ctrl-Z, the reply after it,
 // errors, silence, and replies split across writes; the messages and phone
 // books it holds (tests/peers/phone_memory.h).
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -52,6 +53,10 @@ class GsmPhone : public PeerHandler {
   std::vector<std::string> Commands() const;
   std::vector<std::string> Pdus() const;
   std::vector<int> AnnouncedOctets() const;
+  // When each command line and each PDU arrived (steady clock, ms), in the
+  // order of Commands() and Pdus().
+  std::vector<int64_t> CommandTimesMs() const;
+  std::vector<int64_t> PduTimesMs() const;
   // Every command with the last line of its answer, in order.
   std::vector<PhoneExchange> Transcript() const;
   // The messages and phone books as they are now.
@@ -68,6 +73,8 @@ class GsmPhone : public PeerHandler {
   std::vector<std::string> commands_;
   std::vector<std::string> pdus_;
   std::vector<int> announced_;
+  std::vector<int64_t> commandTimes_;
+  std::vector<int64_t> pduTimes_;
   std::vector<PhoneExchange> transcript_;
 };
 

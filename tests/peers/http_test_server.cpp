@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 
 namespace testpeers {
@@ -102,10 +103,16 @@ std::vector<std::string> HttpTestServer::RequestHeads() const {
   return requestHeads_;
 }
 
+std::vector<int64_t> HttpTestServer::RequestTimesMs() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requestTimes_;
+}
+
 void HttpTestServer::ClearRequests() {
   std::lock_guard<std::mutex> lock(mutex_);
   requestLines_.clear();
   requestHeads_.clear();
+  requestTimes_.clear();
 }
 
 void HttpTestServer::AcceptLoop() {
@@ -113,6 +120,7 @@ void HttpTestServer::AcceptLoop() {
     if (!Readable(listenFd_)) continue;
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
+    ++connections_;
     std::lock_guard<std::mutex> lock(mutex_);
     connectionThreads_.emplace_back([this, fd] { Serve(fd); });
   }
@@ -133,52 +141,61 @@ HttpReply HttpTestServer::ReplyFor(const std::string& requestLine) const {
 
 void HttpTestServer::Serve(int fd) {
   std::string received;
-  // One request per connection: read up to the end of the head.
-  while (!stop_ && received.find("\r\n\r\n") == std::string::npos) {
-    if (!Readable(fd)) continue;
-    char buffer[4096];
-    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
-    received.append(buffer, static_cast<size_t>(n));
-  }
-  const size_t headEnd = received.find("\r\n\r\n");
-  if (headEnd == std::string::npos) {
-    ::close(fd);
-    return;
-  }
-  const std::string head = received.substr(0, headEnd);
-  const std::string requestLine = head.substr(0, head.find("\r\n"));
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requestLines_.push_back(requestLine);
-    requestHeads_.push_back(head);
-  }
-  const HttpReply reply = ReplyFor(requestLine);
-  if (reply.stall) {
-    // Hold the connection, silent, until the client gives up or we stop.
-    while (!stop_) {
+  // Requests one after another on the connection until the client closes it
+  // (HTTP/1.1 keeps a connection unless told otherwise).
+  for (;;) {
+    while (!stop_ && received.find("\r\n\r\n") == std::string::npos) {
       if (!Readable(fd)) continue;
-      char buffer[256];
-      if (::recv(fd, buffer, sizeof buffer, 0) <= 0) break;
+      char buffer[4096];
+      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      received.append(buffer, static_cast<size_t>(n));
     }
-  } else if (reply.endless) {
-    // No length: the body ends when the connection does, which we never do.
-    SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
-    const std::string chunk = reply.body.empty() ? std::string(4096, 'x') : reply.body;
-    while (!stop_) {
-      pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;  // a client that stopped reading
-      if (p.revents & (POLLERR | POLLHUP)) break;
-      const ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) break;
+    const size_t headEnd = received.find("\r\n\r\n");
+    if (headEnd == std::string::npos) break;
+    const std::string head = received.substr(0, headEnd);
+    received.erase(0, headEnd + 4);  // a GET has no body
+    const std::string requestLine = head.substr(0, head.find("\r\n"));
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      requestLines_.push_back(requestLine);
+      requestHeads_.push_back(head);
+      requestTimes_.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count());
     }
-  } else if (!reply.closeAtOnce) {
+    const HttpReply reply = ReplyFor(requestLine);
+    if (reply.stall) {
+      // Hold the connection, silent, until the client gives up or we stop.
+      while (!stop_) {
+        if (!Readable(fd)) continue;
+        char buffer[256];
+        if (::recv(fd, buffer, sizeof buffer, 0) <= 0) break;
+      }
+      break;
+    }
+    if (reply.endless) {
+      // No length: the body ends when the connection does, which we never do.
+      SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+      const std::string chunk = reply.body.empty() ? std::string(4096, 'x') : reply.body;
+      while (!stop_) {
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;  // a client that stopped reading
+        if (p.revents & (POLLERR | POLLHUP)) break;
+        const ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) break;
+      }
+      break;
+    }
+    if (reply.closeAtOnce) break;
     for (int waited = 0; waited < reply.delayMs && !stop_; waited += 10) ::usleep(10000);
     while (reply.gate && !*reply.gate && !stop_) ::usleep(10000);
+    const bool keep = keepAlive_.load();
     SendAll(fd, "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonPhrase(reply.status) +
                     "\r\n" + reply.extraHeaders + "Content-Type: text/plain\r\nContent-Length: " +
-                    std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
-                    reply.body);
+                    std::to_string(reply.body.size()) + "\r\nConnection: " +
+                    (keep ? "keep-alive" : "close") + "\r\n\r\n" + reply.body);
+    if (!keep) break;
   }
   ::shutdown(fd, SHUT_RDWR);
   ::close(fd);

@@ -4,9 +4,12 @@
 // line of every request and answers from a table keyed by the request's path
 // (the target before "?"). A reply can stall: the request is read and
 // recorded, and no answer ever comes (until the server is destroyed).
+// Connections are kept for further requests unless SetKeepAlive(false);
+// ConnectionCount() tells how many clients opened.
 // Hosts that the program cannot give a port reach it through libcurl's
 // connect-to list: ConnectToEntry("gw.example", 80).
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,8 +51,15 @@ class HttpTestServer {
   // The reply for every other path (200 with an empty body at first).
   void SetDefaultReply(const HttpReply& reply);
 
+  // Whether replies keep the connection open for the next request (default).
+  void SetKeepAlive(bool keep) { keepAlive_ = keep; }
+  // Connections accepted so far.
+  size_t ConnectionCount() const { return connections_.load(); }
+
   // Raw request lines ("GET /p?q HTTP/1.1"), in arrival order.
   std::vector<std::string> RequestLines() const;
+  // When each request's head had arrived (steady clock, ms), in the same order.
+  std::vector<int64_t> RequestTimesMs() const;
   // The raw header block of each request (request line and headers).
   std::vector<std::string> RequestHeads() const;
   void ClearRequests();
@@ -62,6 +72,8 @@ class HttpTestServer {
   int listenFd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> keepAlive_{true};
+  std::atomic<size_t> connections_{0};
   std::thread acceptThread_;
   mutable std::mutex mutex_;
   std::vector<std::thread> connectionThreads_;
@@ -69,6 +81,7 @@ class HttpTestServer {
   HttpReply defaultReply_;
   std::vector<std::string> requestLines_;
   std::vector<std::string> requestHeads_;
+  std::vector<int64_t> requestTimes_;
 };
 
 }  // namespace testpeers

@@ -89,6 +89,58 @@ TEST_F(InetLinkTest, ARefusedPortOrASilentServerGivesTheEmptyTextAndALogLine) {
   EXPECT_NE(log.find("RequestDone Error = "), std::string::npos);
 }
 
+// One handle serves every request of the link: a server that keeps the
+// connection sees one for all of them; one that closes it still gets each.
+TEST_F(InetLinkTest, ConnectionsAreKeptForTheNextRequestToTheSameHost) {
+  server.SetDefaultReply({200, "fine"});
+  for (bool keep : {false, true}) {
+    server.SetKeepAlive(keep);
+    const size_t before = server.ConnectionCount();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(link.GetURL("gw.test/send?n=" + std::to_string(i)), "fine");
+    EXPECT_EQ(server.ConnectionCount() - before, keep ? 1u : 3u) << keep;
+  }
+}
+
+TEST_F(InetLinkTest, ARequestStartedWhileAnotherWaitsGetsAHandleOfItsOwn) {
+  WriteSetting("InetTransferTimeoutMs", "500");
+  server.SetReply("/slow", {200, "", /*stall=*/true});
+  server.SetReply("/quick", {200, "quick"});
+  std::string nested;
+  QTimer::singleShot(0, [&] { nested = link.GetURL("gw.test/quick"); });
+  EXPECT_EQ(link.GetURL("gw.test/slow"), "");
+  EXPECT_EQ(nested, "quick");
+  EXPECT_EQ(link.GetURL("gw.test/quick"), "quick");  // the shared handle still serves
+}
+
+// The pause after a request is owed to the next request to the same host
+// (a fake clock: nothing waits for real).
+TEST_F(InetLinkTest, ThePauseAfterARequestComesBeforeTheNextToTheSameHost) {
+  TINETCom::SetConnectTo({server.ConnectToEntry("gw.test", 80), server.ConnectToEntry("other.test", 80)});
+  server.SetDefaultReply({200, "fine"});
+  int64_t clock = 5000000, slept = 0;
+  platform::SetClockHooks([&] { return clock; }, [&](int ms) {
+    clock += ms;
+    slept += ms;
+  });
+  platform::SetPauseScale(1);
+  struct Step {
+    std::string url;
+    int64_t advance;  // clock moved before the request
+    int64_t slept;    // what the request waited
+  };
+  const std::vector<Step> steps = {{"gw.test/a", 0, 0},     {"gw.test/b", 0, 200},
+                                   {"other.test/c", 0, 0}, {"gw.test/d", 150, 50},
+                                   {"gw.test/e", 500, 0}};
+  for (const Step& s : steps) {
+    clock += s.advance;
+    slept = 0;
+    EXPECT_EQ(link.GetURL(s.url), "fine");
+    EXPECT_EQ(slept, s.slept) << s.url;
+  }
+  platform::SetPauseScale(0);
+  platform::SetClockHooks(nullptr, nullptr);
+}
+
 TEST_F(InetLinkTest, EventsArePumpedInsideAWaitWhileTheRequestRuns) {
   WriteSetting("InetTransferTimeoutMs", "300");
   server.SetDefaultReply({200, "", /*stall=*/true});
