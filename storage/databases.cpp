@@ -244,19 +244,22 @@ bool DBRepairIndex(const std::string& path) {
   // "_Entries" is never taken for the count line. CR LF, a lone CR and a
   // lone LF each end a line.
   std::string section;
+  bool inIndex = false;
   int count = 0;
   const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   const std::string_view text = std::string_view(bytes).substr(start);
   std::optional<platform::LineSpan> countLine;
   platform::ForEachLine(text, platform::LineEnds::kAny, [&](const platform::LineSpan& span) {
-    const std::string line(text.substr(span.begin, span.end - span.begin));
-    const std::string trimmed = platform::TrimBlanks(line);
-    if (!trimmed.empty() && trimmed.front() == '[') {
-      section = platform::TrimBlanks(TextBetween(trimmed, "[", "]"));
-    } else if (SameText(section, kIndexSection)) {
-      if (line.find("=#") != std::string::npos) ++count;
-    } else if (SameText(section, kDefaultsSection) && line.find('=') != std::string::npos &&
-               SameText(platform::TrimBlanks(TextBefore(line, "=")), kEntriesName)) {
+    // A view: the index lines of a full store are counted without copying them.
+    const std::string_view line = text.substr(span.begin, span.end - span.begin);
+    const size_t firstNonBlank = line.find_first_not_of(" \t");
+    if (firstNonBlank != std::string_view::npos && line[firstNonBlank] == '[') {
+      section = platform::TrimBlanks(TextBetween(platform::TrimBlanks(line), "[", "]"));
+      inIndex = SameText(section, kIndexSection);
+    } else if (inIndex) {
+      if (line.find("=#") != std::string_view::npos) ++count;
+    } else if (SameText(section, kDefaultsSection) && line.find('=') != std::string_view::npos &&
+               SameText(platform::TrimBlanks(TextBefore(std::string(line), "=")), kEntriesName)) {
       countLine = span;
       return false;
     }

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "platform/core/ansi_codec.h"
 #include "platform/core/file_lock.h"
@@ -82,7 +83,8 @@ std::shared_ptr<const ProfileData> Load(const std::string& path, bool verifyByte
     if (bytesOut) *bytesOut = cachedBytes;
     return cached;
   }
-  auto data = std::make_shared<const ProfileData>(ProfileData::Parse(bytes));
+  // Not const itself: an edit may take it over once no reader holds it.
+  std::shared_ptr<const ProfileData> data = std::make_shared<ProfileData>(ProfileData::Parse(bytes));
   auto shared = std::make_shared<const std::string>(std::move(bytes));
   if (bytesOut) *bytesOut = shared;
   {
@@ -122,15 +124,16 @@ ProfileData ProfileData::Parse(const std::string& bytes) {
   Index seen;        // upper-cased section names to their position
   // CR LF, a lone CR and a lone LF each end a line.
   ForEachLine(text, LineEnds::kAny, [&](const LineSpan& span) {
-    const std::string line(text.substr(span.begin, span.end - span.begin));
+    // A view: each name and value is copied once, into its entry.
+    const std::string_view line = text.substr(span.begin, span.end - span.begin);
 
     size_t first = 0;
     while (first < line.size() && IsBlank(line[first])) ++first;
     if (first < line.size() && line[first] == '[') {
       size_t close = line.find(']', first + 1);
-      std::string name = TrimBlanks(line.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1));
+      std::string name = TrimBlanks(line.substr(first + 1, close == std::string_view::npos ? std::string_view::npos : close - first - 1));
       // What a header holds besides its name is not written back.
-      if (close == std::string::npos || !TrimBlanks(line.substr(close + 1)).empty()) d.lossy_ = true;
+      if (close == std::string_view::npos || !TrimBlanks(line.substr(close + 1)).empty()) d.lossy_ = true;
       // A repeated section continues the first one, so none of its entries is hidden.
       auto [it, added] = seen.emplace(Key(name), d.sections_.size());
       if (added) d.sections_.push_back(Section{name, {}});
@@ -139,10 +142,10 @@ ProfileData ProfileData::Parse(const std::string& bytes) {
     }
     std::vector<Entry>& lines = current < 0 ? d.preamble_ : d.sections_[static_cast<size_t>(current)].lines;
     size_t eq = line.find('=');
-    if (eq == std::string::npos) {
-      lines.push_back(Entry{line, "", false});
+    if (eq == std::string_view::npos) {
+      lines.push_back(Entry{std::string(line), "", false});
     } else {
-      lines.push_back(Entry{TrimBlanks(line.substr(0, eq)), line.substr(eq + 1), true});
+      lines.push_back(Entry{TrimBlanks(line.substr(0, eq)), std::string(line.substr(eq + 1)), true});
     }
     return true;
   });
@@ -151,7 +154,18 @@ ProfileData ProfileData::Parse(const std::string& bytes) {
 }
 
 std::string ProfileData::Serialize() const {
+  // The size first: one allocation for a file of any size.
+  size_t size = 0;
+  auto measure = [&size](const std::vector<Entry>& lines) {
+    for (const Entry& e : lines) size += e.name.size() + (e.isEntry ? 1 + e.value.size() : 0) + 2;
+  };
+  measure(preamble_);
+  for (const Section& s : sections_) {
+    size += s.name.size() + 4;
+    measure(s.lines);
+  }
   std::string out;
+  out.reserve(size);
   auto put = [&out](const std::vector<Entry>& lines) {
     for (const Entry& e : lines) {
       out += e.name;
@@ -409,6 +423,42 @@ bool ProfileFile::WriteString(const std::string& section, const std::optional<st
   });
 }
 
+namespace {
+
+// The contents an edit starts from. The cached copy is taken over rather
+// than copied when nothing else holds it (a large file is copied at no
+// cost); it leaves the cache then, and comes back unchanged when the edit
+// changes nothing.
+struct EditStart {
+  ProfileData data;
+  bool taken = false;
+  FileSignature signature;
+  std::shared_ptr<const std::string> bytes;
+};
+
+EditStart StartEdit(const std::string& path, std::shared_ptr<const ProfileData> current) {
+  EditStart start;
+  {
+    std::lock_guard<std::mutex> guard(gCacheMutex);
+    auto it = Cache().find(path);
+    if (it != Cache().end() && it->second.data == current && current.use_count() == 2) {
+      start.signature = it->second.signature;
+      start.bytes = it->second.bytes;
+      Cache().erase(it);
+      start.taken = true;
+    }
+  }
+  if (start.taken) {
+    // The only holder now, and made without const (Load): safe to move from.
+    start.data = std::move(const_cast<ProfileData&>(*current));
+  } else {
+    start.data = *current;
+  }
+  return start;
+}
+
+}  // namespace
+
 bool ProfileFile::Edit(const std::function<bool(ProfileData&)>& edit) {
   FileLock lock(path_);
   if (!lock.Held()) return false;
@@ -420,10 +470,18 @@ bool ProfileFile::Edit(const std::function<bool(ProfileData&)>& edit) {
   std::shared_ptr<const std::string> original;
   std::shared_ptr<const ProfileData> current = Load(path_, true, &original);
   if (!current) return false;  // unreadable: never replace what we could not read
-  ProfileData data = *current;
+  const bool lossy = current->Lossy();
+  EditStart start = StartEdit(path_, std::move(current));
+  ProfileData& data = start.data;
   unsigned long before = data.ChangeCount();
-  if (!edit(data) || data.ChangeCount() == before) return true;
-  if (current->Lossy() && original) {
+  if (!edit(data) || data.ChangeCount() == before) {
+    if (start.taken && data.ChangeCount() == before) {
+      std::lock_guard<std::mutex> guard(gCacheMutex);
+      Cache()[path_] = CacheEntry{start.signature, std::make_shared<ProfileData>(std::move(data)), start.bytes};
+    }
+    return true;
+  }
+  if (lossy && original) {
     // The rewrite would drop bytes: the file as it was is kept beside it.
     if (!ReplaceFileAtomically(path_ + ".ERR", *original)) return false;
     Notice("The file " + path_ + " held lines that cannot be written back; it is kept as " + path_ + ".ERR");
@@ -432,7 +490,7 @@ bool ProfileFile::Edit(const std::function<bool(ProfileData&)>& edit) {
   FileSignature written;
   std::string bytes = data.Serialize();
   if (!ReplaceFileAtomically(path_, bytes, &written)) return false;
-  Remember(path_, written, std::make_shared<const ProfileData>(std::move(data)), std::move(bytes));
+  Remember(path_, written, std::make_shared<ProfileData>(std::move(data)), std::move(bytes));
   return true;
 }
 

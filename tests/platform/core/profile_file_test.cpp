@@ -168,6 +168,17 @@ TEST(ProfileFile, ParsesOnlyWhenTheFileChanged) {
   EXPECT_EQ(file.GetString("S", "k", ""), "2");
   EXPECT_EQ(platform::ProfileParseCount(), before + 1);
 
+  // An edit starts from the cached copy without parsing, also when it
+  // changes nothing; a reader holding that copy keeps what it read.
+  const auto held = file.Read();
+  ASSERT_TRUE(file.Edit([](ProfileData& d) { return d.Set("S", "k", "2"); }));  // no change
+  ASSERT_TRUE(file.Edit([](ProfileData& d) { return d.Set("S", "k", "4"); }));
+  EXPECT_EQ(held->GetString("S", "k", ""), "2");
+  ASSERT_TRUE(file.Edit([](ProfileData& d) { return d.Set("S", "k", "4"); }));  // no change, not held
+  ASSERT_TRUE(file.Edit([](ProfileData& d) { return d.Set("S", "k", "2"); }));
+  EXPECT_EQ(file.GetString("S", "k", ""), "2");
+  EXPECT_EQ(platform::ProfileParseCount(), before + 1);
+
   // A change in place by someone else, same size and within the same second, is seen.
   { std::ofstream(dir.File("t.ini"), std::ios::binary | std::ios::trunc) << "[S]\r\nk=3\r\n"; }
   EXPECT_EQ(file.GetString("S", "k", ""), "3");
