@@ -100,8 +100,8 @@ TEST_F(AppTest, QuittingAnInteractiveRunMidPassFilesTheRestAsNotSent) {
   for (int i = 0; i < 3; ++i)
     ids.push_back(AddMessageToDB("2026010112000" + std::to_string(i),
                                  "[SMS:+" + std::to_string(i) + "]", {"queued"}, mtText, "Outbox"));
-  // At full pause scale the pass rests a second after each sent record: the
-  // quit arrives inside that rest.
+  // At full pause scale the pass waits out the pauses the gateway is owed
+  // (1.2 s) before the next record: the quit arrives inside that wait.
   auto run = Start({}, Environment(1));
   ASSERT_TRUE(WaitFor([&] { return SendRequests().size() == 1; }));
   run->terminate();
