@@ -1,8 +1,14 @@
 #!/usr/bin/python3
-"""Runs encoding_bench beside python-gammu on the same PDUs and prints the
-operations per second of both and their ratio.
+"""Runs encoding_bench beside python-gammu on the same PDUs, interleaved
+(ours, gammu's, ours, gammu's ... at least five pairs), and prints for each
+operation the median rate of both sides with its range and the ratio of the
+medians.
 
-    bench/encoding/compare_gammu.py [BUILD-DIR]     (default: build)
+    bench/encoding/compare_gammu.py [BUILD-DIR] [PAIRS]   (default: build, 7)
+
+Both sides are timed per call of the operation: ours in C++ (Google
+Benchmark), gammu's through its Python module, so gammu's figure includes the
+cost of a Python call and of the dictionary it returns.
 """
 import datetime
 import json
@@ -15,6 +21,7 @@ import gammu
 
 root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build"))
+pairs = max(5, int(sys.argv[2]) if len(sys.argv) > 2 else 7)
 bench = os.path.join(build, "bench", "encoding", "encoding_bench")
 
 SMSC = {"Location": 0, "Number": "", "Validity": "NA", "Format": "Text", "Name": "", "DefaultNumber": ""}
@@ -37,9 +44,22 @@ def deliver(sms):
 
 
 def per_second(function):
-    loops, seconds = timeit.Timer(function).autorange()
-    best = min(timeit.Timer(function).repeat(repeat=5, number=loops))
+    loops, _ = timeit.Timer(function).autorange()
+    best = min(timeit.Timer(function).repeat(repeat=3, number=loops))
     return loops / best
+
+
+def ours_once(env):
+    run = subprocess.run([bench, "--benchmark_format=json", "--benchmark_min_time=0.2"],
+                         env=env, capture_output=True, text=True, check=True)
+    return {b["name"]: 1e9 / b["cpu_time"] for b in json.loads(run.stdout)["benchmarks"]
+            if b["time_unit"] == "ns"}
+
+
+def median(values):
+    ordered = sorted(values)
+    n = len(ordered)
+    return ordered[n // 2] if n % 2 else (ordered[n // 2 - 1] + ordered[n // 2]) / 2
 
 
 def main():
@@ -48,24 +68,32 @@ def main():
     submit = dict(seven, Type="Submit")
     for pdu, text in ((seven_pdu, TEXT_7BIT), (ucs2_pdu, TEXT_UCS2)):
         assert gammu.DecodePDU(pdu)["Text"] == text
-    gammu_rates = {
-        "BM_DecodeSevenBit160": per_second(lambda: gammu.DecodePDU(seven_pdu)),
-        "BM_DecodeUcs2Seventy": per_second(lambda: gammu.DecodePDU(ucs2_pdu)),
-        "BM_BuildSubmitSevenBit160": per_second(lambda: gammu.EncodePDU(submit, Layout="Submit")),
+    gammu_ops = {
+        "BM_DecodeSevenBit160": lambda: gammu.DecodePDU(seven_pdu),
+        "BM_DecodeUcs2Seventy": lambda: gammu.DecodePDU(ucs2_pdu),
+        "BM_BuildSubmitSevenBit160": lambda: gammu.EncodePDU(submit, Layout="Submit"),
     }
     env = dict(os.environ, VELMIRA_BENCH_PDU_7BIT=seven_pdu.hex().upper(),
                VELMIRA_BENCH_PDU_UCS2=ucs2_pdu.hex().upper(), VELMIRA_BENCH_TEXT=TEXT_7BIT)
-    run = subprocess.run([bench, "--benchmark_format=json", "--benchmark_min_time=0.5"],
-                         env=env, capture_output=True, text=True, check=True)
-    ours = {b["name"]: 1e9 / b["cpu_time"] if b["time_unit"] == "ns" else None
-            for b in json.loads(run.stdout)["benchmarks"]}
-    print("%-28s %14s %14s %8s" % ("operation", "ours/s", "gammu/s", "ratio"))
-    worst = None
-    for name, theirs in gammu_rates.items():
-        ratio = ours[name] / theirs
-        worst = ratio if worst is None else min(worst, ratio)
-        print("%-28s %14.0f %14.0f %7.1fx" % (name[3:], ours[name], theirs, ratio))
-    print("lowest ratio: %.1fx (goal 20x)" % worst)
+    ours = {name: [] for name in gammu_ops}
+    theirs = {name: [] for name in gammu_ops}
+    for _ in range(pairs):
+        for name, rate in ours_once(env).items():
+            if name in ours:
+                ours[name].append(rate)
+        for name, op in gammu_ops.items():
+            theirs[name].append(per_second(op))
+    print("%d pairs, each side's median rate (min-max), ratio of the medians" % pairs)
+    print("%-24s %28s %28s %8s" % ("operation", "ours/s", "gammu/s", "ratio"))
+    decoding = []
+    for name in gammu_ops:
+        a, b = ours[name], theirs[name]
+        ratio = median(a) / median(b)
+        if name.startswith("BM_Decode"):
+            decoding.append(ratio)
+        print("%-24s %10.0f (%7.0f-%7.0f) %10.0f (%7.0f-%7.0f) %7.1fx"
+              % (name[3:], median(a), min(a), max(a), median(b), min(b), max(b), ratio))
+    print("lowest decoding ratio: %.1fx (goal 20x)" % min(decoding))
 
 
 if __name__ == "__main__":

@@ -1,20 +1,34 @@
-// The engine's cost per message of a command-line run: one run queues 200
-// text messages (a contact list of 200 members) and sends them through the
-// loopback test gateway; a plain libcurl loop sends the same 200 requests to
-// the same server. Also the time of a later run that only queues while
-// another run holds the sending lock.
+// Command-line runs of the real program against the loopback test gateway,
+// each comparison interleaved (A B A B ...) in one run of this benchmark:
+//  - a run that sends one message with 999 records in the store, against the
+//    same with 10 (goal: within 1.3x);
+//  - a later run that only queues a 900-member list, against one that
+//    queues one member (goal: within 3x);
+//  - a run that queues and sends 200 messages (fixed pauses scaled to
+//    nothing: the engine's own cost), against a plain libcurl loop that sends
+//    the same 200 requests the way the program does (one handle, so its
+//    connection is reused).
+// Every trial starts from the same store (restored beforehand, untimed) and
+// with no pause owed to the gateway by an earlier trial.
+//
+//   bench/mainroad/run.sh [PAIRS]    (VELMIRA_BENCH_PROGRAM: another build of velmira)
 #include <curl/curl.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/paired.h"
 #include "common/globals.h"
+#include "engine/link_spacing.h"
+#include "platform/core/file_util.h"
+#include "platform/core/profile_file.h"
 #include "storage/databases.h"
 #include "storage/message_store.h"
 #include "tests/peers/http_test_server.h"
@@ -23,79 +37,153 @@
 
 namespace {
 
-const int kMessages = 200;
 const char* const kHost = "gw.example";
+const int kRunMessages = 200;
+const int kListMembers = 900;
 
-void Fixture() {
-  testsupport::OpenFreshDatabases();
-  TPagerService s;
-  s.ServiceName = "Bench Gateway";
-  s.AccessID = "bench";
-  s.AccessPassword = "pw";
-  s.Parameter1 = kHost;
-  s.Parameter2 = "&t=1|&t=2|&t=3|&t=4|&t=5|&t=6|&t=7";
-  s.Parameter3 = "/send|/ring|/bin|/x|user=&api=&password=&to=&text=&ring=&data=&oper=&from=&&";
-  s.Protocol = spInternet;
-  DBAddRecord(fDB->DBPagerService, s);
-  TSystemConfig c;
-  c.ID = kSystemConfigKey;
-  c.LinkType = ltInternet;
-  c.SMSCentral = s.ServiceName;
-  DBAddRecord(fDB->DBConfiguration, c);
-  std::vector<std::string> members;
-  for (int i = 0; i < kMessages; ++i) {
-    TAddressBook a;
-    a.Name = "Member " + std::to_string(i);
-    a.Number = "+44" + std::to_string(1000000 + i);
-    DBAddRecord(fDB->DBAddressBook, a);
-    members.push_back(a.Name);
-  }
-  SaveContactList("bench", "", members);
+std::string Program() {
+  const char* other = std::getenv("VELMIRA_BENCH_PROGRAM");
+  return other && *other ? other : testsupport::BuildDir() + "/app/velmira";
 }
 
-QProcessEnvironment Environment(const testpeers::HttpTestServer& server) {
+std::string Line(int message, int line) {
+  std::string text = "Message " + std::to_string(message) + " part " + std::to_string(line) + ": ";
+  while (text.size() < 153) text += "Lorem ipsum dolor sit amet ";
+  return text.substr(0, 153);
+}
+
+// A home of its own: the gateway, the configuration, an address book with
+// the list members, and a store of `sent` sent messages of three lines.
+class Home {
+ public:
+  explicit Home(int sent) : dir_(false) {
+    const std::string saved = ApplicationDir;
+    ApplicationDir = dir_.Path();
+    testsupport::OpenFreshDatabases();
+    AddGateway();
+    std::vector<std::string> members;
+    for (int i = 0; i < kListMembers; ++i) {
+      TAddressBook a;
+      a.Name = "Member " + std::to_string(i);
+      a.Number = "+44" + std::to_string(1000000 + i);
+      DBAddRecord(fDB->DBAddressBook, a);
+      members.push_back(a.Name);
+    }
+    SaveContactList("many", "", members);
+    SaveContactList("one", "", {members[0]});
+    SaveContactList("run", "", std::vector<std::string>(members.begin(), members.begin() + kRunMessages));
+    FillStore(sent);
+    testsupport::CloseFreshDatabases();
+    ApplicationDir = saved;
+    platform::ReadWholeFile(dir_.File(kMessagesFile), store_);
+  }
+  const std::string& Path() const { return dir_.Path(); }
+  // The store as built, and no pause owed to the gateway.
+  void Restore() const {
+    platform::ReplaceFileAtomically(dir_.File(kMessagesFile), store_);
+    platform::RemoveFile(dir_.File(link_spacing::kStateFile));
+  }
+  size_t CountIn(int state) const {
+    const auto data = platform::ProfileFile(dir_.File(kMessagesFile)).Read();
+    size_t n = 0;
+    for (const auto& key : data->EntryNames(kIndexSection))
+      if (data->GetString(key, "Sent", "0") == std::to_string(state)) ++n;
+    return n;
+  }
+
+ private:
+  static void AddGateway() {
+    TPagerService s;
+    s.ServiceName = "Bench Gateway";
+    s.AccessID = "bench";
+    s.AccessPassword = "pw";
+    s.Parameter1 = kHost;
+    s.Parameter2 = "&t=1|&t=2|&t=3|&t=4|&t=5|&t=6|&t=7";
+    s.Parameter3 = "/send|/ring|/bin|/x|user=&api=&password=&to=&text=&ring=&data=&oper=&from=&&";
+    s.Protocol = spInternet;
+    DBAddRecord(fDB->DBPagerService, s);
+    TSystemConfig c;
+    c.ID = kSystemConfigKey;
+    c.LinkType = ltInternet;
+    c.SMSCentral = s.ServiceName;
+    DBAddRecord(fDB->DBConfiguration, c);
+  }
+  static void FillStore(int sent) {
+    if (sent == 0) return;
+    TApdIniDBase& db = fDB->DBMessages;
+    TFieldListScope layout(db, TMessageType::FieldList(3));
+    db.Transact([sent](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
+      for (int i = 0; i < sent; ++i) {
+        TMessageType m;
+        char id[32];
+        std::snprintf(id, sizeof id, "20200101%06d000", i);
+        m.ID = id;
+        m.Recipient = "[SMS:+49170" + std::to_string(1000000 + i) + "]";
+        m.Type = mtText;
+        m.Sent = msSent;
+        m.Folder = "Sent";
+        m.Receipt = "Message sent => Bench Gateway";
+        m.NbrMsgLines = 3;
+        for (int l = 0; l < 3; ++l) m.Message[static_cast<size_t>(l)] = Line(i, l);
+        TDBRecord r;
+        m.ToRecord(r);
+        if (int code = iAddIniRecord(engine, data, r)) return code;
+      }
+      save = true;
+      return 0;
+    });
+  }
+
+  testsupport::TempDir dir_;
+  std::string store_;
+};
+
+QProcessEnvironment Environment(const testpeers::HttpTestServer& server, const Home& home,
+                                double pauseScale) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy"})
+  for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
     env.remove(name);
-  env.insert("VELMIRA_HOME", QString::fromStdString(ApplicationDir));
-  env.insert("VELMIRA_PAUSE_SCALE", "0");
+  env.insert("VELMIRA_HOME", QString::fromStdString(home.Path()));
+  env.insert("VELMIRA_PAUSE_SCALE", QString::number(pauseScale));
   env.insert("VELMIRA_CONNECT_TO", QString::fromStdString(server.ConnectToEntry(kHost)));
   env.insert("QT_QPA_PLATFORM", "offscreen");
   return env;
 }
 
-double RunProgramMs(const QStringList& args, const QProcessEnvironment& env, int* exitCode) {
+// One run of the program from a restored home; its time in milliseconds.
+double RunMs(const Home& home, const QStringList& args, const QProcessEnvironment& env, int wantExit) {
+  home.Restore();
   QProcess p;
   p.setProcessEnvironment(env);
-  QElapsedTimer timer;
-  timer.start();
-  p.start(QString::fromStdString(testsupport::BuildDir() + "/app/velmira"), args);
-  p.waitForFinished(600000);
-  *exitCode = p.exitCode();
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  const double ms = bench::TimeMs([&] {
+    p.start(QString::fromStdString(Program()), args);
+    p.waitForFinished(600000);
+  });
+  if (p.exitCode() != wantExit)
+    std::fprintf(stderr, "  (a run ended with %d, not %d)\n", p.exitCode(), wantExit);
+  return ms;
 }
 
 size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }
 
+// The requests of a run, as the program sends them: one handle for all.
 double PlainCurlLoopMs(const testpeers::HttpTestServer& server) {
-  CURL* curl = curl_easy_init();
-  curl_slist* connectTo = curl_slist_append(nullptr, server.ConnectToEntry(kHost).c_str());
-  curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
-  curl_easy_setopt(curl, CURLOPT_PROXY, "");
-  QElapsedTimer timer;
-  timer.start();
-  for (int i = 0; i < kMessages; ++i) {
-    const std::string url = std::string("http://") + kHost +
-                            "/send?user=bench&api=&password=pw&to=%2B44" +
-                            std::to_string(1000000 + i) + "&t=1&text=bench%20message";
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_perform(curl);
-  }
-  const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-  curl_slist_free_all(connectTo);
-  curl_easy_cleanup(curl);
-  return ms;
+  return bench::TimeMs([&] {
+    CURL* curl = curl_easy_init();
+    curl_slist* connectTo = curl_slist_append(nullptr, server.ConnectToEntry(kHost).c_str());
+    for (int i = 0; i < kRunMessages; ++i) {
+      const std::string url = std::string("http://") + kHost +
+                              "/send?user=bench&api=&password=pw&to=%2B44" +
+                              std::to_string(1000000 + i) + "&t=1&text=bench%20message";
+      curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo);
+      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+      curl_easy_setopt(curl, CURLOPT_PROXY, "");
+      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+      curl_easy_perform(curl);
+    }
+    curl_slist_free_all(connectTo);
+    curl_easy_cleanup(curl);
+  });
 }
 
 }  // namespace
@@ -103,44 +191,54 @@ double PlainCurlLoopMs(const testpeers::HttpTestServer& server) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  testsupport::TempDir home;
-  Fixture();
+  const int pairs = argc > 1 ? std::atoi(argv[1]) : 7;
+  testsupport::TempDir scratch;  // this process's own ApplicationDir (its log)
   testpeers::HttpTestServer server;
   server.SetDefaultReply({200, "ID: 1"});
-  const QProcessEnvironment env = Environment(server);
+  std::printf("program: %s\n\n", Program().c_str());
 
-  int code = 0;
-  const double runMs = RunProgramMs({"SMST", ">bench", "bench", "message"}, env, &code);
-  size_t sent = 0;
-  DBCheckChanged(fDB->DBMessages);
-  for (const auto& key : std::vector<std::string>(fDB->DBMessages.GetRecordList())) {
-    TMessageType m;
-    DBGetRecord(fDB->DBMessages, key, m);
-    if (m.Sent == msSent) ++sent;
+  // 998 sent and the one queued make 999, the store's limit.
+  const Home big(998), small(9), empty(0);
+  const QStringList one = {"SMST", "[SMS:+441234567]", "bench", "message"};
+  const auto bigEnv = Environment(server, big, 1), smallEnv = Environment(server, small, 1);
+  const bench::Comparison store = bench::Interleave(
+      pairs, [&] { return RunMs(big, one, bigEnv, 0); }, [&] { return RunMs(small, one, smallEnv, 0); });
+  bench::Print("one message sent by a command-line run", "999 records in the store",
+               "10 records in the store", store);
+  bench::Goal("999 records within 1.3x of 10", store.Ratio() <= 1.3);
+
+  {
+    // Another run holds the sending lock: these runs only queue.
+    QLockFile lock(QString::fromStdString(empty.Path() + "Velmira.lock"));
+    lock.tryLock(0);
+    const auto env = Environment(server, empty, 1);
+    const bench::Comparison queueing = bench::Interleave(
+        pairs, [&] { return RunMs(empty, {"SMST", ">many", "bench", "message"}, env, 0); },
+        [&] { return RunMs(empty, {"SMST", ">one", "bench", "message"}, env, 0); });
+    bench::Print("\nqueueing by a later run (another run sends)", "a 900-member list",
+                 "a one-member list", queueing);
+    bench::Goal("900 members within 3x of one", queueing.Ratio() <= 3.0);
+    lock.unlock();
   }
-  const double curlMs = PlainCurlLoopMs(server);
 
-  // A later run: another holds the sending lock, so this one only queues.
-  QLockFile lock(QString::fromStdString(ApplicationDir + "Velmira.lock"));
-  lock.tryLock(0);
-  int laterCode = 0;
-  const double laterMs = RunProgramMs({"SMST", "[SMS:+441]", "queued", "only"}, env, &laterCode);
-  // The share of queueing in the first figure: the same list, only queued.
-  int listCode = 0;
-  const double listMs = RunProgramMs({"SMST", ">bench", "bench", "message"}, env, &listCode);
-  lock.unlock();
-
-  std::printf("command-line run, %d messages: %.1f ms (exit %d, %zu sent)\n", kMessages, runMs,
-              code, sent);
-  std::printf("plain libcurl loop, %d requests: %.1f ms\n", kMessages, curlMs);
-  std::printf("ratio: %.2f\n", runMs / curlMs);
-  std::printf("engine overhead per message: %.2f ms (goal < 5 ms)\n",
-              (runMs - curlMs) / kMessages);
-  std::printf("later run that only queues: %.1f ms (exit %d, goal < 100 ms)\n", laterMs,
-              laterCode);
-  std::printf("  (a later run queueing the %d-member list: %.1f ms, exit %d)\n", kMessages, listMs,
-              listCode);
-  testsupport::CloseFreshDatabases();
+  const auto runEnv = Environment(server, empty, 0);
+  size_t sent = 0, connections = 0;
+  const bench::Comparison road = bench::Interleave(
+      pairs,
+      [&] {
+        const size_t before = server.ConnectionCount();
+        const double ms = RunMs(empty, {"SMST", ">run", "bench", "message"}, runEnv, 0);
+        connections = server.ConnectionCount() - before;
+        sent = empty.CountIn(msSent);
+        return ms;
+      },
+      [&] { return PlainCurlLoopMs(server); });
+  bench::Print("\n" + std::to_string(kRunMessages) +
+                   " messages: a command-line run (pauses scaled to nothing) and a plain libcurl loop",
+               "command-line run", "plain libcurl loop", road);
+  std::printf("  engine overhead per message: %.2f ms (%zu of %d sent in the last run)\n",
+              road.Difference() / kRunMessages, sent, kRunMessages);
+  std::printf("  connections the last run opened: %zu\n", connections);
   curl_global_cleanup();
   return 0;
 }

@@ -6,4 +6,4 @@ build=${VELMIRA_BUILD_DIR:-build}
 cd "$root"
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" --target mainroad_bench velmira -j4 >/dev/null
-VELMIRA_SOURCE_DIR="$root" VELMIRA_BUILD_DIR="$root/$build" "$build/bench/mainroad/mainroad_bench"
+VELMIRA_SOURCE_DIR="$root" VELMIRA_BUILD_DIR="$root/$build" "$build/bench/mainroad/mainroad_bench" "$@"

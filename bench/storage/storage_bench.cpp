@@ -1,16 +1,26 @@
-// A message store of 999 messages of three lines: listing every record with
-// its fields as the message list does, against one plain parse of the file
-// (the floor: the file is read once); and one add, one state change, one
-// delete, against one atomic write of a file of that size (write + fsync).
-#include <benchmark/benchmark.h>
+// A message store at its limit (999 messages of three lines, every other one
+// queued), each comparison interleaved (A B A B ...) in one run:
+//  - the send queue's look at the store (the records to send, oldest
+//    first), right after another process rewrote the file, against one
+//    plain parse of that file (the floor: the file must be read once);
+//  - the same look with the file unchanged since the last one;
+//  - the message list's path (the file read as text once, every record
+//    parsed with its fields) against the plain parse;
+//  - the look every record at a time, as the pass used to take it (each
+//    record read with its lines through the record access functions),
+//    against the send queue's look;
+//  - one claim, one filing and one add, each against one atomic write of a
+//    file of that size (write, fsync, rename: the floor of any change).
+//
+//   build/bench/storage/storage_bench [PAIRS]
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
+#include "bench/support/paired.h"
 #include "common/globals.h"
 #include "platform/core/file_util.h"
 #include "platform/core/profile_file.h"
@@ -26,10 +36,16 @@ std::string Line(int message, int line) {
   return text.substr(0, 153);
 }
 
-// One store shared by every benchmark (built once, in one replace).
+std::string Id(int i) {
+  char id[32];
+  std::snprintf(id, sizeof id, "20261217%06d000", i);
+  return id;
+}
+
+// The store, built in one replace; Rewrite() writes the same bytes anew, as
+// another process's change would (a new signature).
 struct Store {
-  std::string dir;
-  std::string path;
+  std::string dir, path, bytes;
   Store() {
     char pattern[] = "/tmp/velmira-bench-XXXXXX";
     dir = std::string(mkdtemp(pattern)) + "/";
@@ -42,9 +58,7 @@ struct Store {
     db.Transact([](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
       for (int i = 0; i < kMessages; ++i) {
         TMessageType m;
-        char id[32];
-        std::snprintf(id, sizeof id, "20261217%06d000", i);
-        m.ID = id;
+        m.ID = Id(i);
         m.Recipient = "[SMS:+49170" + std::to_string(1000000 + i) + "]";
         m.Type = mtText;
         m.Sent = i % 2 ? msSent : msQueued;
@@ -59,86 +73,127 @@ struct Store {
       save = true;
       return 0;
     });
+    platform::ReadWholeFile(path, bytes);
   }
   ~Store() {
     delete fDB;
     std::filesystem::remove_all(dir);
   }
+  void Rewrite() const { platform::ReplaceFileAtomically(path, bytes); }
 };
 
-Store& TheStore() {
-  static Store store;
-  return store;
-}
-
-void BM_PlainParse(benchmark::State& state) {
-  const std::string& path = TheStore().path;
-  for (auto _ : state) {
+double PlainParseMs(const Store& store) {
+  return bench::TimeMs([&] {
     std::string bytes;
-    platform::ReadWholeFile(path, bytes);
-    benchmark::DoNotOptimize(platform::ProfileData::Parse(bytes));
-  }
-  state.counters["file_bytes"] = static_cast<double>(platform::FileSizeOf(path));
+    platform::ReadWholeFile(store.path, bytes);
+    platform::ProfileData::Parse(bytes);
+  });
 }
 
-void BM_ListAllRecords(benchmark::State& state) {
-  const std::string& path = TheStore().path;
-  for (auto _ : state) {
-    std::vector<std::string> lines = DBRecordLines(path);
+double QueueLookMs() {
+  size_t found = 0;
+  const double ms = bench::TimeMs([&] { found = DBMessagesInStates({msQueued, msSending}).size(); });
+  if (found != (kMessages + 1) / 2) std::fprintf(stderr, "  (the look found %zu records)\n", found);
+  return ms;
+}
+
+// What the pass did before: every key, each record read with its lines.
+double RecordByRecordMs() {
+  size_t queued = 0;
+  const double ms = bench::TimeMs([&] {
+    DBCheckChanged(fDB->DBMessages);
+    const std::vector<std::string> keys = fDB->DBMessages.GetRecordList();
+    for (const auto& key : keys) {
+      TMessageType m;
+      if (DBGetRecord(fDB->DBMessages, key, m) != DBResult::Done) continue;
+      GetMessageLines(key, m.NbrMsgLines);
+      if (m.Sent == msQueued) ++queued;
+    }
+  });
+  if (queued != (kMessages + 1) / 2) std::fprintf(stderr, "  (read %zu queued records)\n", queued);
+  return ms;
+}
+
+double MessageListMs(const Store& store) {
+  int n = 0;
+  const double ms = bench::TimeMs([&] {
+    std::vector<std::string> lines = DBRecordLines(store.path);
     size_t pos = 0;
-    int n = 0;
     while (auto record = ParseDBRecord(lines, pos, "MessagesDB")) ++n;
-    if (n != kMessages) state.SkipWithError("wrong record count");
-  }
+  });
+  if (n != kMessages) std::fprintf(stderr, "  (the list parsed %d records)\n", n);
+  return ms;
 }
 
-void BM_AtomicWriteFloor(benchmark::State& state) {
-  std::string bytes;
-  platform::ReadWholeFile(TheStore().path, bytes);
-  const std::string copy = TheStore().dir + "Copy.DB";
-  for (auto _ : state) platform::ReplaceFileAtomically(copy, bytes);
+double WriteFloorMs(const Store& store) {
+  const std::string copy = store.dir + "Copy.DB";
+  return bench::TimeMs([&] { platform::ReplaceFileAtomically(copy, store.bytes); });
 }
-
-void BM_AddOneMessage(benchmark::State& state) {
-  TheStore();
-  TApdIniDBase& db = fDB->DBMessages;
-  DBDeleteRecord(db, "20261217000000000");  // room for one at the limit
-  for (auto _ : state) {
-    std::string id = AddMessageToDB("20271231235959", "Ann", {Line(1, 0), Line(1, 1), Line(1, 2)}, mtText, "Outbox");
-    state.PauseTiming();
-    DBDeleteRecord(db, id);
-    state.ResumeTiming();
-  }
-}
-
-void BM_ChangeOneState(benchmark::State& state) {
-  TheStore();
-  const std::string id = "20261217000500000";
-  bool queued = true;
-  for (auto _ : state) {
-    DBClaimMessage(id, queued ? msQueued : msSending, queued ? msSending : msQueued);
-    queued = !queued;
-  }
-}
-
-void BM_DeleteOneMessage(benchmark::State& state) {
-  TheStore();
-  TApdIniDBase& db = fDB->DBMessages;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::string id = AddMessageToDB("20271231235958", "Ann", {Line(2, 0), Line(2, 1), Line(2, 2)}, mtText, "Outbox");
-    state.ResumeTiming();
-    DBDeleteRecord(db, id);
-  }
-}
-
-BENCHMARK(BM_PlainParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListAllRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AtomicWriteFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddOneMessage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChangeOneState)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteOneMessage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const int pairs = argc > 1 ? std::atoi(argv[1]) : 11;
+  const Store store;
+  std::printf("store: %d messages, %lld bytes\n\n", kMessages,
+              static_cast<long long>(platform::FileSizeOf(store.path)));
+
+  bench::Print("the send queue's look just after another process rewrote the store",
+               "the send queue's look", "one plain parse",
+               bench::Interleave(
+                   pairs,
+                   [&] {
+                     store.Rewrite();
+                     return QueueLookMs();
+                   },
+                   [&] { return PlainParseMs(store); }));
+  QueueLookMs();
+  bench::Print("\nthe send queue's look at an unchanged store", "the send queue's look",
+               "one plain parse", bench::Interleave(pairs, QueueLookMs, [&] { return PlainParseMs(store); }));
+  bench::Print("\nthe message list's path", "read as text, every record parsed", "one plain parse",
+               bench::Interleave(pairs, [&] { return MessageListMs(store); },
+                                 [&] { return PlainParseMs(store); }));
+  bench::Print("\nthe store looked through record by record, as the pass used to",
+               "every record read with its lines", "the send queue's look",
+               bench::Interleave(std::max(5, pairs / 2), RecordByRecordMs, QueueLookMs));
+
+  bool queued = true;
+  bench::Print("\none claim (a state changed under the lock)", "claim", "atomic write of the file",
+               bench::Interleave(
+                   pairs,
+                   [&] {
+                     const double ms = bench::TimeMs([&] {
+                       DBClaimMessage(Id(500), queued ? msQueued : msSending, queued ? msSending : msQueued);
+                     });
+                     queued = !queued;
+                     return ms;
+                   },
+                   [&] { return WriteFloorMs(store); }));
+  DBClaimMessage(Id(500), msQueued, msSending);
+  bench::Print("\none filing (state, folder and result text)", "filing", "atomic write of the file",
+               bench::Interleave(
+                   pairs,
+                   [&] {
+                     // Another result text each time: every filing writes.
+                     queued = !queued;
+                     return bench::TimeMs([&] {
+                       DBFileMessage(Id(500), msSending, msSending, "Outbox", queued ? "again" : "once more");
+                     });
+                   },
+                   [&] { return WriteFloorMs(store); }));
+  DBDeleteRecord(fDB->DBMessages, Id(0));  // room for one at the limit
+  bench::Print("\none message added", "add", "atomic write of the file",
+               bench::Interleave(
+                   pairs,
+                   [&] {
+                     std::string id;
+                     const double ms = bench::TimeMs([&] {
+                       id = AddMessageToDB("20271231235959", "Ann", {Line(1, 0), Line(1, 1), Line(1, 2)},
+                                           mtText, "Outbox");
+                     });
+                     DBDeleteRecord(fDB->DBMessages, id);
+                     return ms;
+                   },
+                   [&] { return WriteFloorMs(store); }));
+  return 0;
+}
