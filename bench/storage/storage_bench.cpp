@@ -4,8 +4,8 @@
 //    first), right after another process rewrote the file, against one
 //    plain parse of that file (the floor: the file must be read once);
 //  - the same look with the file unchanged since the last one;
-//  - the message list's path (the file read as text once, every record
-//    parsed with its fields) against the plain parse;
+//  - the message list's path (ReadAllMessages: the file read as text once,
+//    every record parsed with its fields) against the plain parse;
 //  - the look every record at a time, as the pass used to take it (each
 //    record read with its lines through the record access functions),
 //    against the send queue's look;
@@ -24,6 +24,7 @@
 #include "common/globals.h"
 #include "platform/core/file_util.h"
 #include "platform/core/profile_file.h"
+#include "storage/message_folders.h"
 #include "storage/message_store.h"
 
 namespace {
@@ -114,14 +115,12 @@ double RecordByRecordMs() {
   return ms;
 }
 
-double MessageListMs(const Store& store) {
-  int n = 0;
-  const double ms = bench::TimeMs([&] {
-    std::vector<std::string> lines = DBRecordLines(store.path);
-    size_t pos = 0;
-    while (auto record = ParseDBRecord(lines, pos, "MessagesDB")) ++n;
-  });
-  if (n != kMessages) std::fprintf(stderr, "  (the list parsed %d records)\n", n);
+// The message list's own reading path: the folder tree and the list read
+// every record through ReadAllMessages.
+double MessageListMs() {
+  size_t n = 0;
+  const double ms = bench::TimeMs([&] { n = ReadAllMessages().size(); });
+  if (n != kMessages) std::fprintf(stderr, "  (the list read %zu records)\n", n);
   return ms;
 }
 
@@ -150,8 +149,8 @@ int main(int argc, char** argv) {
   QueueLookMs();
   bench::Print("\nthe send queue's look at an unchanged store", "the send queue's look",
                "one plain parse", bench::Interleave(pairs, QueueLookMs, [&] { return PlainParseMs(store); }));
-  bench::Print("\nthe message list's path", "read as text, every record parsed", "one plain parse",
-               bench::Interleave(pairs, [&] { return MessageListMs(store); },
+  bench::Print("\nthe message list's path", "ReadAllMessages (every record)", "one plain parse",
+               bench::Interleave(pairs, MessageListMs,
                                  [&] { return PlainParseMs(store); }));
   bench::Print("\nthe store looked through record by record, as the pass used to",
                "every record read with its lines", "the send queue's look",

@@ -29,6 +29,13 @@ struct Trials {
 struct Comparison {
   Trials a, b;
   double Ratio() const { return b.Median() > 0 ? a.Median() / b.Median() : 0; }
+  // A / B of each pair: their spread shows how far one ratio can be trusted.
+  Trials PairRatios() const {
+    Trials r;
+    for (size_t i = 0; i < a.ms.size() && i < b.ms.size(); ++i)
+      if (b.ms[i] > 0) r.ms.push_back(a.ms[i] / b.ms[i]);
+    return r;
+  }
   double Difference() const { return a.Median() - b.Median(); }
 };
 
@@ -60,9 +67,12 @@ inline std::string Describe(const Trials& t) {
 // Two lines for the sides, one for the ratio of their medians.
 inline void Print(const std::string& title, const std::string& aName, const std::string& bName,
                   const Comparison& c) {
-  std::printf("%s\n  %-34s %s\n  %-34s %s\n  ratio %s / %s: %.2f (difference of medians %.2f ms)\n",
-              title.c_str(), aName.c_str(), Describe(c.a).c_str(), bName.c_str(),
-              Describe(c.b).c_str(), aName.c_str(), bName.c_str(), c.Ratio(), c.Difference());
+  const Trials r = c.PairRatios();
+  std::printf(
+      "%s\n  %-34s %s\n  %-34s %s\n  ratio %s / %s: %.2f (difference of medians %.2f ms); "
+      "per pair: median %.2f, min %.2f, max %.2f\n",
+      title.c_str(), aName.c_str(), Describe(c.a).c_str(), bName.c_str(), Describe(c.b).c_str(),
+      aName.c_str(), bName.c_str(), c.Ratio(), c.Difference(), r.Median(), r.Min(), r.Max());
   std::fflush(stdout);
 }
 

@@ -110,7 +110,7 @@ TEST(ProfileFile, EntryCountAgreesWithTheListedNames) {
   edited.Set("one", "new", "5");
   edited.DeleteEntry("ONE", "b");  // the duplicate "B=3" now answers for b
   EXPECT_EQ(edited.EntryCount("One"), edited.EntryNames("One").size());
-  EXPECT_EQ(edited.EntryCount("One"), 3u);
+  EXPECT_EQ(edited.EntryCount("One"), 4u);  // B, a, c and new
 }
 
 // Deleting many names at once leaves what deleting them one by one leaves.
