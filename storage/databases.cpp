@@ -1,6 +1,7 @@
 #include "storage/databases.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "platform/core/ansi_codec.h"
 #include "platform/core/file_lock.h"
 #include "platform/core/file_util.h"
+#include "platform/core/profile_file.h"
 #include "platform/core/text_lines.h"
 #include "storage/databases_internal.h"
 
@@ -217,12 +219,14 @@ namespace {
 
 // Records that no key reaches: sections named neither in "Index" (as
 // "key=#") nor "Index" or "Defaults" themselves. Logged by key, so a damaged
-// file tells what it hides.
-void LogUnreachableRecords(const std::string& path, const std::string& bytes) {
-  const platform::ProfileData data = platform::ProfileData::Parse(bytes);
-  for (const std::string& section : data.SectionNames()) {
+// file tells what it hides. The parse goes through the profile cache, so
+// opening the database afterwards reuses it instead of parsing the file again.
+void LogUnreachableRecords(const std::string& path) {
+  const std::shared_ptr<const platform::ProfileData> data = platform::ProfileFile(path).ReadOrNull();
+  if (!data) return;
+  for (const std::string& section : data->SectionNames()) {
     if (SameText(section, kIndexSection) || SameText(section, kDefaultsSection)) continue;
-    const auto indexed = data.Get(kIndexSection, section);
+    const auto indexed = data->Get(kIndexSection, section);
     if (!indexed || *indexed != "#")
       SessionLog(0, "The record \"" + section + "\" of " + path + " is not in its index and cannot be reached");
   }
@@ -239,7 +243,7 @@ bool DBRepairIndex(const std::string& path) {
     SessionLog(0, "Cannot read " + platform::LastFileError());
     return false;
   }
-  LogUnreachableRecords(path, bytes);
+  LogUnreachableRecords(path);
   // Lines are looked at by section, so a key that merely contains
   // "_Entries" is never taken for the count line. CR LF, a lone CR and a
   // lone LF each end a line.
