@@ -7,6 +7,7 @@
 #include "common/language.h"
 #include "common/session_log.h"
 #include "common/text_helpers.h"
+#include "engine/link_spacing.h"
 #include "engine/queue/pass_lock.h"
 #include "engine/serial/serial_com.h"
 #include "platform/ui_services.h"
@@ -64,6 +65,9 @@ bool PhoneSyncRun::ParseSpeed(const std::string& sBaud, int32_t* speed) {
 }
 
 bool PhoneSyncRun::Open(const std::string& device, int32_t speed, const std::string& init) {
+  // A message sent just before leaves the port its pause (a send no longer
+  // waits it out): the phone gets it before this run talks to it.
+  link_spacing::WaitForTurn(link_spacing::PortKey(device));
   opened_ = link_.OpenSerialModem(device, speed, init);
   return opened_;
 }

@@ -33,7 +33,8 @@ class PhoneSyncRun {
   // The port speed: a decimal number, its fraction cut off, 1 to 4000000.
   // False (with a log line and, interactive, a box) for anything else.
   bool ParseSpeed(const std::string& sBaud, int32_t* speed);
-  // OpenSerialModem; the port is closed again when the run ends.
+  // OpenSerialModem, after the pause the port is still owed by a send
+  // (link_spacing.h); the port is closed again when the run ends.
   bool Open(const std::string& device, int32_t speed, const std::string& init);
   void ClosePort();
 

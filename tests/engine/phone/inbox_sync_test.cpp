@@ -1,6 +1,8 @@
 // The inbox synchronisation against a simulated phone whose messages gammu
 // encoded: what reaches the store, what is erased, the dialogue, refusals.
+#include "engine/link_spacing.h"
 #include "engine/queue/pass_lock.h"
+#include "platform/wait.h"
 #include "platform/qt_text.h"
 #include "tests/engine/phone/phone_sync_fixture.h"
 
@@ -310,4 +312,19 @@ TEST_F(InboxSyncTest, InteractiveRunsAskFirstShowMarksAndTheOutcome) {
   EXPECT_EQ(ui_.calls[1].caption, GetMsgText("msgError"));
   EXPECT_EQ(ui_.calls[1].text, GetMsgText("msgCSNotSupported") + "\n\"GSM\",\"IRA\",\"UCS2\"");
   EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconWarning);
+}
+
+// A send owes the port its pause instead of waiting it out: a synchronisation
+// that follows at once talks to the phone only once the pause is over.
+TEST_F(InboxSyncTest, WaitsOutThePauseASendLeftOnThePortBeforeItsFirstCommand) {
+  StartPhone(PhoneWith({}));
+  platform::SetPauseScale(1);
+  const int64_t owedAt = platform::MonotonicMs();
+  link_spacing::Owe(link_spacing::PortKey(Device()), 300);
+  const int32_t result = Sync(false, false);
+  platform::SetPauseScale(0);
+  ASSERT_EQ(result, 1);
+  const auto times = phone_->CommandTimesMs();
+  ASSERT_FALSE(times.empty());
+  EXPECT_GE(times.front() - owedAt, 300);
 }
