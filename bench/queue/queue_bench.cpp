@@ -200,7 +200,9 @@ int main(int argc, char** argv) {
         pairs, [&] { return queueAndSend(big); }, [&] { return queueAndSend(small); });
     bench::Print("\none message queued and sent, the store read afresh", "999 records in the store",
                  "10 records in the store", sizes);
-    bench::Goal("999 records within 1.3x of 10", sizes.Ratio() <= 1.3);
+    // Stricter than the run as a whole (mainroad_bench): no process start
+    // to dilute one parse and three rewrites of the full store.
+    bench::Goal("the engine's part: 999 records within 1.3x of 10", sizes.Ratio() <= 1.3);
   }
 
   {
