@@ -12,7 +12,6 @@
 //  - one decode of each PDU.
 // Every figure is per message: median and min-max over the rounds.
 #include <QCoreApplication>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/paired.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "encoding/pdu.h"
@@ -45,18 +45,13 @@ double NowMs(clockid_t clock) {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// Times per message, in microseconds, of one measure over the rounds.
 struct Series {
   const char* name;
-  std::vector<double> perMessageUs = {};
-  double Median() const {
-    auto v = perMessageUs;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  }
+  bench::Trials us = {};
+  double Median() const { return us.Median(); }
   void Print() const {
-    const auto [lo, hi] = std::minmax_element(perMessageUs.begin(), perMessageUs.end());
-    std::printf("%-44s median %8.1f us  (min %.1f, max %.1f)\n", name, Median(), *lo, *hi);
+    std::printf("%-48s median %8.1f us  (min %.1f, max %.1f)\n", name, us.Median(), us.Min(), us.Max());
   }
 };
 
@@ -144,8 +139,8 @@ int main(int argc, char** argv) {
       const int32_t result = receiver.SynchronizeInboxWithMobile(device.DevicePath(), "9600", "", false, false, nullptr);
       const double wall = NowMs(CLOCK_MONOTONIC) - wall0, cpu = NowMs(CLOCK_THREAD_CPUTIME_ID) - cpu0;
       Check(result == 1 && FreshStore::Stored() == kMessages, "the synchronisation did not store every message");
-      syncWall.perMessageUs.push_back(wall * 1e3 / kMessages);
-      syncCpu.perMessageUs.push_back(cpu * 1e3 / kMessages);
+      syncWall.us.ms.push_back(wall * 1e3 / kMessages);
+      syncCpu.us.ms.push_back(cpu * 1e3 / kMessages);
     }
     {
       FreshStore store;
@@ -155,13 +150,13 @@ int main(int argc, char** argv) {
           const int32_t outcome = AddMsgToFolder(pdus[i], "Inbox", i == 0);
           Check(outcome == (series == &storeNew ? 1 : 0), "the store step gave an unexpected outcome");
         }
-        series->perMessageUs.push_back((NowMs(CLOCK_MONOTONIC) - t0) * 1e3 / kMessages);
+        series->us.ms.push_back((NowMs(CLOCK_MONOTONIC) - t0) * 1e3 / kMessages);
       }
     }
     {
       const double t0 = NowMs(CLOCK_MONOTONIC);
       for (const auto& pdu : pdus) sink = sink + DecodePDU(pdu, "Inbox", 0, "").text.size();
-      decode.perMessageUs.push_back((NowMs(CLOCK_MONOTONIC) - t0) * 1e3 / kMessages);
+      decode.us.ms.push_back((NowMs(CLOCK_MONOTONIC) - t0) * 1e3 / kMessages);
     }
   }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/paired.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "platform/core/file_util.h"
@@ -61,11 +62,6 @@ void FillStore() {
   });
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,26 +90,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "listed %d rows, not %d\n", tab.lvMessages->topLevelItemCount(), kMessages);
     return 1;
   }
-  std::vector<double> list, store;
   size_t stored = 0;
-  for (int i = 0; i < rounds; ++i) {
-    QElapsedTimer clock;
-    clock.start();
-    tab.ListMessages(folders::kSent);
-    QApplication::processEvents();  // laid out and painted
-    list.push_back(clock.nsecsElapsed() / 1e6);
-    clock.restart();
-    stored += ReadFolderMessages(ReadAllMessages(), folders::kSent, "").size();
-    store.push_back(clock.nsecsElapsed() / 1e6);
-  }
-  const double ml = Median(list), ms = Median(store);
-  std::printf("rounds %d, %d records of 3 lines in Sent (%lld bytes)\n", rounds, kMessages,
+  const bench::Comparison c = bench::Interleave(
+      rounds,
+      [&] {
+        return bench::TimeMs([&] {
+          tab.ListMessages(folders::kSent);
+          QApplication::processEvents();  // laid out and painted
+        });
+      },
+      [&] { return bench::TimeMs([&] { stored += ReadFolderMessages(ReadAllMessages(), folders::kSent, "").size(); }); });
+  std::printf("%d records of 3 lines in Sent (%lld bytes)\n", kMessages,
               static_cast<long long>(platform::FileSizeOf(fDB->DBMessages.FileName())));
-  std::printf("Messages tab, Sent into the list and painted: median %.1f ms (goal under 100 ms)\n", ml);
-  std::printf("store's own listing of Sent:                  median %.1f ms\n", ms);
-  std::printf("ratio %.2f (goal at most 3)\n", ml / ms);
+  bench::Print("Listing Sent of a full store", "Messages tab, listed and painted", "store's own listing", c);
+  bench::Goal("Messages tab under 100 ms", c.a.Median() < 100);
+  bench::Goal("within 3x the store's own listing", c.Ratio() <= 3);
   delete Language;
   delete fDB;
   std::filesystem::remove_all(ApplicationDir);
-  return stored == static_cast<size_t>(rounds) * kMessages ? 0 : 1;
+  return stored == c.b.ms.size() * kMessages ? 0 : 1;
 }

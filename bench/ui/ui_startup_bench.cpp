@@ -16,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/support/paired.h"
+
 namespace {
 
 class BareWindow : public QWidget {
@@ -61,11 +63,6 @@ double TimeToPaint(const QString& program, const QStringList& args, const QProce
   return -1;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,17 +76,16 @@ int main(int argc, char** argv) {
   env.insert("VELMIRA_QUIT_AFTER_PAINT", "1");
   // One start that fills the home and records the first start's configuration.
   if (TimeToPaint(VELMIRA_PROGRAM, {}, env) < 0) return 1;
-  std::vector<double> program, bare;
-  for (int i = 0; i < rounds; ++i) {
-    const double p = TimeToPaint(VELMIRA_PROGRAM, {}, env);
-    const double b = TimeToPaint(QString::fromLocal8Bit(argv[0]), {"--bare"}, env);
-    if (p < 0 || b < 0) return 1;
-    program.push_back(p);
-    bare.push_back(b);
-  }
-  const double mp = Median(program), mb = Median(bare);
-  std::printf("rounds %d\nvelmira to first painted phone: median %.1f ms\n"
-              "bare Qt window of 260x555:       median %.1f ms\nratio %.2f\n",
-              rounds, mp, mb, mp / mb);
+  bool failed = false;
+  auto start = [&](const QString& program, const QStringList& args) {
+    const double ms = TimeToPaint(program, args, env);
+    failed = failed || ms < 0;
+    return ms;
+  };
+  const bench::Comparison c = bench::Interleave(
+      rounds, [&] { return start(VELMIRA_PROGRAM, {}); },
+      [&] { return start(QString::fromLocal8Bit(argv[0]), {"--bare"}); });
+  if (failed) return 1;
+  bench::Print("Start-up to the first painted window", "velmira's phone", "bare Qt window of 260x555", c);
   return 0;
 }
