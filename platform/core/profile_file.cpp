@@ -191,6 +191,10 @@ void ProfileData::IndexSection(size_t section) {
   Index& index = entryIndex_[section];
   index.clear();
   const std::vector<Entry>& lines = sections_[section].lines;
+  // A small section is searched line by line (FindEntry): a record of a
+  // database has a dozen entries, and an index for each of a thousand
+  // records would cost most of a parse.
+  if (lines.size() <= kLinearSection) return;
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].isEntry) index.emplace(Key(lines[i].name), i);  // first one wins
 }
@@ -217,12 +221,12 @@ int ProfileData::FindSection(const std::string& name) const {
 
 int ProfileData::FindEntry(int section, const std::string& name) const {
   if (section < 0) return -1;
-  if (indexPage_ == AnsiCodePage()) {
-    const Index& index = entryIndex_[static_cast<size_t>(section)];
+  const std::vector<Entry>& lines = sections_[static_cast<size_t>(section)].lines;
+  const Index& index = entryIndex_[static_cast<size_t>(section)];
+  if (indexPage_ == AnsiCodePage() && !index.empty()) {
     auto it = index.find(Key(name));
     return it == index.end() ? -1 : static_cast<int>(it->second);
   }
-  const std::vector<Entry>& lines = sections_[static_cast<size_t>(section)].lines;
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].isEntry && AnsiSameText(lines[i].name, name)) return static_cast<int>(i);
   return -1;
@@ -269,7 +273,8 @@ size_t ProfileData::EntryCount(const std::string& section) const {
   int s = FindSection(section);
   if (s < 0) return 0;
   // The index holds each name once, as EntryNames lists it.
-  if (indexPage_ == AnsiCodePage()) return entryIndex_[static_cast<size_t>(s)].size();
+  const Index& index = entryIndex_[static_cast<size_t>(s)];
+  if (indexPage_ == AnsiCodePage() && !index.empty()) return index.size();
   return EntryNames(section).size();
 }
 
@@ -302,8 +307,9 @@ bool ProfileData::Set(const std::string& section, const std::string& entry, cons
   size_t at = sec.lines.size();
   while (at > 0 && !sec.lines[at - 1].isEntry && TrimBlanks(sec.lines[at - 1].name).empty()) --at;
   sec.lines.insert(sec.lines.begin() + static_cast<std::ptrdiff_t>(at), Entry{entryName, value, true});
-  if (at == sec.lines.size() - 1) {
-    entryIndex_[static_cast<size_t>(s)].emplace(Key(entryName), at);
+  Index& index = entryIndex_[static_cast<size_t>(s)];
+  if (at == sec.lines.size() - 1 && !index.empty()) {
+    index.emplace(Key(entryName), at);
   } else {
     IndexSection(static_cast<size_t>(s));
   }

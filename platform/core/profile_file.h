@@ -74,7 +74,9 @@ class ProfileData {
   std::vector<Section> sections_;
   // Upper-cased names to their first position, so lookups in large files stay
   // cheap; built for the code page in force at indexPage_ (a lookup under
-  // another page searches linearly).
+  // another page searches linearly). A section of at most kLinearSection
+  // lines has an empty entry index and is searched linearly.
+  static constexpr size_t kLinearSection = 24;
   Index sectionIndex_;
   std::vector<Index> entryIndex_;
   int indexPage_ = 0;
