@@ -113,6 +113,31 @@ TEST(ProfileFile, EntryCountAgreesWithTheListedNames) {
   EXPECT_EQ(edited.EntryCount("One"), 4u);  // B, a, c and new
 }
 
+// Small sections are searched line by line, large ones through an index: a
+// section that grows or shrinks across the border answers alike, letter case
+// ignored and the first of a repeated name winning.
+TEST(ProfileFile, LookupsAgreeOnBothSidesOfTheSmallSectionBorder) {
+  for (const size_t size : {1u, 23u, 24u, 25u, 60u}) {
+    std::string bytes = "[S]\r\nDup=first\r\n";
+    for (size_t i = 1; i < size; ++i) bytes += "e" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    bytes += "DUP=second\r\n";
+    ProfileData d = ProfileData::Parse(bytes);
+    EXPECT_EQ(d.Get("s", "dup"), "first") << size;
+    EXPECT_EQ(d.EntryCount("S"), size) << size;  // Dup and e1 .. e(size-1)
+    EXPECT_EQ(d.EntryCount("S"), d.EntryNames("S").size()) << size;
+    // Grow past the border, then shrink below it.
+    for (int i = 0; i < 30; ++i) d.Set("S", "new" + std::to_string(i), "n");
+    EXPECT_EQ(d.Get("S", "NEW0"), "n") << size;
+    EXPECT_EQ(d.Get("S", "E1"), size > 1 ? std::optional<std::string>("1") : std::nullopt) << size;
+    EXPECT_EQ(d.EntryCount("S"), size + 30) << size;
+    for (int i = 0; i < 30; ++i) d.DeleteEntry("s", "New" + std::to_string(i));
+    EXPECT_EQ(d.Get("S", "new5"), std::nullopt) << size;
+    d.DeleteEntry("S", "dup");  // the repeated line now answers
+    EXPECT_EQ(d.Get("S", "Dup"), "second") << size;
+    EXPECT_EQ(d.EntryCount("S"), d.EntryNames("S").size()) << size;
+  }
+}
+
 // Deleting many names at once leaves what deleting them one by one leaves.
 TEST(ProfileFile, DeletingManyEqualsDeletingEachInTurn) {
   const std::string bytes =
