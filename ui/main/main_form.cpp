@@ -109,6 +109,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 void MainForm::BuildDisplay() {
   Panel = new QFrame(this);
   Panel->setObjectName(QStringLiteral("Panel"));
+  Panel->setAccessibleName(QStringLiteral("Display"));
   Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Panel->setAutoFillBackground(true);
   QPalette display = Panel->palette();

@@ -1,11 +1,39 @@
 #include "ui/main/phone_parts.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QImageReader>
 #include <QMouseEvent>
 
 #include "ui/controls/control_kinds.h"
 
+namespace {
+
+// A key shape is a button to a screen reader: it has the press action that
+// a left click has, so the keys can be used without a mouse.
+class KeyShapeAccessible : public QAccessibleWidget {
+ public:
+  explicit KeyShapeAccessible(KeyShape* key) : QAccessibleWidget(key, QAccessible::Button) {}
+  QStringList actionNames() const override { return QStringList(pressAction()) << QAccessibleWidget::actionNames(); }
+  void doAction(const QString& name) override {
+    if (name == pressAction())
+      static_cast<KeyShape*>(widget())->Press();
+    else
+      QAccessibleWidget::doAction(name);
+  }
+};
+
+QAccessibleInterface* KeyShapeAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("KeyShape") && object && object->isWidgetType())
+    return new KeyShapeAccessible(static_cast<KeyShape*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
 KeyShape::KeyShape(const QString& name, const QString& hint, QWidget* parent) : QWidget(parent) {
+  static const bool factoryInstalled = (QAccessible::installFactory(KeyShapeAccessibleFactory), true);
+  (void)factoryInstalled;
   setObjectName(name);
   setAttribute(Qt::WA_TranslucentBackground);
   setCursor(Qt::PointingHandCursor);
@@ -17,9 +45,11 @@ void KeyShape::SetHint(const QString& hint) {
   setAccessibleName(hint);
 }
 
+void KeyShape::Press() { emit pressed(); }
+
 void KeyShape::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    emit pressed();
+    Press();
     event->accept();
   }
 }

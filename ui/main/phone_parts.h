@@ -16,6 +16,8 @@ class KeyShape : public QWidget {
   KeyShape(const QString& name, const QString& hint, QWidget* parent);
   const QString& Hint() const { return hint_; }
   void SetHint(const QString& hint);
+  // What a left press does (also the press action of its accessible button).
+  void Press();
 
  signals:
   void pressed();

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QShortcut>
 
 #include "common/globals.h"
@@ -48,6 +49,7 @@ SendForm::SendForm(QWidget* parent) : QDialog(parent) {
   cbRecipients->setEditable(true);
   cbRecipients->setInsertPolicy(QComboBox::NoInsert);
   cbRecipients->setAccessibleName(QStringLiteral("Name"));
+  cbRecipients->lineEdit()->setAccessibleName(QStringLiteral("Name"));
   cbRecipients->setMinimumWidth(220);
   lName->setBuddy(cbRecipients);
   tbNumber = new TKZQEdit(this);

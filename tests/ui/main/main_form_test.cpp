@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,6 +48,22 @@ TEST_F(MainFormTest, FirstActivationAppliesTheSkinLoadsOperatorsAndEnablesTheDis
   // Every key shape can be found by its hint.
   EXPECT_EQ(form_->findChild<KeyShape*>("sSend")->accessibleName(), "Send");
   EXPECT_EQ(form_->findChild<KeyShape*>("sHash")->accessibleName(), "#");
+}
+
+// A screen reader finds each key shape as a button it can press, and the
+// display panel by name.
+TEST_F(MainFormTest, KeyShapesAreAccessibleButtonsThatPress) {
+  KeyShape* key = form_->findChild<KeyShape*>("sSend");
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(key);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->role(), QAccessible::Button);
+  EXPECT_EQ(button->text(QAccessible::Name), "Send");
+  ASSERT_NE(button->actionInterface(), nullptr);
+  EXPECT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  QSignalSpy pressed(key, &KeyShape::pressed);
+  button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(pressed.count(), 1);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(form_->Panel)->text(QAccessible::Name), "Display");
 }
 
 TEST_F(MainFormTest, MaskFollowsTheCreatedHeight) {
