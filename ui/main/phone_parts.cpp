@@ -16,8 +16,10 @@ class KeyShapeAccessible : public QAccessibleWidget {
   explicit KeyShapeAccessible(KeyShape* key) : QAccessibleWidget(key, QAccessible::Button) {}
   QStringList actionNames() const override { return QStringList(pressAction()) << QAccessibleWidget::actionNames(); }
   void doAction(const QString& name) override {
+    // Later, from the event loop, as a button's animated click: a key may
+    // open a modal dialog, and the screen reader waits for our answer.
     if (name == pressAction())
-      static_cast<KeyShape*>(widget())->Press();
+      QMetaObject::invokeMethod(static_cast<KeyShape*>(widget()), &KeyShape::Press, Qt::QueuedConnection);
     else
       QAccessibleWidget::doAction(name);
   }

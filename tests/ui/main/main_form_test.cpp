@@ -62,6 +62,8 @@ TEST_F(MainFormTest, KeyShapesAreAccessibleButtonsThatPress) {
   EXPECT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
   QSignalSpy pressed(key, &KeyShape::pressed);
   button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(pressed.count(), 0);  // not inside the screen reader's call
+  EXPECT_TRUE(pressed.wait(5000));
   EXPECT_EQ(pressed.count(), 1);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(form_->Panel)->text(QAccessible::Name), "Display");
 }
