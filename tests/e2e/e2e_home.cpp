@@ -1,0 +1,105 @@
+// The end-to-end scripts' hands on the storage: makes a configured
+// ApplicationDir (databases written by the program's own storage code, so
+// their format can never drift from what the program reads) and prints the
+// message store back.
+//
+//   velmira_e2e_home setup DIR GATEWAY_HOST
+//   velmira_e2e_home messages DIR
+//
+// "messages" prints one line per record, oldest first:
+// ID <tab> Folder <tab> Sent <tab> Type <tab> Recipient <tab> text, the text's
+// line ends written as "\n".
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/globals.h"
+#include "storage/databases.h"
+#include "storage/message_store.h"
+#include "tests/support/database_home.h"
+
+namespace {
+
+const char* const kGateway = "Test Gateway";
+
+bool Setup(const std::string& gatewayHost) {
+  testsupport::OpenFreshDatabases();
+  TPagerService s;
+  s.ServiceName = kGateway;
+  s.AccessID = "tester";
+  s.API_ID = "77";
+  s.AccessPassword = "pw";
+  s.Parameter1 = gatewayHost;
+  s.Parameter2 = "&t=1|&t=2|&t=3|&t=4|&t=5|&t=6|&t=7";
+  s.Parameter3 = "/send|/ring|/bin|/x|user=&api=&password=&to=&text=&ring=&data=&oper=&from=&&";
+  s.Protocol = spInternet;
+  s.Capability = "11111111";
+  TSystemConfig c;
+  c.ID = kSystemConfigKey;
+  c.LinkType = ltInternet;
+  c.SMSCentral = kGateway;
+  c.MobilePhoneSpeed = "9600";
+  c.CommPort = "(None)";
+  c.FirstRun = 1;  // set up already: no first-start wizard
+  const bool ok = DBAddRecord(fDB->DBPagerService, s) == DBResult::Done &&
+                  DBAddRecord(fDB->DBConfiguration, c) == DBResult::Done;
+  testsupport::CloseFreshDatabases();
+  return ok;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == '\r') continue;
+    if (ch == '\n')
+      out += "\\n";
+    else if (ch == '\t')
+      out += "\\t";
+    else
+      out += ch;
+  }
+  return out;
+}
+
+void PrintMessages() {
+  fDB = new TfDB;
+  OpenDatabases();
+  for (const std::string& key : fDB->DBMessages.GetRecordList()) {
+    TMessageType m;
+    DBGetRecord(fDB->DBMessages, key, m);
+    std::string text;
+    const auto lines = GetMessageLines(key, std::min(m.NbrMsgLines, TMessageType::kMaxLines));
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    std::cout << m.ID << '\t' << m.Folder << '\t' << m.Sent << '\t' << m.Type << '\t' << m.Recipient << '\t'
+              << Escaped(text) << '\n';
+  }
+  delete fDB;
+  fDB = nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() < 2 || (args[0] == "setup" && args.size() != 3) || (args[0] == "messages" && args.size() != 2)) {
+    std::cerr << "usage: velmira_e2e_home setup DIR GATEWAY_HOST | messages DIR\n";
+    return 2;
+  }
+  ApplicationDir = args[1];
+  if (ApplicationDir.back() != '/') ApplicationDir += '/';
+  try {
+    if (args[0] == "setup") return Setup(args[2]) ? 0 : 1;
+    if (args[0] == "messages") {
+      PrintMessages();
+      return 0;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << '\n';
+    return 1;
+  }
+  std::cerr << "unknown command " << args[0] << '\n';
+  return 2;
+}

@@ -1,0 +1,390 @@
+"""Shared parts of the end-to-end scenarios.
+
+A scenario runs the real program on its own X virtual display inside the
+D-Bus session that CTest's dbus-run-session made, with a fresh VELMIRA_HOME
+configured for an internet gateway whose host the program reaches as a
+local HTTP server. It finds the windows and controls through the
+accessibility bus by role and accessible name, and presses and types as a
+screen reader user would. Every wait polls against a generous deadline; the
+whole scenario has a deadline of its own and always ends the program, the
+display and the server.
+"""
+import http.server
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import traceback
+import zlib
+
+import pyatspi
+
+GATEWAY_HOST = "api.infobip.example"
+# A scenario ends itself before CTest's limit (see CMakeLists.txt).
+SCENARIO_DEADLINE_S = 200
+WAIT_S = 60
+
+BUILD_DIR = os.environ.get("VELMIRA_BUILD_DIR") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
+PROGRAM = os.path.join(BUILD_DIR, "app", "velmira")
+HOME_TOOL = os.path.join(BUILD_DIR, "tests", "e2e", "velmira_e2e_home")
+
+
+class ScenarioFailure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=WAIT_S):
+    """Polls probe() until it returns something true; returns that value."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = probe()
+            if value:
+                return value
+        except Exception as e:  # an object that went away while we looked
+            last_error = e
+        if time.monotonic() > deadline:
+            raise ScenarioFailure("timed out waiting for %s%s" % (
+                what, " (last error: %s)" % last_error if last_error else ""))
+        time.sleep(0.1)
+
+
+# --- the gateway peer ------------------------------------------------------
+
+class GatewayPeer:
+    """An HTTP server on 127.0.0.1 with a free port that answers a send with
+    a message ID and remembers every request line."""
+
+    def __init__(self):
+        self.requests = []
+        peer = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                peer.requests.append(self.path)
+                body = b"ID=4711" if self.path.startswith("/send") else b""
+                self.send_response(200)
+                self.send_header("Content-Type", "text/plain")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            do_POST = do_GET
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.port = self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def connect_to(self, host, port=80):
+        return "%s:%d:127.0.0.1:%d" % (host, port, self.port)
+
+    def sends(self):
+        return [r for r in list(self.requests) if r.startswith("/send?")]
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+# --- the X display ---------------------------------------------------------
+
+class VirtualDisplay:
+    """Xvfb on a display number it picks itself (-displayfd: no race with
+    other tests); its screen is kept in a file for screenshots."""
+
+    def __init__(self, fbdir):
+        self.fbdir = fbdir
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x700x24", "-nolisten", "tcp",
+             "-fbdir", fbdir],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            # Xvfb writes the number once it accepts connections.
+            number = pipe.readline().strip()
+        if not number:
+            self.stop()
+            raise ScenarioFailure("Xvfb did not start")
+        self.name = ":" + number.decode()
+
+    def screenshot(self, path):
+        """Writes the screen as a PNG (Xvfb keeps it as an XWD image)."""
+        with open(os.path.join(self.fbdir, "Xvfb_screen0"), "rb") as f:
+            data = f.read()
+        fields = struct.unpack(">25I", data[:100])
+        header_size, width, height = fields[0], fields[4], fields[5]
+        byte_order, bits_per_pixel, bytes_per_line, ncolors = fields[7], fields[11], fields[12], fields[19]
+        if bits_per_pixel != 32:
+            raise ScenarioFailure("unexpected screen depth %d" % bits_per_pixel)
+        pixels = data[header_size + 12 * ncolors:]
+        rows = bytearray()
+        for y in range(height):
+            row = pixels[y * bytes_per_line:y * bytes_per_line + 4 * width]
+            rows.append(0)
+            if byte_order == 0:  # LSB first: B G R x
+                rgb = bytearray(3 * width)
+                rgb[0::3] = row[2::4]
+                rgb[1::3] = row[1::4]
+                rgb[2::3] = row[0::4]
+            else:  # x R G B
+                rgb = bytearray(3 * width)
+                rgb[0::3] = row[1::4]
+                rgb[1::3] = row[2::4]
+                rgb[2::3] = row[3::4]
+            rows += rgb
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body +
+                    struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff))
+
+        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+               chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
+        with open(path, "wb") as f:
+            f.write(png)
+
+    def stop(self):
+        stop_process(self.process)
+
+
+def stop_process(process):
+    if process is None or process.poll() is not None:
+        return
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+        process.wait(timeout=10)
+    except (subprocess.TimeoutExpired, ProcessLookupError):
+        pass
+    if process.poll() is None:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+
+
+# --- the accessibility tree ------------------------------------------------
+
+def role_name(acc):
+    return acc.getRoleName()
+
+
+def descendants(acc):
+    """Every object below acc, depth first (objects that vanish are skipped)."""
+    try:
+        children = [acc.getChildAtIndex(i) for i in range(acc.childCount)]
+    except Exception:
+        return
+    for child in children:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def find(root, role, name=None, showing=True):
+    """The first object below root of the role (a pyatspi ROLE_*) whose name
+    is name (any name when None), or None."""
+    for acc in descendants(root):
+        try:
+            if acc.getRole() != role or (name is not None and acc.name != name):
+                continue
+            if showing and not acc.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            return acc
+        except Exception:
+            continue
+    return None
+
+
+def find_all(root, role):
+    result = []
+    for acc in descendants(root):
+        try:
+            if acc.getRole() == role:
+                result.append(acc)
+        except Exception:
+            continue
+    return result
+
+
+def press(acc):
+    """Runs the object's press (or click/activate/toggle) action."""
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for wanted in ("press", "click", "activate", "toggle", "showmenu"):
+        for i, n in enumerate(names):
+            if n.lower() == wanted:
+                if not action.doAction(i):
+                    raise ScenarioFailure("the action %s of %r failed" % (n, acc.name))
+                return
+    raise ScenarioFailure("%s %r has no press action (it offers %s)" % (role_name(acc), acc.name, names))
+
+
+def type_text(acc, text):
+    """Puts text into an editable control as its contents."""
+    acc.queryEditableText().setTextContents(text)
+
+
+def text_of(acc):
+    return acc.queryText().getText(0, -1)
+
+
+# --- the scenario ----------------------------------------------------------
+
+class Scenario:
+    """The program in a configured home on its own display, with the
+    gateway peer; use as a context manager."""
+
+    def __init__(self, name):
+        self.name = name
+        self.home = tempfile.mkdtemp(prefix="velmira-e2e-")
+        self.display = None
+        self.gateway = None
+        self.program = None
+        self.app = None
+        self.shots = os.environ.get("VELMIRA_E2E_SHOTS")
+
+    def __enter__(self):
+        # The whole scenario has a deadline: a hang ends as a failure, with cleanup.
+        signal.signal(signal.SIGALRM, self._deadline)
+        signal.alarm(SCENARIO_DEADLINE_S)
+        try:
+            self.gateway = GatewayPeer()
+            run([HOME_TOOL, "setup", self.home, GATEWAY_HOST])
+            self.display = VirtualDisplay(self.home)
+            self.program = subprocess.Popen([PROGRAM], env=self._environment(), start_new_session=True,
+                                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            self._output = []
+            threading.Thread(target=self._collect_output, daemon=True).start()
+            self.app = wait_for("the program on the accessibility bus", self._find_app)
+        except BaseException:
+            self._cleanup()
+            raise
+        return self
+
+    def __exit__(self, kind, value, tb):
+        signal.alarm(0)
+        if kind is not None:
+            traceback.print_exception(kind, value, tb)
+            self._report_failure()
+        self._cleanup()
+        return False
+
+    def _deadline(self, signum, frame):
+        raise ScenarioFailure("the scenario ran over its deadline of %d s" % SCENARIO_DEADLINE_S)
+
+    def _environment(self):
+        env = {k: v for k, v in os.environ.items()
+               if k.lower() not in ("http_proxy", "https_proxy", "ftp_proxy", "all_proxy")}
+        env.update({
+            "VELMIRA_HOME": self.home,
+            "VELMIRA_PAUSE_SCALE": "0",
+            "VELMIRA_CONNECT_TO": self.gateway.connect_to(GATEWAY_HOST),
+            "DISPLAY": self.display.name,
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+        })
+        return env
+
+    def _collect_output(self):
+        for line in self.program.stdout:
+            self._output.append(line.decode(errors="replace"))
+
+    def _find_app(self):
+        if self.program.poll() is not None:
+            raise ScenarioFailure("the program ended with code %d" % self.program.returncode)
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is None:
+                continue
+            try:
+                if app.get_process_id() == self.program.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def window(self, role, name, timeout=WAIT_S):
+        """Waits for a showing top-level window of the program."""
+        def probe():
+            for i in range(self.app.childCount):
+                w = self.app.getChildAtIndex(i)
+                if w is not None and w.getRole() == role and w.name == name and \
+                        w.getState().contains(pyatspi.STATE_SHOWING):
+                    return w
+            return None
+        return wait_for("the window %r" % name, probe, timeout)
+
+    def control(self, root, role, name, timeout=WAIT_S):
+        return wait_for("the control %r" % name, lambda: find(root, role, name), timeout)
+
+    def messages(self):
+        """The store's records: dicts of id, folder, sent, type, recipient, text."""
+        out = run([HOME_TOOL, "messages", self.home])
+        records = []
+        for line in out.splitlines():
+            parts = line.split("\t")
+            if len(parts) == 6:
+                records.append(dict(zip(("id", "folder", "sent", "type", "recipient", "text"), parts)))
+        return records
+
+    def screenshot(self, label):
+        """Keeps the screen when VELMIRA_E2E_SHOTS names a folder."""
+        if self.shots:
+            os.makedirs(self.shots, exist_ok=True)
+            self.display.screenshot(os.path.join(self.shots, "%s-%s.png" % (self.name, label)))
+
+    def _report_failure(self):
+        if self.display is not None:
+            path = os.path.join(BUILD_DIR, "tests", "e2e", self.name + "-failure.png")
+            try:
+                self.display.screenshot(path)
+                print("screen at the failure: " + path, file=sys.stderr)
+            except Exception as e:
+                print("no screenshot: %s" % e, file=sys.stderr)
+        if self.program is not None:
+            print("program output:\n" + "".join(self._output), file=sys.stderr)
+        log = os.path.join(self.home, "SESSION.LOG")
+        if os.path.exists(log):
+            with open(log, encoding="cp1252", errors="replace") as f:
+                print("SESSION.LOG:\n" + f.read(), file=sys.stderr)
+
+    def _cleanup(self):
+        signal.alarm(0)
+        stop_process(self.program)
+        if self.display is not None:
+            self.display.stop()
+        if self.gateway is not None:
+            self.gateway.stop()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def run(argv):
+    done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    if done.returncode != 0:
+        raise ScenarioFailure("%s failed: %s" % (" ".join(argv), done.stderr.decode(errors="replace")))
+    return done.stdout.decode("cp1252", errors="replace")
+
+
+def main(scenario):
+    """Runs scenario() and turns the outcome into the exit code CTest reads."""
+    try:
+        scenario()
+    except ScenarioFailure as e:
+        print("FAILED: %s" % e, file=sys.stderr)
+        return 1
+    print("passed")
+    return 0
