@@ -20,11 +20,14 @@ import tempfile
 import threading
 import time
 import traceback
+import urllib.parse
 import zlib
 
 import pyatspi
 
 GATEWAY_HOST = "api.infobip.example"
+# The configured gateway, the maker's account pages and the shipped gateways.
+PEER_HOSTS = (GATEWAY_HOST, "www.kzqnet.example", "api.clickatell.com", "api.infobip.com")
 # A scenario ends itself before CTest's limit (see CMakeLists.txt).
 SCENARIO_DEADLINE_S = 200
 WAIT_S = 60
@@ -60,7 +63,7 @@ def wait_for(what, probe, timeout=WAIT_S):
 
 class GatewayPeer:
     """An HTTP server on 127.0.0.1 with a free port that answers a send with
-    a message ID and remembers every request line."""
+    a message ID (or refuses it) and remembers every request line."""
 
     def __init__(self):
         self.requests = []
@@ -69,8 +72,10 @@ class GatewayPeer:
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 peer.requests.append(self.path)
-                body = b"ID=4711" if self.path.startswith("/send") else b""
-                self.send_response(200)
+                # A text with REJECT in it is refused, as a gateway refuses a bad request.
+                refused = "REJECT" in urllib.parse.unquote_plus(self.path)
+                body = b"ERR: rejected" if refused else b"ID=4711" if self.path.startswith("/send") else b""
+                self.send_response(500 if refused else 200)
                 self.send_header("Content-Type", "text/plain")
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
@@ -290,7 +295,8 @@ class Scenario:
         env.update({
             "VELMIRA_HOME": self.home,
             "VELMIRA_PAUSE_SCALE": "0",
-            "VELMIRA_CONNECT_TO": self.gateway.connect_to(GATEWAY_HOST),
+            # Every host the program may ask reaches the peer, never the network.
+            "VELMIRA_CONNECT_TO": ",".join(self.gateway.connect_to(h) for h in PEER_HOSTS),
             "DISPLAY": self.display.name,
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
@@ -328,8 +334,22 @@ class Scenario:
             return None
         return wait_for("the window %r" % name, probe, timeout)
 
-    def control(self, root, role, name, timeout=WAIT_S):
-        return wait_for("the control %r" % name, lambda: find(root, role, name), timeout)
+    def box(self, text, timeout=WAIT_S):
+        """Waits for a showing message box of the program whose text holds text."""
+        def probe():
+            for i in range(self.app.childCount):
+                w = self.app.getChildAtIndex(i)
+                if w is None or w.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) or \
+                        not w.getState().contains(pyatspi.STATE_SHOWING):
+                    continue
+                for acc in descendants(w):
+                    if acc.getRole() == pyatspi.ROLE_LABEL and text in acc.name:
+                        return w
+            return None
+        return wait_for("a box saying %r" % text, probe, timeout)
+
+    def control(self, root, role, name, timeout=WAIT_S, showing=True):
+        return wait_for("the control %r" % name, lambda: find(root, role, name, showing), timeout)
 
     def messages(self):
         """The store's records: dicts of id, folder, sent, type, recipient, text."""

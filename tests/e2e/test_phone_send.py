@@ -1,0 +1,43 @@
+"""The phone window opens with every control named; a text typed on its
+display goes out through the gateway by the Send key and the send dialog,
+and lands in the store's Sent folder."""
+import sys
+import urllib.parse
+
+import pyatspi
+
+import e2e_support as e2e
+import phone_steps
+
+TEXT = "Hello from the bus"
+
+
+def scenario():
+    with e2e.Scenario("phone_send") as run:
+        phone = run.window(pyatspi.ROLE_FILLER, phone_steps.PHONE)
+        run.screenshot("start")
+        unnamed = phone_steps.unnamed_controls(phone)
+        if unnamed:
+            raise e2e.ScenarioFailure("controls of the phone without a name: %s" % unnamed)
+        # The keys of the phone picture are buttons too.
+        for key in ("Send", "Clear Screen", "System", "Quit", "1", "0", "#"):
+            run.control(phone, pyatspi.ROLE_PUSH_BUTTON, key)
+
+        phone_steps.send_text(run, phone, TEXT, "Anna", "+4912345678")
+
+        sends = e2e.wait_for("the message at the gateway", run.gateway.sends)
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(sends[0]).query)
+        if query.get("to") != ["+4912345678"] or query.get("text") != [TEXT]:
+            raise e2e.ScenarioFailure("the gateway got %s" % sends)
+        # The store holds it in Sent.
+        records = e2e.wait_for("the message in the Sent folder",
+                               lambda: [m for m in run.messages() if m["folder"] == "Sent"])
+        if len(records) != 1 or records[0]["recipient"] != "Anna" or records[0]["text"] != TEXT:
+            raise e2e.ScenarioFailure("the store holds %s" % run.messages())
+        if len(run.gateway.sends()) != 1:
+            raise e2e.ScenarioFailure("sent more than once: %s" % run.gateway.sends())
+        run.screenshot("sent")
+
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(scenario))
