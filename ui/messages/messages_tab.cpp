@@ -207,6 +207,11 @@ void MessagesTab::ShowTreeContextMenu(const QPoint& pos) {
 }
 
 void MessagesTab::twMainSelectionChange() {
+  // A screen reader selects a folder without moving the current item: the
+  // selection leads, so the list and the folder commands follow it.
+  const QList<QTreeWidgetItem*> selected = twMainSelection->selectedItems();
+  if (!selected.isEmpty() && selected.first() != twMainSelection->currentItem())
+    twMainSelection->setCurrentItem(selected.first(), 0, QItemSelectionModel::NoUpdate);
   const int index = twMainSelection->AbsoluteIndex(twMainSelection->currentItem());
   if (index < 0 || index == kRootNode) {
     SetPopup(false, false);

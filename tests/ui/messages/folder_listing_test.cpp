@@ -110,6 +110,20 @@ TEST_F(MessagesTabTest, UserFoldersListTheirTreePathAndTheRootKeepsTheList) {
   EXPECT_FALSE(Tab().FolderPopupOn());
 }
 
+// A screen reader selects a folder through the selection alone; the list
+// and the current item follow it.
+TEST_F(MessagesTabTest, ASelectionWithoutCurrentItemListsTheSelectedFolder) {
+  Add("20261217090000", "Sent", msSent);
+  const std::string failed = Add("20261217100000", "Failed", msFailed);
+  Tab();
+  ASSERT_EQ(Tab().twMainSelection->currentItem(), Node(kSentNode));
+  Tab().twMainSelection->clearSelection();
+  Node(kFailedNode)->setSelected(true);
+  EXPECT_EQ(Tab().ListedKey(), "Failed");
+  EXPECT_EQ(RowIds(), std::vector<std::string>{failed});
+  EXPECT_EQ(Tab().twMainSelection->currentItem(), Node(kFailedNode));
+}
+
 TEST_F(MessagesTabTest, FolderPopupOffersRenameAndDeleteOnlyForUserFolders) {
   WriteUserFolders();
   Tab();
