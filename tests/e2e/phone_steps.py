@@ -47,8 +47,8 @@ def send_text(scenario, phone, text, name, number, new_entry=True):
     problems = unnamed_controls(send_to)
     if problems:
         raise e2e.ScenarioFailure("controls of the send dialog without a name: %s" % problems)
-    name_box = scenario.control(send_to, pyatspi.ROLE_COMBO_BOX, "Name")
-    e2e.type_text(scenario.control(name_box, pyatspi.ROLE_TEXT, "Name"), name)
+    # On Linux Qt names a combo box by its current text; its edit keeps the name.
+    e2e.type_text(scenario.control(send_to, pyatspi.ROLE_TEXT, "Name"), name)
     number_box = scenario.control(send_to, pyatspi.ROLE_TEXT, "Number")
     e2e.type_text(number_box, number)
     e2e.wait_for("the number in its box", lambda: e2e.text_of(number_box) == number)
@@ -68,3 +68,14 @@ def table_rows(table):
     if not columns:
         return [[c] for c in cells]
     return [cells[i:i + len(columns)] for i in range(0, len(cells), len(columns))]
+
+
+def select_row(tree, text):
+    """Selects the row of a one-column tree that shows text. Through the
+    table: a cell's own toggle action picks the row by its place under its
+    parent item, which in a tree is another row."""
+    cells = [c.name for c in e2e.descendants(tree) if c.getRole() == pyatspi.ROLE_TABLE_CELL]
+    if text not in cells:
+        raise e2e.ScenarioFailure("no row %r in %s" % (text, cells))
+    if not tree.queryTable().addRowSelection(cells.index(text)):
+        raise e2e.ScenarioFailure("the row %r cannot be selected" % text)

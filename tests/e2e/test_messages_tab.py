@@ -30,8 +30,7 @@ def scenario():
             raise e2e.ScenarioFailure("controls of the Messages tab without a name: %s" % unnamed)
 
         for folder, text, state in (("Sent", SENT, "Sent"), ("Failed", REFUSED, "Failed")):
-            folders = run.control(tab, pyatspi.ROLE_TREE, "Folders")
-            e2e.press(run.control(folders, pyatspi.ROLE_TABLE_CELL, folder, showing=False))
+            phone_steps.select_row(run.control(tab, pyatspi.ROLE_TREE, "Folders"), folder)
             messages = run.control(tab, pyatspi.ROLE_TREE, "Messages")
 
             def listing():
