@@ -70,12 +70,12 @@ def table_rows(table):
     return [cells[i:i + len(columns)] for i in range(0, len(cells), len(columns))]
 
 
-def select_row(tree, text):
-    """Selects the row of a one-column tree that shows text. Through the
-    table: a cell's own toggle action picks the row by its place under its
-    parent item, which in a tree is another row."""
-    cells = [c.name for c in e2e.descendants(tree) if c.getRole() == pyatspi.ROLE_TABLE_CELL]
-    if text not in cells:
-        raise e2e.ScenarioFailure("no row %r in %s" % (text, cells))
-    if not tree.queryTable().addRowSelection(cells.index(text)):
+def select_row(tree, text, column=0):
+    """Selects the row of a tree whose cell in column shows text. Through
+    the table: a cell's own toggle action picks the row by its place under
+    its parent item, which in a tree is another row."""
+    keys = [r[column] if column < len(r) else "" for r in table_rows(tree)]
+    if text not in keys:
+        raise e2e.ScenarioFailure("no row %r in %s" % (text, keys))
+    if not tree.queryTable().addRowSelection(keys.index(text)):
         raise e2e.ScenarioFailure("the row %r cannot be selected" % text)
