@@ -42,9 +42,9 @@ def listing(book, name, number):
 
 def scenario():
     with e2e.Scenario("address_book") as run:
-        phone = run.window(pyatspi.ROLE_FILLER, phone_steps.PHONE)
+        phone = run.window(pyatspi.ROLE_FRAME, phone_steps.PHONE)
         e2e.press(run.control(phone, pyatspi.ROLE_PUSH_BUTTON, "System"))
-        config = run.window(pyatspi.ROLE_FILLER, "System")
+        config = run.window(pyatspi.ROLE_FRAME, "System")
         e2e.press(run.control(config, pyatspi.ROLE_PAGE_TAB, "Address Book"))
         tab = run.control(config, pyatspi.ROLE_FILLER, "Address Book")
         unnamed = phone_steps.unnamed_controls(tab)

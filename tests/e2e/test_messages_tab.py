@@ -14,7 +14,7 @@ REFUSED = "REJECT this one"
 
 def scenario():
     with e2e.Scenario("messages_tab") as run:
-        phone = run.window(pyatspi.ROLE_FILLER, phone_steps.PHONE)
+        phone = run.window(pyatspi.ROLE_FRAME, phone_steps.PHONE)
         phone_steps.send_text(run, phone, SENT, "Bert", "+4917000001")
         e2e.wait_for("the message in Sent", lambda: [m for m in run.messages() if m["folder"] == "Sent"])
         phone_steps.send_text(run, phone, REFUSED, "Bert", "+4917000001", new_entry=False)
@@ -22,7 +22,7 @@ def scenario():
                      lambda: [m for m in run.messages() if m["folder"] == "Failed"])
 
         e2e.press(run.control(phone, pyatspi.ROLE_PUSH_BUTTON, "System"))
-        config = run.window(pyatspi.ROLE_FILLER, "System")
+        config = run.window(pyatspi.ROLE_FRAME, "System")
         e2e.press(run.control(config, pyatspi.ROLE_PAGE_TAB, "Messages"))
         tab = run.control(config, pyatspi.ROLE_FILLER, "Messages")
         unnamed = phone_steps.unnamed_controls(tab)

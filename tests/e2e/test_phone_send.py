@@ -14,7 +14,7 @@ TEXT = "Hello from the bus"
 
 def scenario():
     with e2e.Scenario("phone_send") as run:
-        phone = run.window(pyatspi.ROLE_FILLER, phone_steps.PHONE)
+        phone = run.window(pyatspi.ROLE_FRAME, phone_steps.PHONE)
         run.screenshot("start")
         unnamed = phone_steps.unnamed_controls(phone)
         if unnamed:

@@ -20,6 +20,7 @@
 #include "ui/config/terminal_tab.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
+#include "ui/controls/window_accessibility.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ ConfigTabPage* PageCalls(QWidget* page) { return dynamic_cast<ConfigTabPage*>(pa
 }  // namespace
 
 ConfigForm::ConfigForm(TfSMSDetails& serviceDialog, QWidget* parent) : QWidget(parent, Qt::Window) {
+  InstallWindowAccessibility();
   setObjectName("ConfigForm");
   setWindowTitle("System");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

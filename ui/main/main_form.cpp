@@ -11,6 +11,7 @@
 #include "common/system_helpers.h"
 #include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
+#include "ui/controls/window_accessibility.h"
 #include "encoding/charset.h"
 #include "platform/core/file_util.h"
 #include "platform/core/text_lines.h"
@@ -60,6 +61,7 @@ QString CutToLimit(const QString& text, int limit) {
 }  // namespace
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  InstallWindowAccessibility();
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QString::fromStdString(kAppTitle));
   setAccessibleName(QString::fromStdString(kAppTitle));

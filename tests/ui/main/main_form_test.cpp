@@ -50,8 +50,8 @@ TEST_F(MainFormTest, FirstActivationAppliesTheSkinLoadsOperatorsAndEnablesTheDis
   EXPECT_EQ(form_->findChild<KeyShape*>("sHash")->accessibleName(), "#");
 }
 
-// A screen reader finds each key shape as a button it can press, and the
-// display panel by name.
+// A screen reader finds the phone as a window, each key shape as a button it
+// can press, and the display panel by name.
 TEST_F(MainFormTest, KeyShapesAreAccessibleButtonsThatPress) {
   KeyShape* key = form_->findChild<KeyShape*>("sSend");
   QAccessibleInterface* button = QAccessible::queryAccessibleInterface(key);
@@ -66,6 +66,11 @@ TEST_F(MainFormTest, KeyShapesAreAccessibleButtonsThatPress) {
   EXPECT_TRUE(pressed.wait(5000));
   EXPECT_EQ(pressed.count(), 1);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(form_->Panel)->text(QAccessible::Name), "Display");
+  // The phone itself is a window, not a client area.
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), "Velmira!");
+  EXPECT_NE(QAccessible::queryAccessibleInterface(form_->iPhone)->role(), QAccessible::Window);
 }
 
 TEST_F(MainFormTest, MaskFollowsTheCreatedHeight) {
