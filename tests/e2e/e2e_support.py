@@ -1,9 +1,9 @@
 """Shared parts of the end-to-end scenarios.
 
-A scenario runs the real program on its own X virtual display inside the
-D-Bus session that CTest's dbus-run-session made, with a fresh VELMIRA_HOME
-configured for an internet gateway whose host the program reaches as a
-local HTTP server. It finds the windows and controls through the
+A scenario runs the real program on its own X virtual display inside a
+D-Bus session of its own (dbus-run-session, with its own runtime folder),
+with a fresh VELMIRA_HOME configured for an internet gateway whose host the
+program reaches as a local HTTP server. It finds the windows and controls through the
 accessibility bus by role and accessible name, and presses and types as a
 screen reader user would. Every wait polls against a generous deadline; the
 whole scenario has a deadline of its own and always ends the program, the
@@ -272,7 +272,10 @@ class Scenario:
                                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
             self._output = []
             threading.Thread(target=self._collect_output, daemon=True).start()
-            self.app = wait_for("the program on the accessibility bus", self._find_app)
+            try:
+                self.app = wait_for("the program on the accessibility bus", self._find_app)
+            except ScenarioFailure as e:
+                raise ScenarioFailure("%s; the bus shows %s" % (e, self._applications()))
         except BaseException:
             self._cleanup()
             raise
@@ -322,6 +325,17 @@ class Scenario:
             except Exception:
                 continue
         return None
+
+    def _applications(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        seen = []
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                seen.append("%s (pid %d)" % (app.name, app.get_process_id()))
+            except Exception as e:
+                seen.append("? (%s)" % e)
+        return seen or "no application"
 
     def window(self, role, name, timeout=WAIT_S):
         """Waits for a showing top-level window of the program."""
@@ -400,7 +414,10 @@ def run(argv):
 
 
 def main(scenario):
-    """Runs scenario() and turns the outcome into the exit code CTest reads."""
+    """Runs scenario() in a D-Bus session of its own and turns the outcome
+    into the exit code CTest reads."""
+    if os.environ.get("VELMIRA_E2E_SESSION") != "1":
+        return run_in_own_session()
     try:
         scenario()
     except ScenarioFailure as e:
@@ -408,3 +425,23 @@ def main(scenario):
         return 1
     print("passed")
     return 0
+
+
+def run_in_own_session():
+    """Runs this script again inside dbus-run-session with a runtime folder
+    of its own: the accessibility bus keeps its socket there, and scenarios
+    running side by side would otherwise share (and take over) one socket."""
+    runtime = tempfile.mkdtemp(prefix="velmira-e2e-run-")
+    env = dict(os.environ, VELMIRA_E2E_SESSION="1", XDG_RUNTIME_DIR=runtime)
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    session = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(sys.argv[0])],
+                               env=env, start_new_session=True)
+    try:
+        # The scenario keeps its own deadline; this one only catches a stuck session.
+        return session.wait(timeout=SCENARIO_DEADLINE_S + 30)
+    except subprocess.TimeoutExpired:
+        print("FAILED: the D-Bus session did not end", file=sys.stderr)
+        return 1
+    finally:
+        stop_process(session)
+        shutil.rmtree(runtime, ignore_errors=True)

@@ -1,6 +1,7 @@
-"""The phone window opens with every control named; a text typed on its
-display goes out through the gateway by the Send key and the send dialog,
-and lands in the store's Sent folder."""
+"""The phone window opens with every control named and its keys usable; a
+text typed on its display goes out through the gateway by the Send key and
+the send dialog, and lands in the store's Sent folder; the Quit key ends the
+program."""
 import sys
 import urllib.parse
 
@@ -19,9 +20,13 @@ def scenario():
         unnamed = phone_steps.unnamed_controls(phone)
         if unnamed:
             raise e2e.ScenarioFailure("controls of the phone without a name: %s" % unnamed)
-        # The keys of the phone picture are buttons too.
-        for key in ("Send", "Clear Screen", "System", "Quit", "1", "0", "#"):
-            run.control(phone, pyatspi.ROLE_PUSH_BUTTON, key)
+        # The keys of the phone picture are buttons too: digits type, Clear Screen clears.
+        memo = run.control(phone, pyatspi.ROLE_TEXT, "Message")
+        for key in ("4", "2", "#"):
+            e2e.press(run.control(phone, pyatspi.ROLE_PUSH_BUTTON, key))
+        e2e.wait_for("the keys' characters on the display", lambda: e2e.text_of(memo) == "42#")
+        e2e.press(run.control(phone, pyatspi.ROLE_PUSH_BUTTON, "Clear Screen"))
+        e2e.wait_for("a clear display", lambda: e2e.text_of(memo) == "")
 
         phone_steps.send_text(run, phone, TEXT, "Anna", "+4912345678")
 
@@ -37,6 +42,12 @@ def scenario():
         if len(run.gateway.sends()) != 1:
             raise e2e.ScenarioFailure("sent more than once: %s" % run.gateway.sends())
         run.screenshot("sent")
+
+        # The Quit key ends the program in order.
+        e2e.press(run.control(phone, pyatspi.ROLE_PUSH_BUTTON, "Quit"))
+        code = e2e.wait_for("the program to end", lambda: run.program.poll() is not None and [run.program.returncode])
+        if code != [0]:
+            raise e2e.ScenarioFailure("the program ended with code %s" % code)
 
 
 if __name__ == "__main__":
