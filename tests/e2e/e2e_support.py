@@ -180,10 +180,6 @@ def stop_process(process):
 
 # --- the accessibility tree ------------------------------------------------
 
-def role_name(acc):
-    return acc.getRoleName()
-
-
 def descendants(acc):
     """Every object below acc, depth first (objects that vanish are skipped)."""
     try:
@@ -212,28 +208,17 @@ def find(root, role, name=None, showing=True):
     return None
 
 
-def find_all(root, role):
-    result = []
-    for acc in descendants(root):
-        try:
-            if acc.getRole() == role:
-                result.append(acc)
-        except Exception:
-            continue
-    return result
-
-
 def press(acc):
-    """Runs the object's press (or click/activate/toggle) action."""
+    """Runs the object's press (or click, activate) action."""
     action = acc.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    for wanted in ("press", "click", "activate", "toggle", "showmenu"):
+    for wanted in ("press", "click", "activate"):
         for i, n in enumerate(names):
             if n.lower() == wanted:
                 if not action.doAction(i):
                     raise ScenarioFailure("the action %s of %r failed" % (n, acc.name))
                 return
-    raise ScenarioFailure("%s %r has no press action (it offers %s)" % (role_name(acc), acc.name, names))
+    raise ScenarioFailure("%s %r has no press action (it offers %s)" % (acc.getRoleName(), acc.name, names))
 
 
 def type_text(acc, text):

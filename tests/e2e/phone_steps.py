@@ -22,8 +22,7 @@ def unnamed_controls(root):
                 continue
             if not acc.getState().contains(pyatspi.STATE_SHOWING):
                 continue
-            # The parts Qt makes inside a control (a combo box's edit, a
-            # list's scroll bars) are named by the control around them.
+            # The edit Qt makes inside a named combo box is said with it.
             parent = acc.parent
             if parent is not None and parent.getRole() == pyatspi.ROLE_COMBO_BOX and parent.name:
                 continue
