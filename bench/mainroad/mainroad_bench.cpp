@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/message_store_fill.h"
 #include "bench/support/paired.h"
 #include "common/globals.h"
 #include "engine/link_spacing.h"
@@ -46,12 +47,6 @@ std::string Program() {
   return other && *other ? other : testsupport::BuildDir() + "/app/velmira";
 }
 
-std::string Line(int message, int line) {
-  std::string text = "Message " + std::to_string(message) + " part " + std::to_string(line) + ": ";
-  while (text.size() < 153) text += "Lorem ipsum dolor sit amet ";
-  return text.substr(0, 153);
-}
-
 // A home of its own: the gateway, the configuration, an address book with
 // the list members, and a store of `sent` sent messages of three lines.
 class Home {
@@ -72,7 +67,7 @@ class Home {
     SaveContactList("many", "", members);
     SaveContactList("one", "", {members[0]});
     SaveContactList("run", "", std::vector<std::string>(members.begin(), members.begin() + kRunMessages));
-    FillStore(sent);
+    bench::FillMessageStore(sent, "20200101", "Message sent => Bench Gateway");
     testsupport::CloseFreshDatabases();
     ApplicationDir = saved;
     platform::ReadWholeFile(dir_.File(kMessagesFile), store_);
@@ -107,31 +102,6 @@ class Home {
     c.LinkType = ltInternet;
     c.SMSCentral = s.ServiceName;
     DBAddRecord(fDB->DBConfiguration, c);
-  }
-  static void FillStore(int sent) {
-    if (sent == 0) return;
-    TApdIniDBase& db = fDB->DBMessages;
-    TFieldListScope layout(db, TMessageType::FieldList(3));
-    db.Transact([sent](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
-      for (int i = 0; i < sent; ++i) {
-        TMessageType m;
-        char id[32];
-        std::snprintf(id, sizeof id, "20200101%06d000", i);
-        m.ID = id;
-        m.Recipient = "[SMS:+49170" + std::to_string(1000000 + i) + "]";
-        m.Type = mtText;
-        m.Sent = msSent;
-        m.Folder = "Sent";
-        m.Receipt = "Message sent => Bench Gateway";
-        m.NbrMsgLines = 3;
-        for (int l = 0; l < 3; ++l) m.Message[static_cast<size_t>(l)] = Line(i, l);
-        TDBRecord r;
-        m.ToRecord(r);
-        if (int code = iAddIniRecord(engine, data, r)) return code;
-      }
-      save = true;
-      return 0;
-    });
   }
 
   testsupport::TempDir dir_;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/message_store_fill.h"
 #include "bench/support/paired.h"
 #include "common/globals.h"
 #include "common/language.h"
@@ -30,37 +31,6 @@ namespace {
 
 constexpr int kMessages = 999;
 
-std::string Line(int message, int line) {
-  std::string text = "Message " + std::to_string(message) + " part " + std::to_string(line) + ": ";
-  while (text.size() < 153) text += "Lorem ipsum dolor sit amet ";
-  return text.substr(0, 153);
-}
-
-// 999 sent messages of three lines, written in one replace.
-void FillStore() {
-  TApdIniDBase& db = fDB->DBMessages;
-  TFieldListScope layout(db, TMessageType::FieldList(3));
-  db.Transact([](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
-    for (int i = 0; i < kMessages; ++i) {
-      TMessageType m;
-      char id[32];
-      std::snprintf(id, sizeof id, "20261217%06d000", i);
-      m.ID = id;
-      m.Recipient = "[SMS:+49170" + std::to_string(1000000 + i) + "]";
-      m.Type = mtText;
-      m.Sent = msSent;
-      m.Folder = folders::kSent;
-      m.Receipt = "Message sent => /dev/ttyUSB0";
-      m.NbrMsgLines = 3;
-      for (int l = 0; l < 3; ++l) m.Message[static_cast<size_t>(l)] = Line(i, l);
-      TDBRecord r;
-      m.ToRecord(r);
-      if (int code = iAddIniRecord(engine, data, r)) return code;
-    }
-    save = true;
-    return 0;
-  });
-}
 
 }  // namespace
 
@@ -78,7 +48,7 @@ int main(int argc, char** argv) {
   Language->SetLanguage(1);
   SystemConfig.LinkType = ltModem;  // no delivery-report request
   SystemConfig.MobilePort = "(None)";
-  FillStore();
+  bench::FillMessageStore(kMessages, "20261217", "Message sent => /dev/ttyUSB0");
 
   ColumnSortSigns signs;
   MessagesTab tab(signs);

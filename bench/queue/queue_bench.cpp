@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/message_store_fill.h"
 #include "bench/support/paired.h"
 #include "common/globals.h"
 #include "engine/internet/inet_com.h"
@@ -40,12 +41,6 @@ namespace {
 
 const char* const kHost = "gw.example";
 
-std::string Line(int message, int line) {
-  std::string text = "Message " + std::to_string(message) + " part " + std::to_string(line) + ": ";
-  while (text.size() < 153) text += "Lorem ipsum dolor sit amet ";
-  return text.substr(0, 153);
-}
-
 // The program's databases in a folder of their own; Use() makes them the
 // ones in force (ApplicationDir and fDB).
 class Home {
@@ -63,29 +58,7 @@ class Home {
     s.Parameter3 = "/send|/ring|/bin|/x|user=&api=&password=&to=&text=&ring=&data=&oper=&from=&&";
     s.Protocol = spInternet;
     DBAddRecord(fDB->DBPagerService, s);
-    TApdIniDBase& db = fDB->DBMessages;
-    TFieldListScope layout(db, TMessageType::FieldList(3));
-    db.Transact([sent](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
-      iEnsureLayout(data);
-      for (int i = 0; i < sent; ++i) {
-        TMessageType m;
-        char id[32];
-        std::snprintf(id, sizeof id, "20200101%06d000", i);
-        m.ID = id;
-        m.Recipient = "[SMS:+49170" + std::to_string(1000000 + i) + "]";
-        m.Type = mtText;
-        m.Sent = msSent;
-        m.Folder = "Sent";
-        m.Receipt = "Message sent => Bench Gateway";
-        m.NbrMsgLines = 3;
-        for (int l = 0; l < 3; ++l) m.Message[static_cast<size_t>(l)] = Line(i, l);
-        TDBRecord r;
-        m.ToRecord(r);
-        if (int code = iAddIniRecord(engine, data, r)) return code;
-      }
-      save = true;
-      return 0;
-    });
+    bench::FillMessageStore(sent, "20200101", "Message sent => Bench Gateway");
     platform::ReadWholeFile(Store(), bytes_);
   }
   ~Home() {

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/message_store_fill.h"
 #include "bench/support/paired.h"
 #include "common/globals.h"
 #include "platform/core/file_util.h"
@@ -31,17 +32,7 @@ namespace {
 
 constexpr int kMessages = 999;
 
-std::string Line(int message, int line) {
-  std::string text = "Message " + std::to_string(message) + " part " + std::to_string(line) + ": ";
-  while (text.size() < 153) text += "Lorem ipsum dolor sit amet ";
-  return text.substr(0, 153);
-}
-
-std::string Id(int i) {
-  char id[32];
-  std::snprintf(id, sizeof id, "20261217%06d000", i);
-  return id;
-}
+std::string Id(int i) { return bench::StoredId("20261217", i); }
 
 // The store, built in one replace; Rewrite() writes the same bytes anew, as
 // another process's change would (a new signature).
@@ -54,25 +45,12 @@ struct Store {
     path = dir + kMessagesFile;
     fDB = new TfDB;
     OpenDatabases();
-    TApdIniDBase& db = fDB->DBMessages;
-    TFieldListScope layout(db, TMessageType::FieldList(3));
-    db.Transact([](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
-      for (int i = 0; i < kMessages; ++i) {
-        TMessageType m;
-        m.ID = Id(i);
-        m.Recipient = "[SMS:+49170" + std::to_string(1000000 + i) + "]";
-        m.Type = mtText;
-        m.Sent = i % 2 ? msSent : msQueued;
-        m.Folder = i % 2 ? "Sent" : "Outbox";
-        m.Receipt = i % 2 ? "Message sent => /dev/ttyUSB0" : "";
-        m.NbrMsgLines = 3;
-        for (int l = 0; l < 3; ++l) m.Message[static_cast<size_t>(l)] = Line(i, l);
-        TDBRecord r;
-        m.ToRecord(r);
-        if (int code = iAddIniRecord(engine, data, r)) return code;
-      }
-      save = true;
-      return 0;
+    // Every other record waits in the Outbox.
+    bench::FillMessageStore(kMessages, "20261217", "Message sent => /dev/ttyUSB0", [](int i, TMessageType& m) {
+      if (i % 2) return;
+      m.Sent = msQueued;
+      m.Folder = "Outbox";
+      m.Receipt = "";
     });
     platform::ReadWholeFile(path, bytes);
   }
@@ -187,7 +165,7 @@ int main(int argc, char** argv) {
                    [&] {
                      std::string id;
                      const double ms = bench::TimeMs([&] {
-                       id = AddMessageToDB("20271231235959", "Ann", {Line(1, 0), Line(1, 1), Line(1, 2)},
+                       id = AddMessageToDB("20271231235959", "Ann", {bench::StoredLine(1, 0), bench::StoredLine(1, 1), bench::StoredLine(1, 2)},
                                            mtText, "Outbox");
                      });
                      DBDeleteRecord(fDB->DBMessages, id);
