@@ -35,6 +35,7 @@
 #include "storage/message_store.h"
 #include "tests/peers/http_test_server.h"
 #include "tests/support/database_home.h"
+#include "tests/support/gateway_service.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -49,15 +50,7 @@ class Home {
     Use();
     testsupport::OpenFreshDatabases();
     db_ = fDB;
-    TPagerService s;
-    s.ServiceName = "Bench Gateway";
-    s.AccessID = "bench";
-    s.AccessPassword = "pw";
-    s.Parameter1 = kHost;
-    s.Parameter2 = "&t=1|&t=2|&t=3|&t=4|&t=5|&t=6|&t=7";
-    s.Parameter3 = "/send|/ring|/bin|/x|user=&api=&password=&to=&text=&ring=&data=&oper=&from=&&";
-    s.Protocol = spInternet;
-    DBAddRecord(fDB->DBPagerService, s);
+    DBAddRecord(fDB->DBPagerService, testsupport::LoopbackGatewayService("Bench Gateway", kHost, "bench"));
     bench::FillMessageStore(sent, "20200101", "Message sent => Bench Gateway");
     platform::ReadWholeFile(Store(), bytes_);
   }

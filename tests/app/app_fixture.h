@@ -18,6 +18,7 @@
 #include "storage/message_store.h"
 #include "tests/peers/http_test_server.h"
 #include "tests/support/database_home.h"
+#include "tests/support/gateway_service.h"
 #include "tests/support/test_support.h"
 
 class AppTest : public ::testing::Test {
@@ -42,17 +43,8 @@ class AppTest : public ::testing::Test {
   void SetGatewayReply(const testpeers::HttpReply& reply) { server_.SetReply("/send", reply); }
 
   void AddGatewayService() {
-    TPagerService s;
-    s.ServiceName = kGateway;
-    s.AccessID = "tester";
-    s.API_ID = "77";
-    s.AccessPassword = "pw";
-    s.Parameter1 = kGatewayHost;
-    s.Parameter2 = "&t=1|&t=2|&t=3|&t=4|&t=5|&t=6|&t=7";
-    s.Parameter3 = "/send|/ring|/bin|/x|user=&api=&password=&to=&text=&ring=&data=&oper=&from=&&";
-    s.Protocol = spInternet;
-    s.Capability = "11111111";
-    ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
+    ASSERT_EQ(DBAddRecord(fDB->DBPagerService, testsupport::LoopbackGatewayService(kGateway, kGatewayHost, "tester")),
+              DBResult::Done);
   }
   void AddService(const TPagerService& s) {
     ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);

@@ -20,6 +20,7 @@
 #include "storage/databases.h"
 #include "storage/message_store.h"
 #include "tests/support/database_home.h"
+#include "tests/support/gateway_service.h"
 
 namespace {
 
@@ -27,16 +28,7 @@ const char* const kGateway = "Test Gateway";
 
 bool Setup(const std::string& gatewayHost) {
   testsupport::OpenFreshDatabases();
-  TPagerService s;
-  s.ServiceName = kGateway;
-  s.AccessID = "tester";
-  s.API_ID = "77";
-  s.AccessPassword = "pw";
-  s.Parameter1 = gatewayHost;
-  s.Parameter2 = "&t=1|&t=2|&t=3|&t=4|&t=5|&t=6|&t=7";
-  s.Parameter3 = "/send|/ring|/bin|/x|user=&api=&password=&to=&text=&ring=&data=&oper=&from=&&";
-  s.Protocol = spInternet;
-  s.Capability = "11111111";
+  const TPagerService s = testsupport::LoopbackGatewayService(kGateway, gatewayHost, "tester");
   TSystemConfig c;
   c.ID = kSystemConfigKey;
   c.LinkType = ltInternet;
