@@ -26,6 +26,7 @@
 
 #include "bench/support/message_store_fill.h"
 #include "bench/support/paired.h"
+#include "bench/support/plain_requests.h"
 #include "common/globals.h"
 #include "engine/link_spacing.h"
 #include "platform/core/file_util.h"
@@ -128,25 +129,11 @@ double RunMs(const Home& home, const QStringList& args, const QProcessEnvironmen
   return ms;
 }
 
-size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }
-
 // The requests of a run, as the program sends them: one handle for all.
 double PlainCurlLoopMs(const testpeers::HttpTestServer& server) {
-  return bench::TimeMs([&] {
-    CURL* curl = curl_easy_init();
-    curl_slist* connectTo = curl_slist_append(nullptr, server.ConnectToEntry(kHost).c_str());
-    for (int i = 0; i < kRunMessages; ++i) {
-      const std::string url = std::string("http://") + kHost +
-                              "/send?user=bench&api=&password=pw&to=%2B44" +
-                              std::to_string(1000000 + i) + "&t=1&text=bench%20message";
-      curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo);
-      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
-      curl_easy_setopt(curl, CURLOPT_PROXY, "");
-      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-      curl_easy_perform(curl);
-    }
-    curl_slist_free_all(connectTo);
-    curl_easy_cleanup(curl);
+  return bench::PlainRequestsMs(server.ConnectToEntry(kHost), kRunMessages, [](int i) {
+    return std::string("http://") + kHost + "/send?user=bench&api=&password=pw&to=%2B44" + std::to_string(1000000 + i) +
+           "&t=1&text=bench%20message";
   });
 }
 

@@ -23,6 +23,7 @@
 
 #include "bench/support/message_store_fill.h"
 #include "bench/support/paired.h"
+#include "bench/support/plain_requests.h"
 #include "common/globals.h"
 #include "engine/internet/inet_com.h"
 #include "engine/link_spacing.h"
@@ -82,21 +83,9 @@ double EmptyPassMs(const Home& home, SendQueue& queue) {
   return ms;
 }
 
-size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }
-
 double PlainRequestMs(const testpeers::HttpTestServer& server) {
-  return bench::TimeMs([&] {
-    CURL* curl = curl_easy_init();
-    curl_slist* connectTo = curl_slist_append(nullptr, server.ConnectToEntry(kHost).c_str());
-    const std::string url = std::string("http://") + kHost +
-                            "/send?user=bench&api=&password=pw&to=%2B441234567&t=1&text=bench%20message";
-    curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_perform(curl);
-    curl_slist_free_all(connectTo);
-    curl_easy_cleanup(curl);
+  return bench::PlainRequestsMs(server.ConnectToEntry(kHost), 1, [](int) {
+    return std::string("http://") + kHost + "/send?user=bench&api=&password=pw&to=%2B441234567&t=1&text=bench%20message";
   });
 }
 
