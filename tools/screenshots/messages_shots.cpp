@@ -13,8 +13,10 @@
 #include "ui/config/config_form.h"
 #include "ui/config/config_windows.h"
 #include "ui/messages/folder_tree_file.h"
+#include "ui/messages/get_new_folder_form.h"
 #include "ui/messages/message_views.h"
 #include "ui/messages/messages_tab.h"
+#include "ui/status/status_form.h"
 
 namespace {
 
@@ -76,7 +78,19 @@ bool ShootMessagesTab(const QString& out) {
   config.TTab->setCurrentIndex(ConfigForm::kMessages);
   page->PageShown();
   page->lvMessages->setCurrentItem(page->lvMessages->topLevelItem(1));
-  const bool ok = SaveWindowPicture(config, out + "config-messages.png");
+  bool ok = SaveWindowPicture(config, out + "config-messages.png");
   config.hide();
+
+  TfGetNewFolder folderName;
+  folderName.Prepare(nodes, "Messages/Folders/Work/");
+  ok = SaveWindowPicture(folderName, out + "folder-name.png") && ok;
+  folderName.hide();
+
+  StatusForm status;
+  status.Show();  // as a phone synchronisation shows it, a mark a step
+  QApplication::processEvents();  // its activation empties the line first
+  for (int i = 0; i < 12; ++i) status.Mark();
+  ok = SaveWindowPicture(status, out + "status-window.png") && ok;
+  status.hide();
   return ok;
 }
