@@ -30,6 +30,14 @@ std::string TextToUCS2Hex(const std::string& bytes);
 std::string TextToOctetHex(const std::string& bytes);
 std::string TextToHex(const std::string& bytes);
 
+// The message type a PDU names in the low two bits of its first octet
+// (TP-MTI), as a phone stores messages: a received SMS-DELIVER, an outgoing
+// SMS-SUBMIT, an SMS-STATUS-REPORT (a delivery report; the same value in an
+// outgoing store is an SMS-COMMAND), or the reserved value. Neither of the
+// last two carries a text.
+enum class PduType { kDeliver, kSubmit, kStatusReport, kReserved };
+PduType PduTypeOf(const std::string& pduHex);
+
 // What the decoder reads from one PDU.
 struct DecodedPdu {
   std::string text;       // PC text, with "(seq/total)" in front of a part
@@ -43,10 +51,14 @@ struct DecodedPdu {
   // within it, UCS2 in whole characters), in upper-case hex digits only.
   bool complete = false;
   bool knownCoding = true;  // TP-DCS names an alphabet the decoder reads
+  // The fields hold what a phone can send: the type of address has its high
+  // bit set, and a DELIVER's time stamp is a date and time in decimal digits.
+  // A run of zero octets, say, is complete but not well formed.
+  bool wellFormed = false;
+  PduType type = PduType::kDeliver;  // what the first octet names, whatever layout was read
 };
 
-// True when the PDU says it is an SMS-SUBMIT (TP-MTI 01 in its first octet
-// after the service centre address).
+// True when the PDU says it is an SMS-SUBMIT.
 bool IsSubmitPdu(const std::string& pduHex);
 
 // Folder "Sent" reads an SMS-SUBMIT, anything else an SMS-DELIVER. Never

@@ -87,6 +87,35 @@ bool ReadConcatenation(const std::string& header, DecodedPdu& pdu) {
   return false;
 }
 
+PduType TypeOfFirstOctet(int firstOctet) {
+  switch (firstOctet & 0x03) {
+    case 0x00: return PduType::kDeliver;
+    case 0x01: return PduType::kSubmit;
+    case 0x02: return PduType::kStatusReport;
+    default: return PduType::kReserved;
+  }
+}
+
+// The first octet after the service-centre information; -1 when there is none.
+int FirstOctetOf(const std::string& pduHex) {
+  HexCursor cursor(pduHex);
+  cursor.Skip(2 * static_cast<std::size_t>(cursor.TakeOctet()));  // service centre
+  return cursor.Rest().empty() ? -1 : cursor.TakeOctet();
+}
+
+// A type of address always has its high bit set (GSM 03.40, 9.1.2.5).
+bool IsAddressType(std::string_view type) {
+  return type.size() == 2 && IsHexOctets(type, HexCase::kUpper) && UpperHexValue(type[0]) >= 8;
+}
+
+// Twelve decimal digits yymmddhhnnss naming a real month, day and time of day.
+bool IsDateAndTime(const std::string& digits) {
+  if (digits.size() != 12 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  const auto field = [&](std::size_t at) { return (digits[at] - '0') * 10 + (digits[at + 1] - '0'); };
+  const int month = field(2), day = field(4), hour = field(6), minute = field(8), second = field(10);
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 && second <= 59;
+}
+
 // Windows-1252 byte of a GSM 03.38 extension code (after the escape 1B);
 // 0 for a code the extension table does not define.
 unsigned char ExtensionCharacter(unsigned char code) {
@@ -133,10 +162,11 @@ std::string ConvertSevenBit(const std::string& codes, int characterSet) {
 
 }  // namespace
 
+PduType PduTypeOf(const std::string& pduHex) { return TypeOfFirstOctet(std::max(0, FirstOctetOf(pduHex))); }
+
 bool IsSubmitPdu(const std::string& pduHex) {
-  HexCursor cursor(pduHex);
-  cursor.Skip(2 * static_cast<std::size_t>(cursor.TakeOctet()));  // service centre
-  return !cursor.Rest().empty() && (cursor.TakeOctet() & 0x03) == 0x01;
+  const int firstOctet = FirstOctetOf(pduHex);
+  return firstOctet >= 0 && TypeOfFirstOctet(firstOctet) == PduType::kSubmit;
 }
 
 DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int characterSet) {
@@ -152,6 +182,7 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
   cursor.Skip(2 * static_cast<std::size_t>(cursor.TakeOctet()));  // service centre
 
   const int firstOctet = cursor.TakeOctet();
+  pdu.type = TypeOfFirstOctet(firstOctet);
   pdu.hasHeader = (firstOctet & 0x40) != 0;
   std::size_t validityOctets = 0;
   if (submit) {
@@ -164,6 +195,7 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
   if (addressDigits % 2) ++addressDigits;
   const std::string_view addressType = cursor.Take(2);
   const std::string_view address = cursor.Take(addressDigits);
+  bool wellFormed = IsAddressType(addressType);
   const char typeDigit = addressType.empty() ? '0' : addressType[0];
   if (typeDigit == 'D') {
     pdu.number = platform::TrimLowBytes(Unpack7BitView(address, static_cast<int>(addressDigits)));
@@ -180,7 +212,9 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
     pdu.timeStamp = readingTime.empty() ? LocalTimeText("%Y%m%d%H%M%S") : readingTime;
     cursor.Skip(2 * validityOctets);
   } else {
-    pdu.timeStamp = "20" + SwapSemiOctets(cursor.Take(12));
+    const std::string stamp = SwapSemiOctets(cursor.Take(12));
+    wellFormed = wellFormed && IsDateAndTime(stamp);
+    pdu.timeStamp = "20" + stamp;
     cursor.Skip(2);  // time zone
   }
 
@@ -220,6 +254,7 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
   pdu.complete = fieldsPresent && IsHexOctets(pduHex, HexCase::kUpper) &&
                  userData.size() >= 2 * dataOctets && headerOctetsInData <= dataOctets &&
                  (alphabet != Alphabet::kUcs2 || (dataOctets - headerOctetsInData) % 2 == 0);
+  pdu.wellFormed = wellFormed;
 
   switch (alphabet) {
     case Alphabet::kSevenBit:

@@ -228,6 +228,42 @@ TEST(DecodePDU, SaysWhetherEveryFieldAndTheAnnouncedUserDataWereThere) {
   }
 }
 
+// The first octet names the layout; a listing of zero octets, a type of
+// address without its high bit or a time stamp that is no date are not what
+// a phone sends, though every field is there. (The status report is the one
+// gammu reads back as a status report, tests/peers/gammu_phone_messages.py.)
+TEST(DecodePDU, NamesTheMessageTypeAndWhetherItsFieldsAreOnesAPhoneSends) {
+  struct Row {
+    const char* name;
+    std::string pdu;
+    PduType type;
+    bool complete, wellFormed;
+  };
+  const Row rows[] = {
+      {"a deliver", kHelloDeliver, PduType::kDeliver, true, true},
+      {"a submit", Hex("00 11 00 0B 91 5155100099F9 00 08 AA 04 0048 0069"), PduType::kSubmit, true, true},
+      {"a status report", Hex("07 91 947101670000 06 2A 0C 91 947110111111 21304050607000 21304050607000 00"),
+       PduType::kStatusReport, false, false},
+      {"the reserved type", Hex("00 07") + kHelloDeliver.substr(4), PduType::kReserved, true, true},
+      {"5000 zero octets", std::string(10000, '0'), PduType::kDeliver, true, false},
+      {"a type of address 11", Hex("00 04 0B 11 5155100099F9 00 00 42214131515440 02 C834"), PduType::kDeliver,
+       true, false},
+      {"month 13", Hex("00 04 0B 91 5155100099F9 00 00 42314131515440 02 C834"), PduType::kDeliver, true, false},
+      {"a digit F in the stamp", Hex("00 04 0B 91 5155100099F9 00 00 422141F1515440 02 C834"), PduType::kDeliver,
+       true, false},
+      {"no time zone check", Hex("00 04 0B 91 5155100099F9 00 00 422141315154FF 02 C834"), PduType::kDeliver, true,
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(PduTypeOf(row.pdu), row.type);
+    const DecodedPdu decoded = DecodePDU(row.pdu, row.type == PduType::kSubmit ? "Sent" : "Inbox", csGSM);
+    EXPECT_EQ(decoded.type, row.type);
+    EXPECT_EQ(decoded.complete, row.complete);
+    EXPECT_EQ(decoded.wellFormed, row.wellFormed);
+  }
+}
+
 TEST(DecodePDU, StampsASubmitWithTheReadingTimeGiven) {
   const std::string submit = Hex("00 11 00 0B 91 5155100099F9 00 08 AA 04 0048 0069");
   EXPECT_EQ(DecodePDU(submit, "Sent", csGSM, "20250102030405").timeStamp, "20250102030405");
