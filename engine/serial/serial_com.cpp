@@ -160,9 +160,12 @@ void TSerialCom::Pump() {
 void TSerialCom::Feed(const std::string& bytes) {
   if (bytes.empty()) return;
   for (const auto& line : lineLog_->Feed(bytes)) {
-    const std::string masked = Masked(line);
+    const std::string masked = Masked(line.text);
     if (tracing_) traceBuffer_ += "< " + masked + "\n";
     SessionLog(logChannel_, masked);
+    if (line.cut)
+      SessionLog(logChannel_, "The line above was cut after " + std::to_string(ReceivedLineLog::kMostLineBytes) +
+                                  " characters: the device sent more without ending it");
   }
   triggers_->Feed(bytes);
   capture_->Feed(bytes);
@@ -276,6 +279,10 @@ std::string TSerialCom::GetDataThroughDataLogger(const std::string& sCommand,
     if (capture_->Done()) {
       Trace("void __fastcall TSerialCom::DataLoggerStringPacket(TObject *Sender, AnsiString Data)");
       dataLoggerResult_ = capture_->Result();
+      if (capture_->Cut())
+        SessionLog(logChannel_, "The reply to " + Masked(BlankControlChars(sCommand)) + " was cut after " +
+                                    std::to_string(CaptureBuffer::kMostCaptureBytes) +
+                                    " characters: only its complete lines up to there are read");
       break;
     }
     if (AppTerminating || !transport_->IsOpen()) break;

@@ -28,19 +28,32 @@ bool IsErrorLine(const std::string& text, size_t from, size_t to) {
 
 }  // namespace
 
-std::vector<std::string> ReceivedLineLog::Feed(const std::string& bytes) {
-  std::vector<std::string> lines;
+std::vector<ReceivedLine> ReceivedLineLog::Feed(const std::string& bytes) {
+  std::vector<ReceivedLine> lines;
+  const auto emit = [&](bool cut) {
+    std::string line = BlankControlChars(pending_);
+    pending_.clear();
+    if (cut || line.find_first_not_of(' ') != std::string::npos) lines.push_back({std::move(line), cut});
+  };
   for (char c : bytes) {
     if (IsLineEnd(c)) {
       const bool pairedLf = (c == '\n' && lastWasCr_);
       lastWasCr_ = (c == '\r');
       if (pairedLf) continue;
-      std::string line = StripControlChars(pending_);
-      pending_.clear();
-      if (!line.empty()) lines.push_back(line);
+      if (dropping_) {
+        dropping_ = false;
+        continue;
+      }
+      emit(false);
       continue;
     }
     lastWasCr_ = false;
+    if (dropping_) continue;
+    if (pending_.size() == kMostLineBytes) {
+      emit(true);
+      dropping_ = true;
+      continue;
+    }
     pending_.push_back(c);
   }
   return lines;
@@ -53,6 +66,7 @@ void CaptureBuffer::Start(const std::string& endText) {
   for (char c : endText) endText_.push_back(Fold(c));
   data_.clear();
   result_.clear();
+  cut_ = false;
   scanFrom_ = 0;
   lineFrom_ = 0;
 }
@@ -70,6 +84,14 @@ void CaptureBuffer::Feed(const std::string& bytes) {
       done_ = true;
       return;
     }
+  }
+  if (data_.size() > kMostCaptureBytes) {
+    // Only whole lines: a cut PDU or phone-book entry would be read as another.
+    const size_t lastLineEnd = data_.find_last_of("\r\n", kMostCaptureBytes - 1);
+    result_ = lastLineEnd == std::string::npos ? "" : data_.substr(0, lastLineEnd + 1);
+    data_.clear();
+    cut_ = true;
+    done_ = true;
   }
 }
 

@@ -1,5 +1,9 @@
 // Hayes dialling and the capture of multi-line replies.
+#include <algorithm>
+
 #include "common/language.h"
+#include "engine/serial/serial_received.h"
+#include "platform/core/text_lines.h"
 #include "tests/engine/serial/serial_fixture.h"
 
 using peers::FunctionHandler;
@@ -82,4 +86,36 @@ TEST_F(LinkDialCaptureTest, CaptureEndsAtOnceAtARefusalLineButNotAtTheWordInside
     EXPECT_EQ(link_->GetDataThroughDataLogger("AT+CPBR=1,5", "+CPBR", "OK", 300), row.captured);
     link_->CloseSerialPort();
   }
+}
+
+// A phone that answers with a line it never ends: the capture stops at its
+// limit with the whole lines before it (it would otherwise wait out its time
+// and give nothing), and the session log gets the cut line, not all of it,
+// with a line saying so. Letters beyond ASCII reach the log as they came.
+TEST_F(LinkDialCaptureTest, AnEndlessLineIsCutInTheCaptureAndInTheLog) {
+  const std::string endless(2 * CaptureBuffer::kMostCaptureBytes, 'A');
+  int commands = 0;
+  PtySimulator phone(std::make_shared<FunctionHandler>([&](const std::string&, PeerReply& reply) {
+    if (commands++ > 0) {
+      reply.Send("\r\nEND\r\n");
+      return;
+    }
+    reply.Send("\r\n+CPBR: 1,\"123\",129,\"\xDCn\xEF" "c\xF6" "d\xE9\"\r\n");
+    reply.Send(endless);
+  }));
+  ASSERT_TRUE(link_->OpenSerialPort(phone.DevicePath(), 9600, "N", 8, 1));
+  EXPECT_EQ(link_->GetDataThroughDataLogger("AT+CPBR=1,5", "+CPBR", "OK", 20),
+            "\r\n+CPBR: 1,\"123\",129,\"\xDCn\xEF" "c\xF6" "d\xE9\"\r\n");
+  // The rest of the line comes before the next answer.
+  const std::string next = link_->GetDataThroughDataLogger("AT", "", "END", 20);
+  EXPECT_EQ(next.substr(next.size() - 5), "\r\nEND");
+  link_->CloseSerialPort();
+  // The log restarts at 32 KiB, keeping its previous part.
+  const std::string log = appDir_->Read("SESSION.LOG.1") + Log();
+  EXPECT_NE(log.find("+CPBR: 1,\"123\",129,\"\xDCn\xEF" "c\xF6" "d\xE9\""), std::string::npos);
+  EXPECT_NE(log.find("The reply to AT+CPBR=1,5 was cut after"), std::string::npos);
+  EXPECT_NE(log.find("The line above was cut after"), std::string::npos);
+  size_t longest = 0;
+  for (const auto& line : platform::SplitLines(log)) longest = std::max(longest, line.size());
+  EXPECT_LT(longest, ReceivedLineLog::kMostLineBytes + 100);
 }

@@ -30,12 +30,65 @@ TEST(TriggerTableTest, FullTableGivesSlotZero) {
   EXPECT_EQ(table.Add("y"), 0);
 }
 
+namespace {
+
+std::vector<std::string> Texts(const std::vector<ReceivedLine>& lines) {
+  std::vector<std::string> texts;
+  for (const auto& line : lines) texts.push_back(line.text + (line.cut ? " (cut)" : ""));
+  return texts;
+}
+
+}  // namespace
+
 TEST(ReceivedLineLogTest, CutsLinesAtEveryLineEndAndKeepsTheUnfinishedOne) {
   ReceivedLineLog log;
-  EXPECT_EQ(log.Feed("first\r\nsecond\rthi"), (std::vector<std::string>{"first", "second"}));
-  EXPECT_EQ(log.Feed("rd\n\x01\x02\r\n\r\nfou"), (std::vector<std::string>{"third"}));
-  EXPECT_EQ(log.Feed("r\tth\r"), (std::vector<std::string>{"fourth"}));
+  EXPECT_EQ(Texts(log.Feed("first\r\nsecond\rthi")), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(Texts(log.Feed("rd\n\x01\x02\r\n\r\nfou")), (std::vector<std::string>{"third"}));
+  EXPECT_EQ(Texts(log.Feed("r\tth\r")), (std::vector<std::string>{"four th"}));
   EXPECT_TRUE(log.Feed("\n").empty());  // the LF of the CR LF above
+}
+
+// Letters beyond ASCII (a phone answering in ISO 8859-1) reach the log; only
+// control characters are blanked.
+TEST(ReceivedLineLogTest, KeepsLettersBeyondAsciiAndBlanksOnlyControlCharacters) {
+  ReceivedLineLog log;
+  EXPECT_EQ(Texts(log.Feed("\xDCn\xEF" "c\xF6" "d\xE9 \x80\x1B\x7F!\r\n")),
+            (std::vector<std::string>{"\xDCn\xEF" "c\xF6" "d\xE9 \x80  !"}));
+}
+
+// A device that never ends its line: the line log holds no more than its
+// limit, says that it cut the line, and drops the rest up to the line end.
+TEST(ReceivedLineLogTest, ALineBeyondTheLimitIsCutAndTheRestDropped) {
+  ReceivedLineLog log;
+  const std::string limit(ReceivedLineLog::kMostLineBytes, 'A');
+  EXPECT_TRUE(log.Feed(limit).empty());
+  const auto lines = log.Feed("BBBB");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].cut);
+  EXPECT_EQ(lines[0].text, limit);
+  EXPECT_TRUE(log.Feed(std::string(100000, 'C')).empty());
+  EXPECT_EQ(Texts(log.Feed("CC\r\nnext\r\n")), (std::vector<std::string>{"next"}));
+}
+
+TEST(CaptureBufferTest, AReplyBeyondTheLimitEndsTheCaptureWithItsWholeLines) {
+  CaptureBuffer capture;
+  capture.Start("OK");
+  const std::string line = "+CMGL: 1,1,,5\r\n0000000000\r\n";
+  std::string lines;
+  while (lines.size() + line.size() <= CaptureBuffer::kMostCaptureBytes) lines += line;
+  capture.Feed(lines);
+  EXPECT_FALSE(capture.Done());
+  capture.Feed(std::string(line.size() * 2, '0'));  // the limit falls inside this line
+  ASSERT_TRUE(capture.Done());
+  EXPECT_TRUE(capture.Cut());
+  EXPECT_EQ(capture.Result(), lines);
+
+  capture.Start("OK");  // one endless line: nothing whole to give
+  capture.Feed(std::string(CaptureBuffer::kMostCaptureBytes + 1, 'A'));
+  ASSERT_TRUE(capture.Done());
+  EXPECT_EQ(capture.Result(), "");
+  capture.Start("OK");
+  EXPECT_FALSE(capture.Cut());
 }
 
 TEST(CaptureBufferTest, EndTextCountsOnlyAtALineEnd) {
