@@ -14,6 +14,7 @@
 #include "common/system_helpers.h"
 #include "common/text_helpers.h"
 #include "engine/queue/outbox_store.h"
+#include "engine/queue/pass_lock.h"
 #include "engine/queue/queue_request.h"
 #include "engine/queue/send_queue.h"
 #include "engine/sms_sender.h"
@@ -31,6 +32,7 @@ const int kBusyPassRetryMs = 200;
 // a record the store refuses to file; logged) sets failed and ends them.
 bool RunPasses(SendQueue& queue, bool& failed) {
   bool any = false;
+  PassLockWait wait;
   while (!AppTerminating) {
     const OutboxPassResult r = queue.SendOutbox();
     if (!r.error.empty()) {
@@ -38,10 +40,17 @@ bool RunPasses(SendQueue& queue, bool& failed) {
       break;
     }
     if (r.lockBusy) {
-      // Another process's pass runs; it releases the pass lock at its end.
+      // Another process's pass or a phone synchronisation runs; it releases
+      // the pass lock at its end, or this run gives up.
+      if (!wait.KeepWaiting()) {
+        SessionLog(0, wait.Reason());
+        failed = true;
+        break;
+      }
       WaitMs(kBusyPassRetryMs);
       continue;
     }
+    wait.Reset();
     if (r.last != SendOutcome::None) CommandLineResult = r.last == SendOutcome::Sent ? 0 : -1;
     if (r.handled == 0) break;
     any = true;

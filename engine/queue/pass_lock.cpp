@@ -3,10 +3,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "common/settings.h"
 #include "platform/core/file_util.h"
+#include "platform/wait.h"
 
 OutboxPassLock::OutboxPassLock(const std::string& folder) {
   // flock belongs to the open file: the kernel drops it when the process dies.
@@ -29,4 +32,20 @@ OutboxPassLock::~OutboxPassLock() {
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
   }
+}
+
+PassLockWait::PassLockWait() : boundMs_(std::max(0, SettingInt("PassLockWaitMs", kDefaultBoundMs))) {}
+
+bool PassLockWait::KeepWaiting() {
+  const int64_t now = platform::MonotonicMs();
+  if (since_ < 0) since_ = now;
+  return now - since_ < boundMs_;
+}
+
+std::string PassLockWait::Reason() const {
+  const std::string bound =
+      boundMs_ % 1000 == 0 ? std::to_string(boundMs_ / 1000) + " s" : std::to_string(boundMs_) + " ms";
+  return "Gave up after " + bound +
+         " waiting for another run's send or a phone synchronisation to end: the messages stay queued in "
+         "the Outbox";
 }

@@ -2,6 +2,7 @@
 // The lock that every Outbox pass of every process holds while it runs. Only
 // one pass runs at a time over the message store, so a record that a pass
 // finds in msSending was left by a process that died in the middle of a send.
+#include <cstdint>
 #include <string>
 
 class OutboxPassLock {
@@ -21,4 +22,25 @@ class OutboxPassLock {
  private:
   int fd_ = -1;
   std::string error_;
+};
+
+// A run that keeps finding the lock taken (another process's pass, or a
+// phone synchronisation, which holds it while it talks to the phone) waits
+// for it, but not for ever: at most the setting "PassLockWaitMs" (default
+// kDefaultBoundMs), counted from its first find.
+class PassLockWait {
+ public:
+  static constexpr int kDefaultBoundMs = 60000;
+
+  PassLockWait();
+  // One more find of a taken lock: true while the wait is within its bound.
+  bool KeepWaiting();
+  // The lock was had: a later wait starts afresh.
+  void Reset() { since_ = -1; }
+  // Why the run gave up waiting, for the log.
+  std::string Reason() const;
+
+ private:
+  int64_t boundMs_;
+  int64_t since_ = -1;
 };
