@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
       for (Series* series : {&storeNew, &storeAgain}) {
         const double t0 = NowMs(CLOCK_MONOTONIC);
         for (int i = 0; i < kMessages; ++i) {
-          const int32_t outcome = AddMsgToFolder(pdus[i], "Inbox", i == 0);
+          const int32_t outcome = AddMsgToFolder(pdus[i], "Inbox", i == 0, "/dev/ttyUSB0");
           Check(outcome == (series == &storeNew ? 1 : 0), "the store step gave an unexpected outcome");
         }
         series->us.ms.push_back((NowMs(CLOCK_MONOTONIC) - t0) * 1e3 / kMessages);

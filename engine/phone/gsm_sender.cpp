@@ -7,6 +7,7 @@
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "encoding/pdu_submit.h"
+#include "engine/phone/character_set_refusal.h"
 #include "engine/serial/port_settings.h"
 #include "engine/serial/serial_com.h"
 #include "engine/link_spacing.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kCommandTimeOutMs = 4000;
 constexpr int kSubmitTimeOutMs = 30000;
-constexpr int kListTimeOutS = 10;
 // Spaces consecutive messages to the phone: owed to the port's next use,
 // so the last message of a run is not followed by a wait.
 constexpr uint32_t kPauseAfterSendMs = 5000;
@@ -86,12 +86,9 @@ bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
 
   const std::string setName = CharacterSetPhoneName(request.characterSet);
   if (!link.ExchangeString("AT+CSCS=\"" + setName + "\"", "OK", "", "", kCommandTimeOutMs, "")) {
-    if (!link.ExchangeString("AT+CSCS=?", "OK", "", "", kCommandTimeOutMs, ""))
-      return failKey("msgNoCompatibleMobilePhone");
-    const std::string reply = link.GetDataThroughDataLogger("AT+CSCS=?", "+CSCS", "OK",
-                                                            kListTimeOutS);
-    const std::string list = BlankControlChars(TextBetween(reply, "(", ")"));
-    return fail(GetMsgText("msgCSNotSupported") + list + " =>" + sDevice);
+    std::string offered;
+    if (!AskOfferedCharacterSets(link, &offered)) return failKey("msgNoCompatibleMobilePhone");
+    return fail(CharacterSetRefusal(offered, "") + " =>" + sDevice);
   }
   if (!link.ExchangeString("AT+CMGF=0", "OK", "", "", kCommandTimeOutMs, ""))
     return failKey("msgNoCompatibleMobilePhone");

@@ -1,16 +1,19 @@
 // The inbox synchronisation: lists every storage the phone offers with
 // AT+CMGL=4 in PDU mode, hands each listed message to the store step, and can
 // erase afterwards what the store now holds.
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "common/globals.h"
+#include "common/hex_digits.h"
 #include "common/language.h"
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "engine/serial/at_reply.h"
+#include "engine/phone/character_set_refusal.h"
 #include "engine/phone/phone_sync_run.h"
 #include "engine/phone/received_store.h"
 #include "engine/serial/serial_com.h"
@@ -26,8 +29,6 @@ constexpr int kEraseTimeOutMs = 5000;
 constexpr int kListTimeOutS = 10;
 constexpr int kListingTimeOutS = 300;
 constexpr size_t kMostStorages = 3;
-// A listing shorter than this holds no message (only the echo and "OK").
-constexpr size_t kShortestListingWithMessages = 16;
 
 const unsigned kWarningBox = platform::kBoxOk | platform::kBoxIconWarning;
 const unsigned kInformationBox = platform::kBoxOk | platform::kBoxIconInformation;
@@ -58,20 +59,20 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
   TSerialCom& link = *serialCom_;
   const std::string noPhone = GetMsgText("msgNoCompatibleMobilePhone") + " => " + sDevice;
 
-  // A failure: the window goes, a box or a log line says why, the port closes.
+  // A failure: the port closes and the window goes, then a box or a log line
+  // says why.
   auto fail = [&](const std::string& text) {
     if (run.Interactive()) {
-      run.CloseStatus();
       run.Box(text, "msgError", kWarningBox);
       SessionLog(logChannel_, text);
     } else {
+      run.Finish();
       SessionLogEx(logChannel_, text, 3);
     }
-    run.ClosePort();
     return -1;
   };
 
-  if (!run.ClaimLink() || !run.Confirm()) return -1;
+  if (!run.Confirm() || !run.ClaimLink()) return -1;
   run.ShowStatus();
   int32_t speed = 0;
   if (!run.ParseSpeed(sBaud, &speed)) return -1;
@@ -82,18 +83,15 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
   const std::string setName = CharacterSetPhoneName(SystemConfig.CharacterSet);
   if (setName.empty() ||
       !link.ExchangeString("AT+CSCS=" + Quoted(setName), "OK", "", "", kCommandTimeOutMs, "")) {
-    if (!link.ExchangeString("AT+CSCS=?", "OK", "", "", kCommandTimeOutMs, "")) return fail(noPhone);
-    const std::string reply = link.GetDataThroughDataLogger("AT+CSCS=?", "+CSCS", "OK", kListTimeOutS);
-    // The phone's own list, as it sent it; a log line never holds a line break.
-    const std::string offered = BlankControlChars(TextBetween(reply, "(", ")"));
+    std::string offered;
+    if (!AskOfferedCharacterSets(link, &offered)) return fail(noPhone);
     if (run.Interactive()) {
-      run.CloseStatus();
-      run.Box(GetMsgText("msgCSNotSupported") + "\n" + offered, "msgError", kWarningBox);
-      SessionLog(logChannel_, GetMsgText("msgCSNotSupported") + offered);
+      run.Box(CharacterSetRefusal(offered, "\n"), "msgError", kWarningBox);
+      SessionLog(logChannel_, CharacterSetRefusal(offered, ""));
     } else {
-      SessionLogEx(logChannel_, GetMsgText("msgCSNotSupported") + offered, 3);
+      run.Finish();
+      SessionLogEx(logChannel_, CharacterSetRefusal(offered, ""), 3);
     }
-    run.ClosePort();
     return -1;
   }
   run.Mark();
@@ -122,17 +120,18 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
   }
   if (!anyListing) {
     if (run.Interactive()) {
-      run.CloseStatus();
       run.Box(noPhone, "msgError", kWarningBox);
     } else {
+      run.Finish();
       SessionLogEx(logChannel_, noPhone, 3);
     }
-    run.ClosePort();
     return -1;
   }
 
-  // Copying. A message that could not be copied stays on the phone.
+  // Copying. A message that could not be copied stays on the phone; one
+  // listed by two storages is counted once.
   int count = 0;
+  std::set<std::string> notCopied;  // PDUs
   bool first = true;
   for (auto& listing : listings) {
     for (size_t i = 0; i < listing.messages.size(); ++i) {
@@ -143,13 +142,15 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
       else continue;
       run.Mark();
       platform::ProcessPendingEvents();
-      const auto outcome = static_cast<StoreOutcome>(AddMsgToFolder(message.pdu, folder, first));
+      const auto outcome = static_cast<StoreOutcome>(AddMsgToFolder(message.pdu, folder, first, sDevice));
       first = false;
       if (outcome == StoreOutcome::Stored) ++count;
       if (InStore(outcome)) {
         listing.inStore.insert(i);
-      } else if (outcome == StoreOutcome::Undecodable) {
-        SessionLog(logChannel_, GetMsgText("msgMessageNotReadable") + " " + listing.name + " " + message.index);
+      } else if (outcome == StoreOutcome::Undecodable || outcome == StoreOutcome::StatusReport) {
+        notCopied.insert(UpperCaseHex(message.pdu));
+        const char* key = outcome == StoreOutcome::StatusReport ? "msgStatusReportNotCopied" : "msgMessageNotReadable";
+        SessionLog(logChannel_, GetMsgText(key) + " " + listing.name + " " + message.index);
       } else {
         const std::string text = GetMsgText(outcome == StoreOutcome::StoreFull ? "msgMessageStoreFull"
                                                                                : "msgMessageStoreNotWritten") +
@@ -160,15 +161,30 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
   }
 
   if (bDeleteSMSAfterRead) {
+    // A combined storage (MT) lists the other storages' messages again, maybe
+    // under the same index numbers: a message is erased only through the
+    // first storage that listed it, and an index listed twice in one storage
+    // is never erased, since the phone cannot tell which message it means.
+    std::set<std::string> listedBefore;
     for (const auto& listing : listings) {
-      // Erasing is asked only where a message the store now holds was listed.
-      if (listing.capture.size() < kShortestListingWithMessages || listing.inStore.empty()) continue;
+      std::map<std::string, int> timesListed;
+      for (const auto& message : listing.messages) ++timesListed[message.index];
+      std::vector<std::string> indexes;
+      for (size_t i : listing.inStore) {
+        const ListedMessage& message = listing.messages[i];
+        if (listedBefore.count(UpperCaseHex(message.pdu))) continue;
+        if (timesListed[message.index] > 1)
+          SessionLog(logChannel_, GetMsgText("msgCouldNotEraseEntry") + listing.name + " " + message.index);
+        else
+          indexes.push_back(message.index);
+      }
+      for (const auto& message : listing.messages) listedBefore.insert(UpperCaseHex(message.pdu));
+      if (indexes.empty()) continue;
       if (!link.ExchangeString("AT+CPMS=" + Quoted(listing.name), "OK", "", "", kCommandTimeOutMs, "")) {
         SessionLog(logChannel_, GetMsgText("msgCouldNotEraseEntry") + listing.name);
         continue;
       }
-      for (size_t i : listing.inStore) {
-        const std::string& index = listing.messages[i].index;
+      for (const std::string& index : indexes) {
         run.Mark();
         if (!link.ExchangeString("AT+CMGD=" + index, "OK", "", "", kEraseTimeOutMs, "ERROR"))
           SessionLogEx(logChannel_, GetMsgText("msgCouldNotEraseEntry") + index, 2);
@@ -176,12 +192,12 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
     }
   }
 
-  run.ClosePort();
-  const std::string text = std::to_string(count) + " " + GetMsgText("msgEntriesImported");
-  if (run.Interactive()) {
-    run.CloseStatus();
-    run.Box(text, "msgImportExport", kInformationBox);
-  }
-  SessionLog(logChannel_, text);
+  run.Finish();
+  // What was not copied stays on the phone; the box says how much.
+  std::string text = std::to_string(count) + " " + GetMsgText("msgEntriesImported");
+  if (!notCopied.empty())
+    text += "\n" + std::to_string(notCopied.size()) + " " + GetMsgText("msgMessagesNotCopied");
+  run.Box(text, "msgImportExport", notCopied.empty() ? kInformationBox : kWarningBox);
+  SessionLog(logChannel_, ReplaceAll(text, "\n", " "));
   return 1;
 }

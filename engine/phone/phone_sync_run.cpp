@@ -19,8 +19,11 @@ constexpr double kHighestSpeed = 4.0e6;
 PhoneSyncRun::PhoneSyncRun(TSerialCom& link, StatusWindow* window, void* owner, int channel)
     : link_(link), window_(window), owner_(owner), channel_(channel) {}
 
-PhoneSyncRun::~PhoneSyncRun() {
+PhoneSyncRun::~PhoneSyncRun() { Finish(); }
+
+void PhoneSyncRun::Finish() {
   ClosePort();
+  claim_.reset();
   CloseStatus();
 }
 
@@ -33,7 +36,7 @@ bool PhoneSyncRun::ClaimLink() {
     return true;
   }
   const std::string text = GetMsgText("msgSerialLinkBusy");
-  if (Interactive()) Box(text, "msgError", platform::kBoxOk | platform::kBoxIconWarning);
+  Box(text, "msgError", platform::kBoxOk | platform::kBoxIconWarning);
   SessionLog(channel_, text);
   return false;
 }
@@ -56,10 +59,7 @@ bool PhoneSyncRun::ParseSpeed(const std::string& sBaud, int32_t* speed) {
     }
   }
   const std::string text = GetMsgText("msgBadPortSpeed") + " => " + BlankControlChars(sBaud);
-  if (Interactive()) {
-    CloseStatus();
-    Box(text, "msgError", platform::kBoxOk | platform::kBoxIconWarning);
-  }
+  Box(text, "msgError", platform::kBoxOk | platform::kBoxIconWarning);
   SessionLog(channel_, text);
   return false;
 }
@@ -95,5 +95,7 @@ void PhoneSyncRun::Mark() {
 }
 
 void PhoneSyncRun::Box(const std::string& text, const std::string& captionKey, unsigned icon) {
-  if (Interactive()) platform::Ui().MessageBox(owner_, GetMsgText(captionKey), text, icon, 0);
+  if (!Interactive()) return;
+  Finish();
+  platform::Ui().MessageBox(owner_, GetMsgText(captionKey), text, icon, 0);
 }

@@ -2,6 +2,10 @@
 // What the inbox and the phone-book synchronisation share for one call: the
 // claim on the serial link, interactive or silent mode, the status window's
 // marks, the boxes, and the port, which is closed on every way out.
+//
+// The claim is the Outbox pass lock: while a run holds it no send of any
+// process goes out. It is taken only once the user has confirmed, and let go
+// before the box with the outcome, so no box ever keeps sends waiting.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,20 +19,23 @@ class PhoneSyncRun {
  public:
   // owner null: silent mode. window may be null (no window to show).
   PhoneSyncRun(TSerialCom& link, StatusWindow* window, void* owner, int channel);
-  // Closes the port if this run opened it, hides the window, ends the claim.
+  // Finish().
   ~PhoneSyncRun();
   PhoneSyncRun(const PhoneSyncRun&) = delete;
   PhoneSyncRun& operator=(const PhoneSyncRun&) = delete;
 
   bool Interactive() const { return owner_ != nullptr; }
 
+  // Interactive: asks whether the phone is ready (OK/Cancel); a cancel is
+  // logged and gives false. Silent: true. Asked before the link is claimed.
+  bool Confirm();
   // Takes the serial link for this run: refused (false, with a box or a log
   // line) while this process's port is open or any process's Outbox pass or
   // synchronisation runs. Sends wait for the end of the run.
   bool ClaimLink();
-  // Interactive: asks whether the phone is ready (OK/Cancel); a cancel is
-  // logged and gives false. Silent: true.
-  bool Confirm();
+  // The run is done with the phone: closes the port if this run opened it,
+  // ends the claim (sends may go on) and hides the status window.
+  void Finish();
 
   // The port speed: a decimal number, its fraction cut off, 1 to 4000000.
   // False (with a log line and, interactive, a box) for anything else.
@@ -41,7 +48,8 @@ class PhoneSyncRun {
   void ShowStatus();
   void CloseStatus();
   void Mark();  // interactive only
-  // Interactive only: a box owned by the caller's window.
+  // Interactive only: a box owned by the caller's window. Every box after
+  // the claim is the run's last word, so Finish() comes first.
   void Box(const std::string& text, const std::string& captionKey, unsigned icon);
 
   TSerialCom& Link() { return link_; }

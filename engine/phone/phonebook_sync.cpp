@@ -1,5 +1,6 @@
 // The phone-book synchronisation: the address book to and from the phone's
 // memory ("ME") or SIM card ("SM") with the phone-book commands of GSM 07.07.
+#include <algorithm>
 #include <vector>
 
 #include "common/globals.h"
@@ -8,12 +9,14 @@
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "engine/serial/at_reply.h"
+#include "engine/phone/character_set_refusal.h"
 #include "engine/phone/phone_sync_run.h"
 #include "engine/phone/phonebook_entry.h"
 #include "engine/serial/serial_com.h"
 #include "engine/phone/sms_receiver.h"
 #include "platform/ui_services.h"
 #include "storage/databases.h"
+#include "storage/field_list.h"
 #include "storage/records.h"
 
 namespace {
@@ -23,6 +26,7 @@ constexpr int kListTimeOutS = 10;
 constexpr int kReadTimeOutS = 300;
 
 const unsigned kErrorBox = platform::kBoxOk | platform::kBoxIconError;
+const unsigned kWarningBox = platform::kBoxOk | platform::kBoxIconWarning;
 const unsigned kInformationBox = platform::kBoxOk | platform::kBoxIconInformation;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -52,18 +56,17 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
   TSerialCom& link = *serialCom_;
   const int characterSet = SystemConfig.CharacterSet;
 
-  // A failure: the window goes, the text is logged (unless told not to) and
-  // shown, the port closes.
+  // A failure: the port closes and the window goes, the text is logged
+  // (unless told not to) and shown.
   auto fail = [&](const std::string& text, bool log) {
-    run.CloseStatus();
+    run.Finish();
     if (log || !run.Interactive()) SessionLog(logChannel_, text);
     run.Box(text, "msgError", kErrorBox);
-    run.ClosePort();
     return false;
   };
   const std::string noPhone = GetMsgText("msgNoCompatibleMobilePhone") + " => " + sDevice;
 
-  if (!run.ClaimLink() || !run.Confirm()) return false;
+  if (!run.Confirm() || !run.ClaimLink()) return false;
   run.ShowStatus();
   const std::string book = SyncType == 1 || SyncType == 3 ? "ME" : "SM";
   const bool import = SyncType == 1 || SyncType == 2;
@@ -78,8 +81,11 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
   if (!link.SendATCommand("AT+CPBR=?", 1)) return fail(noPhone, true);
   const std::string setName = CharacterSetPhoneName(characterSet);
   if (setName.empty() ||
-      !link.ExchangeString("AT+CSCS=" + Quoted(setName), "OK", "", "", kCommandTimeOutMs, ""))
-    return fail(GetMsgText("msgCSNotSupported"), true);
+      !link.ExchangeString("AT+CSCS=" + Quoted(setName), "OK", "", "", kCommandTimeOutMs, "")) {
+    std::string offered;
+    AskOfferedCharacterSets(link, &offered);  // a phone that does not say offers nothing
+    return fail(CharacterSetRefusal(offered, ""), true);
+  }
   run.Mark();
   if (!SelectPhoneBookMemory(book)) return fail(noPhone, true);
   run.Mark();
@@ -88,6 +94,7 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
   const std::string last = PhoneBookRangeEnd(range);
 
   std::string text;
+  bool warn = false;  // some entries were not copied
   if (import) {
     std::string reply;
     if (last != "0") {
@@ -97,6 +104,10 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
       run.Mark();
     }
     int imported = 0, replaced = 0;
+    // Once the address book is full, new names are only counted: the book
+    // says so once, not once for each refused entry.
+    bool bookFull = false;
+    int refused = 0;
     for (const auto& listed : ReadPhoneBookListing(reply)) {
       run.Mark();
       const ImportedPhoneBookEntry entry = ImportPhoneBookEntry(listed, characterSet);
@@ -111,8 +122,13 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
           result = DBUpdateRecord(fDB->DBAddressBook, entry.name, record);
           if (result == DBResult::Done) ++replaced;
         } else {
-          result = DBAddRecord(fDB->DBAddressBook, record);
+          result = bookFull ? DBResult::Full : DBAddRecord(fDB->DBAddressBook, record);
           if (result == DBResult::Done) ++imported;
+          if (result == DBResult::Full) {
+            bookFull = true;
+            ++refused;
+            continue;
+          }
         }
       } catch (const std::exception& e) {
         SessionLog(logChannel_, std::string("Cannot store ") + entry.name + ": " + e.what());
@@ -124,6 +140,10 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
     }
     text = std::to_string(imported) + " " + GetMsgText("msgEntriesImported");
     if (replaced != 0) text += "\n" + std::to_string(replaced) + " " + GetMsgText("msgEntriesReplaced");
+    if (refused != 0) {
+      text += "\n" + std::to_string(refused) + " " + GetMsgText("msgAddressBookFullEntriesRefused");
+      warn = true;
+    }
   } else {
     run.Mark();
     std::vector<std::string> keys;
@@ -134,6 +154,7 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
       return fail(std::string("Cannot read the address book: ") + e.what(), true);
     }
     int location = 0;
+    int written = 0;  // what the phone confirmed
     for (const auto& key : keys) {
       ++location;
       TAddressBook entry;
@@ -141,13 +162,17 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
         SessionLog(logChannel_, GetMsgText("msgCouldNotAddEntry") + " " + key);
         continue;
       }
-      if (!link.ExchangeString(PhoneBookWriteCommand(location, entry.Name, entry.Number, characterSet), "OK",
-                               "", "", kCommandTimeOutMs, "ERROR"))
+      if (link.ExchangeString(PhoneBookWriteCommand(location, entry.Name, entry.Number, characterSet), "OK",
+                              "", "", kCommandTimeOutMs, "ERROR"))
+        ++written;
+      else
         SessionLog(logChannel_, GetMsgText("msgCouldNotAddEntry") + " " + entry.Name);
       run.Mark();
     }
-    // The phone's later entries go, up to its first empty location.
-    const int highest = TextToInt(last);
+    // The phone's later entries go, up to its first empty location. No
+    // location beyond the address book's 999 records was ever written from
+    // here, so a phone that claims a huge range is not walked through.
+    const int highest = std::min(TextToInt(last), kMaxRecords);
     for (int j = location + 1; j <= highest; ++j) {
       if (!link.ExchangeString("AT+CPBR=" + std::to_string(j), "CPBR:", "", "", kCommandTimeOutMs, "ERROR"))
         break;
@@ -155,11 +180,15 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
         SessionLog(logChannel_, GetMsgText("msgCouldNotEraseEntry") + " " + std::to_string(j));
       run.Mark();
     }
-    text = std::to_string(keys.size()) + " " + GetMsgText("msgEntriesAdded");
+    text = std::to_string(written) + " " + GetMsgText("msgEntriesAdded");
+    const size_t notWritten = keys.size() - static_cast<size_t>(written);
+    if (notWritten != 0) {
+      text += "\n" + std::to_string(notWritten) + " " + GetMsgText("msgEntriesNotWritten");
+      warn = true;
+    }
   }
-  run.ClosePort();
-  run.CloseStatus();
-  run.Box(text, "msgImportExport", kInformationBox);
+  run.Finish();
+  run.Box(text, "msgImportExport", warn ? kWarningBox : kInformationBox);
   SessionLog(logChannel_, ReplaceAll(text, "\n", " "));
   return true;
 }

@@ -7,6 +7,7 @@
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "encoding/pdu.h"
+#include "engine/phone/copied_receipt.h"
 #include "platform/core/text_lines.h"
 #include "storage/databases.h"
 #include "storage/message_store.h"
@@ -112,7 +113,8 @@ void ReceivedMessageStore::Remember(const std::string& id, const std::string& na
 }
 
 StoreOutcome ReceivedMessageStore::Add(const std::string& pdu, const std::string& folder,
-                                       bool reloadCaches, const std::string& readingTime) {
+                                       bool reloadCaches, const std::string& readingTime,
+                                       const std::string& receipt) {
   try {
     if (reloadCaches) {
       ReloadAddresses();
@@ -125,14 +127,20 @@ StoreOutcome ReceivedMessageStore::Add(const std::string& pdu, const std::string
   DebugTrace(0, "AddMsgToFolder " + pdu + " to " + folder, TraceEcho::kShown);
 
   // A phone that lists its PDUs in lower case still gets them read.
-  const DecodedPdu decoded = DecodePDU(UpperCaseHex(pdu), folder, SystemConfig.CharacterSet, readingTime);
-  if (!decoded.complete || !decoded.knownCoding) return StoreOutcome::Undecodable;
+  const std::string hex = UpperCaseHex(pdu);
+  // A delivery report read as a DELIVER would give a junk message: only the
+  // folder's own type is read by the folder's layout.
+  const PduType type = PduTypeOf(hex);
+  if (type == PduType::kStatusReport) return StoreOutcome::StatusReport;
+  if (type != (folder == folders::kSent ? PduType::kSubmit : PduType::kDeliver)) return StoreOutcome::Undecodable;
+  const DecodedPdu decoded = DecodePDU(hex, folder, SystemConfig.CharacterSet, readingTime);
+  if (!decoded.complete || !decoded.knownCoding || !decoded.wellFormed) return StoreOutcome::Undecodable;
   const std::vector<std::string> lines = MessageLines(decoded.text);
   const std::string name = NameForNumber(addressCache_, decoded.number);
   if (AlreadyStored(folder, name, decoded.timeStamp, lines)) return StoreOutcome::AlreadyStored;
 
   DBResult result = DBResult::Done;
-  const std::string id = AddMessageToDB(decoded.timeStamp, name, lines, mtText, folder, &result);
+  const std::string id = AddMessageToDB(decoded.timeStamp, name, lines, mtText, folder, &result, receipt);
   if (id.empty())
     return result == DBResult::Full ? StoreOutcome::StoreFull : StoreOutcome::StoreFailed;
   const int32_t stored = static_cast<int32_t>(std::min<size_t>(lines.size(), TMessageType::kMaxLines));
@@ -140,7 +148,9 @@ StoreOutcome ReceivedMessageStore::Add(const std::string& pdu, const std::string
   return StoreOutcome::Stored;
 }
 
-int32_t AddMsgToFolder(const std::string& sPDU, const std::string& sFolder, bool bReloadCaches) {
+int32_t AddMsgToFolder(const std::string& sPDU, const std::string& sFolder, bool bReloadCaches,
+                       const std::string& sDevice) {
   static ReceivedMessageStore store;
-  return static_cast<int32_t>(store.Add(sPDU, sFolder, bReloadCaches, LocalTimeText("%Y%m%d%H%M%S")));
+  return static_cast<int32_t>(store.Add(sPDU, sFolder, bReloadCaches, LocalTimeText("%Y%m%d%H%M%S"),
+                                        CopiedMessageReceipt(sFolder, sDevice)));
 }

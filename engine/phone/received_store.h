@@ -13,9 +13,11 @@
 enum class StoreOutcome : int32_t {
   Stored = 1,          // a new record
   AlreadyStored = 0,   // the store holds it: nothing written
-  Undecodable = -1,    // the PDU is cut short, has bad lengths or an unknown coding
+  Undecodable = -1,    // the PDU is cut short, has bad lengths, an unknown coding, fields no
+                       // phone sends, or is not of the folder's type (a SUBMIT among the received)
   StoreFull = -2,      // the store is at its 999 records and has no sent message to purge
   StoreFailed = -3,    // the store could not be written
+  StatusReport = -4,   // a delivery report, not a text: it is not stored
 };
 
 // True when the message is in the store after the step.
@@ -53,10 +55,10 @@ class ReceivedMessageStore {
   // Stores one message. pdu: the hex line the phone listed; folder: "Inbox"
   // or "Sent"; reloadCaches: true for the first message of a run;
   // readingTime: "yyyymmddhhnnss", the stamp of a "Sent" message (an
-  // outgoing PDU carries no time). The caller reports Undecodable and the
-  // store's failures; nothing is written for them.
+  // outgoing PDU carries no time); receipt: the result text stored with it.
+  // The caller reports what was not stored; nothing is written for it.
   StoreOutcome Add(const std::string& pdu, const std::string& folder, bool reloadCaches,
-                   const std::string& readingTime);
+                   const std::string& readingTime, const std::string& receipt = "");
 
   const std::vector<AddressCacheEntry>& Addresses() const { return addressCache_; }
   const std::vector<MessageCacheEntry>& Messages() const { return messageCache_; }
@@ -72,6 +74,9 @@ class ReceivedMessageStore {
   std::vector<MessageCacheEntry> messageCache_;
 };
 
-// The program's store step; its caches live for the whole run. Returns the
-// StoreOutcome as a number: 1 stored, 0 already stored, below 0 not stored.
-int32_t AddMsgToFolder(const std::string& sPDU, const std::string& sFolder, bool bReloadCaches);
+// The program's store step; its caches live for the whole run. sDevice is
+// the phone's device name, which the stored result text names ("Inbox =>
+// device", the sent text and the device). Returns the StoreOutcome as a
+// number: 1 stored, 0 already stored, below 0 not stored.
+int32_t AddMsgToFolder(const std::string& sPDU, const std::string& sFolder, bool bReloadCaches,
+                       const std::string& sDevice);

@@ -7,7 +7,9 @@
 namespace peers {
 
 struct SmsSpec {
-  std::string folder = "Inbox";  // "Inbox": an SMS-DELIVER; "Sent": an SMS-SUBMIT
+  // "Inbox": an SMS-DELIVER; "Sent": an SMS-SUBMIT; "StatusReport": an
+  // SMS-STATUS-REPORT for the number, stamped twice with stamp
+  std::string folder = "Inbox";
   std::string number;
   std::string text;  // UTF-8; a long one becomes concatenated parts
   bool unicode = false;

@@ -3,7 +3,9 @@
 simulated phone holds messages that an independent implementation encoded.
 
 Reads a JSON array on stdin; each message:
-  {"folder": "Inbox" (SMS-DELIVER) or "Sent" (SMS-SUBMIT),
+  {"folder": "Inbox" (SMS-DELIVER), "Sent" (SMS-SUBMIT) or "StatusReport"
+   (an SMS-STATUS-REPORT: gammu cannot encode one, so it is put together here
+   and gammu must read it back as a status report for the number),
    "number": "+4917...", "text": "...", "unicode": false, "flash": false,
    "stamp": "yyyymmddhhnnss" (the centre's time stamp of a DELIVER)}
 Writes a JSON array: for each message the list of its PDUs (upper-case hex,
@@ -18,7 +20,31 @@ import gammu
 SMSC = "+491710760000"
 
 
+def semi_octets(digits):
+    digits += "F" * (len(digits) % 2)
+    return "".join(digits[i + 1] + digits[i] for i in range(0, len(digits), 2))
+
+
+def address(number):
+    digits = number.lstrip("+")
+    return "%02X%s%s" % (len(digits), "91" if number.startswith("+") else "81", semi_octets(digits))
+
+
+def status_report(message):
+    stamp = message.get("stamp", "20240301102030")[2:] + "00"  # the time zone octet: GMT
+    centre = "91" + semi_octets(SMSC.lstrip("+"))
+    # First octet 06 (TP-MTI 10), TP-MR, TP-RA, TP-SCTS, TP-DT, TP-ST 00 (delivered).
+    pdu = ("%02X" % (len(centre) // 2) + centre + "06" + "2A" + address(message["number"])
+           + semi_octets(stamp) + semi_octets(stamp) + "00")
+    decoded = gammu.DecodePDU(bytes.fromhex(pdu), SMSC=True)
+    if decoded["Type"] != "Status_Report" or decoded["Number"] != message["number"]:
+        raise SystemExit("gammu does not read the status report back: %r" % decoded)
+    return [pdu]
+
+
 def pdus(message):
+    if message.get("folder") == "StatusReport":
+        return status_report(message)
     long_text = len(message["text"]) > (70 if message.get("unicode") else 160)
     parts = gammu.EncodeSMS({
         "Class": 0 if message.get("flash") else -1,

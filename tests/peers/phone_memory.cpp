@@ -132,7 +132,7 @@ std::string PhoneMemory::List() const {
       const auto found = script_.storages.find(name);
       if (found != script_.storages.end())
         for (const auto& sms : found->second) listed.push_back({sms.index + offset, &sms});
-      offset += kCombinedOffset;
+      offset += script_.combinedOffset;
     }
   }
   std::string text;
@@ -150,7 +150,7 @@ bool PhoneMemory::Locate(int index, std::string* storage, size_t* position) cons
     candidates.push_back({storage_, index});
   } else {
     for (size_t i = 0; i < parts->second.size(); ++i)
-      candidates.push_back({parts->second[i], index - static_cast<int>(i) * kCombinedOffset});
+      candidates.push_back({parts->second[i], index - static_cast<int>(i) * script_.combinedOffset});
   }
   for (const auto& [name, local] : candidates) {
     const auto found = script_.storages.find(name);

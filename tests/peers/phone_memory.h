@@ -35,8 +35,11 @@ struct PhoneMemoryScript {
   // The storages that hold messages themselves.
   std::map<std::string, std::vector<StoredSms>> storages = {{"SM", {}}, {"ME", {}}};
   // A combined storage lists the messages of others: "MT" lists those of SM
-  // under their own index, then those of ME under index + kCombinedOffset.
+  // under their own index, then those of ME under index + combinedOffset
+  // (0: under their own index numbers as well, as some phones do; deleting
+  // an index then deletes the first storage's message of that index).
   std::map<std::string, std::vector<std::string>> combined = {{"MT", {"SM", "ME"}}};
+  int combinedOffset = 100;
   // The reply to AT+CPMS=?; "" means silence.
   std::string storageList = "+CPMS: (\"SM\",\"ME\",\"MT\"),(\"SM\",\"ME\",\"MT\"),(\"SM\",\"ME\")";
   std::set<std::string> unselectable;   // AT+CPMS="X" answers +CMS ERROR
@@ -58,8 +61,6 @@ struct PhoneMemoryScript {
 
 class PhoneMemory {
  public:
-  static constexpr int kCombinedOffset = 100;
-
   explicit PhoneMemory(PhoneMemoryScript script) : script_(std::move(script)) {}
 
   // Answers a command line this memory knows (the answer without framing, its

@@ -1,5 +1,7 @@
 // The inbox synchronisation against a simulated phone whose messages gammu
 // encoded: what reaches the store, what is erased, the dialogue, refusals.
+#include <set>
+
 #include "engine/link_spacing.h"
 #include "engine/queue/pass_lock.h"
 #include "platform/wait.h"
@@ -95,6 +97,15 @@ TEST_F(InboxSyncTest, StoresEachMessageOnceUnderItsNameAndFolderAndASecondRunAdd
   EXPECT_EQ(StoredMessages(), kStoredFromPhone);
   EXPECT_TRUE(Logged("10 " + GetMsgText("msgEntriesImported")));
   EXPECT_FALSE(link_->IsOpen());
+  // Each copied message names where it came from in its result text.
+  const std::vector<std::string> keys = fDB->DBMessages.GetRecordList();
+  for (const auto& key : keys) {
+    TMessageType record;
+    ASSERT_EQ(DBGetRecord(fDB->DBMessages, key, record), DBResult::Done);
+    EXPECT_EQ(record.Receipt, (record.Folder == folders::kInbox ? std::string("Inbox") : GetMsgText("msgMsgSent")) +
+                                  " => " + Device())
+        << key;
+  }
   const std::vector<peers::PhoneExchange> dialogue = {
       {"AT", "OK"},           {"AT+CSCS=\"GSM\"", "OK"}, {"AT+CMGF=0", "OK"},
       {"AT+CPMS=?", "OK"},    {"AT+CPMS=\"SM\"", "OK"},  {"AT+CMGL=4", "OK"},
@@ -133,15 +144,76 @@ TEST_F(InboxSyncTest, ErasesOnlyWhatTheStoreNowHoldsAndSkipsUnreadablePdus) {
   EXPECT_EQ(Indexes(phone_->Memory().Messages("ME")), (std::vector<int>{5}));
   for (const char* index : {"SM 7", "SM 8", "SM 9", "MT 7", "MT 8", "MT 9"})
     EXPECT_TRUE(Logged(GetMsgText("msgMessageNotReadable") + " " + index)) << index;
+  // What MT lists again was erased through SM and ME already.
   EXPECT_EQ(CommandsAfterAt(),
             (std::vector<std::string>{"AT+CSCS=\"GSM\"", "AT+CMGF=0", "AT+CPMS=?", "AT+CPMS=\"SM\"", "AT+CMGL=4",
                                       "AT+CPMS=\"ME\"", "AT+CMGL=4", "AT+CPMS=\"MT\"", "AT+CMGL=4",
                                       "AT+CPMS=\"SM\"", "AT+CMGD=1", "AT+CMGD=3", "AT+CMGD=4",
                                       "AT+CPMS=\"ME\"", "AT+CMGD=1", "AT+CMGD=2", "AT+CMGD=3", "AT+CMGD=4",
-                                      "AT+CMGD=6", "AT+CPMS=\"MT\"", "AT+CMGD=1", "AT+CMGD=3", "AT+CMGD=4",
-                                      "AT+CMGD=101", "AT+CMGD=102", "AT+CMGD=103", "AT+CMGD=104",
-                                      "AT+CMGD=106"}));
-  EXPECT_TRUE(Logged(GetMsgText("msgCouldNotEraseEntry") + "101"));  // already erased through ME
+                                      "AT+CMGD=6"}));
+  EXPECT_FALSE(Logged(GetMsgText("msgCouldNotEraseEntry")));
+  EXPECT_TRUE(Logged("8 " + GetMsgText("msgEntriesImported") + " 3 " + GetMsgText("msgMessagesNotCopied")));
+}
+
+// A combined storage that lists the messages of SM and ME again under their
+// own index numbers: erasing there by index would hit another storage's
+// message, so a message goes only through the first storage that listed it,
+// and an index MT lists twice is never erased.
+TEST_F(InboxSyncTest, ErasesThroughTheStorageThatListedTheMessageWhenIndexesOverlap) {
+  const std::vector<PhoneSms> phone = {
+      {"SM", 1, 1, {.number = "+491701111111", .text = "received in SM"}},
+      {"SM", 2, 3, {.folder = "Sent", .number = "+4930123456", .text = "sent from SM"}},
+      {"ME", 1, 3, {.folder = "Sent", .number = "+4930123456", .text = "sent from ME"}},
+      {"ME", 2, 1, {.number = "+491702222222", .text = "received in ME"}},
+  };
+  struct Row {
+    const char* name;
+    std::set<std::string> unselectable;
+    std::vector<int> smAfter, meAfter;
+    std::vector<std::string> erasing;
+  };
+  const Row rows[] = {
+      {"every storage selectable", {}, {2}, {1},
+       {"AT+CPMS=\"SM\"", "AT+CMGD=1", "AT+CPMS=\"ME\"", "AT+CMGD=2"}},
+      // SM's messages come only through MT, where each index stands twice.
+      {"SM not selectable", {"SM"}, {1, 2}, {1}, {"AT+CPMS=\"ME\"", "AT+CMGD=2"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    peers::PhoneScript script = PhoneWith(phone);
+    script.memory.combinedOffset = 0;
+    script.memory.unselectable = row.unselectable;
+    StartPhone(script);
+    ASSERT_EQ(Sync(true, false), 1);
+    EXPECT_EQ(StoredMessages(), (std::vector<std::string>{"Inbox|Anna|received in SM", "Inbox|Bob|received in ME"}));
+    EXPECT_EQ(Indexes(phone_->Memory().Messages("SM")), row.smAfter);
+    EXPECT_EQ(Indexes(phone_->Memory().Messages("ME")), row.meAfter);
+    const auto commands = CommandsAfterAt();
+    const auto listed = std::find(commands.rbegin(), commands.rend(), "AT+CMGL=4").base();
+    EXPECT_EQ(std::vector<std::string>(listed, commands.end()), row.erasing);
+  }
+  EXPECT_TRUE(Logged(GetMsgText("msgCouldNotEraseEntry") + "MT 1"));
+}
+
+// A delivery report in the phone's store is no text: it is not stored (read
+// as a DELIVER it gave a junk message), nor is a listing of zero octets; both
+// stay on the phone, and the box says how many were not copied.
+TEST_F(InboxSyncTest, StatusReportsAndUnreadableListingsStayOnThePhoneAndTheBoxCountsThem) {
+  const auto pdus = peers::EncodeWithGammu({{.number = "+491701111111", .text = "Hello Anna"},
+                                            {.folder = "StatusReport", .number = "+491701111111", .text = ""}});
+  const std::vector<peers::StoredSms> extra = {{2, 1, pdus[1][0]}, {3, 0, std::string(10000, '0')}};
+  peers::PhoneScript script = PhoneWith({}, extra);
+  script.memory.storages["SM"].insert(script.memory.storages["SM"].begin(), {1, 1, pdus[0][0]});
+  StartPhone(script);  // MT lists all three again
+  ASSERT_EQ(Sync(true, true, &owner_), 1);
+  EXPECT_EQ(StoredMessages(), (std::vector<std::string>{"Inbox|Anna|Hello Anna"}));
+  EXPECT_EQ(Indexes(phone_->Memory().Messages("SM")), (std::vector<int>{2, 3}));
+  EXPECT_TRUE(Logged(GetMsgText("msgStatusReportNotCopied") + " SM 2"));
+  EXPECT_TRUE(Logged(GetMsgText("msgMessageNotReadable") + " SM 3"));
+  ASSERT_EQ(ui_.calls.size(), 2u);
+  EXPECT_EQ(ui_.calls[1].text,
+            "1 " + GetMsgText("msgEntriesImported") + "\n2 " + GetMsgText("msgMessagesNotCopied"));
+  EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconWarning);
 }
 
 TEST_F(InboxSyncTest, RefusalsEndTheRunWithTheirTextAndAClosedPort) {
@@ -272,8 +344,11 @@ TEST_F(InboxSyncTest, IsRefusedWhileTheLinkIsBusyAndKeepsSendsWaitingWhileItRuns
   EXPECT_EQ(nestedInbox, -1);
   EXPECT_FALSE(nestedPhoneBook);
   EXPECT_EQ(StoredMessages(), kStoredFromPhone);
-  EXPECT_EQ(ui_.calls.size(), 3u);  // the question, the nested refusal, the outcome
-  EXPECT_EQ(ui_.calls[1].text, GetMsgText("msgSerialLinkBusy"));
+  // The question, the nested question and refusal, the outcome.
+  ASSERT_EQ(ui_.calls.size(), 4u);
+  EXPECT_EQ(ui_.calls[1].text, GetMsgText("msgPleaseMakeSure"));
+  EXPECT_EQ(ui_.calls[2].text, GetMsgText("msgSerialLinkBusy"));
+  EXPECT_EQ(ui_.sendCouldRun, (std::vector<bool>{true, false, false, true}));
   EXPECT_TRUE(OutboxPassLock(ApplicationDir).Held());  // free again
 }
 
@@ -292,10 +367,13 @@ TEST_F(InboxSyncTest, InteractiveRunsAskFirstShowMarksAndTheOutcome) {
   ui_.calls.clear();
   ASSERT_EQ(Sync(true, true, &owner_), 1);
   // Opening, character set, PDU mode; two for each of 3 storages; one for
-  // each of 20 listed messages; one for each of 20 erase commands.
-  EXPECT_EQ(status_.marks, 3 + 2 * 3 + 20 + 20);
+  // each of 20 listed messages; one for each of 10 erase commands (what MT
+  // lists again goes through SM and ME).
+  EXPECT_EQ(status_.marks, 3 + 2 * 3 + 20 + 10);
   EXPECT_EQ(status_.events, (std::vector<std::string>{"show", "close"}));
   ASSERT_EQ(ui_.calls.size(), 2u);
+  // Sends are held back only while the phone is read, not while a box waits.
+  EXPECT_EQ(ui_.sendCouldRun, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(ui_.calls[1].caption, GetMsgText("msgImportExport"));
   EXPECT_EQ(ui_.calls[1].text, "10 " + GetMsgText("msgEntriesImported"));
   EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconInformation);
@@ -312,6 +390,15 @@ TEST_F(InboxSyncTest, InteractiveRunsAskFirstShowMarksAndTheOutcome) {
   EXPECT_EQ(ui_.calls[1].caption, GetMsgText("msgError"));
   EXPECT_EQ(ui_.calls[1].text, GetMsgText("msgCSNotSupported") + "\n\"GSM\",\"IRA\",\"UCS2\"");
   EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconWarning);
+  EXPECT_EQ(ui_.sendCouldRun, std::vector<bool>(5, true));
+
+  // A phone that names no set gets no dangling "It offers:".
+  ui_.calls.clear();
+  script.setList = "+CSCS: ()\r\n\r\nOK";
+  StartPhone(script);
+  EXPECT_EQ(Sync(false, true, &owner_), -1);
+  ASSERT_EQ(ui_.calls.size(), 2u);
+  EXPECT_EQ(ui_.calls[1].text, GetMsgText("msgCSNotSupportedNoList"));
 }
 
 // A send owes the port its pause instead of waiting it out: a synchronisation

@@ -12,6 +12,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "engine/phone/sms_receiver.h"
+#include "engine/queue/pass_lock.h"
 #include "engine/serial/serial_com.h"
 #include "platform/ui_services.h"
 #include "storage/databases.h"
@@ -35,6 +36,22 @@ class CountingStatusWindow : public StatusWindow {
   bool visible = false;
   int marks = 0;
   std::function<void()> onMark;
+};
+
+// The recording box services, noting with each box whether a send could go
+// out while it is shown: the Outbox pass lock free and the port closed.
+class LinkWatchingUi : public platform::RecordingUiServices {
+ public:
+  explicit LinkWatchingUi(const std::unique_ptr<TSerialCom>& link) : link_(link) {}
+  int MessageBox(void* owner, const std::string& caption, const std::string& text, unsigned flags,
+                 int buttonLanguage) override {
+    sendCouldRun.push_back(OutboxPassLock(ApplicationDir).Held() && !link_->IsOpen());
+    return RecordingUiServices::MessageBox(owner, caption, text, flags, buttonLanguage);
+  }
+  std::vector<bool> sendCouldRun;  // one for each call
+
+ private:
+  const std::unique_ptr<TSerialCom>& link_;
 };
 
 class PhoneSyncFixture : public ::testing::Test {
@@ -121,7 +138,7 @@ class PhoneSyncFixture : public ::testing::Test {
   std::unique_ptr<TSMSReceiver> receiver_;
   std::shared_ptr<peers::GsmPhone> phone_;
   std::unique_ptr<peers::PtySimulator> device_;
-  platform::RecordingUiServices ui_;
+  LinkWatchingUi ui_{link_};
   CountingStatusWindow status_;
   int owner_ = 0;  // the address stands for the caller's window handle
 };

@@ -1,5 +1,6 @@
 // The phone-book synchronisation against a simulated phone: import with its
 // counts, export with its erasing, names under UCS2, refusals.
+#include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "tests/engine/phone/phone_sync_fixture.h"
 
@@ -86,10 +87,55 @@ TEST_F(PhoneBookSyncTest, MoreEntriesThanThePhoneHoldsAreLoggedAndTheCopyEnds) {
   ASSERT_TRUE(Sync(4, &owner_));
   EXPECT_EQ(Entries(phone_->Memory().PhoneBook("SM")), (std::vector<std::string>{"1:1,129,Anna", "2:2,129,Bob"}));
   EXPECT_TRUE(Logged(GetMsgText("msgCouldNotAddEntry") + " Carol"));
+  // The box counts what the phone confirmed and names what it refused.
   ASSERT_EQ(ui_.calls.size(), 2u);
-  EXPECT_EQ(ui_.calls[1].text, "3 " + GetMsgText("msgEntriesAdded"));
+  EXPECT_EQ(ui_.calls[1].text, "2 " + GetMsgText("msgEntriesAdded") + "\n1 " + GetMsgText("msgEntriesNotWritten"));
   EXPECT_EQ(ui_.calls[1].caption, GetMsgText("msgImportExport"));
-  EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconInformation);
+  EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconWarning);
+  EXPECT_EQ(ui_.sendCouldRun, (std::vector<bool>{true, true}));
+}
+
+// A phone that claims two thousand million locations (and answers for each)
+// is not walked through: no location beyond the address book's 999 was ever
+// written from here.
+TEST_F(PhoneBookSyncTest, ErasingStopsAtTheAddressBooksLastLocationWhateverRangeThePhoneClaims) {
+  AddContact("Anna", "1");
+  Book phone;
+  for (int location = 1; location <= 1005; ++location) phone[location] = {"9", 129, "old"};
+  peers::PhoneScript script = PhoneWithBook("SM", phone);
+  script.memory.rangeReply = "+CPBR: (1-2000000000),40,18";
+  script.memory.phoneBookSize = 2000000000;
+  StartPhone(script);
+  ASSERT_TRUE(Sync(4));
+  const auto after = phone_->Memory().PhoneBook("SM");
+  EXPECT_EQ(Entries(Book(after.begin(), after.find(1000))), (std::vector<std::string>{"1:1,129,Anna"}));
+  EXPECT_EQ(after.size(), 1u + 6u);  // 1000 to 1005 stay
+  EXPECT_EQ(CommandsAfterAt().back(), "AT+CPBW=999");
+}
+
+// An import into an address book that fills up: the names it has no room
+// for are counted in the box and in one log line, not refused one by one.
+TEST_F(PhoneBookSyncTest, AnImportThatOverfillsTheAddressBookSaysHowManyItRefused) {
+  std::string book = "[Index]\r\n";
+  for (int i = 0; i < 990; ++i) book += "Name" + std::to_string(i) + "=#\r\n";
+  dir_->Write(kAddressFile, book + "[Defaults]\r\n_Entries=990\r\n");
+  Book phone;
+  for (int location = 1; location <= 30; ++location) phone[location] = {"123", 129, "New" + std::to_string(location)};
+  phone[31] = {"456", 129, "Name5"};  // an existing name is still replaced
+  StartPhone(PhoneWithBook("SM", phone));
+  ASSERT_TRUE(Sync(2, &owner_));
+  EXPECT_EQ(fDB->DBAddressBook.GetRecordList().size(), 999u);
+  const std::string text = "9 " + GetMsgText("msgEntriesImported") + "\n1 " + GetMsgText("msgEntriesReplaced") +
+                           "\n21 " + GetMsgText("msgAddressBookFullEntriesRefused");
+  ASSERT_EQ(ui_.calls.size(), 2u);
+  EXPECT_EQ(ui_.calls[1].text, text);
+  EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconWarning);
+  EXPECT_TRUE(Logged(ReplaceAll(text, "\n", " ")));
+  const std::string log = Log();
+  size_t refusals = 0;
+  for (size_t at = log.find("FATAL"); at != std::string::npos; at = log.find("FATAL", at + 1)) ++refusals;
+  EXPECT_LE(refusals, 1u);
+  EXPECT_FALSE(Logged(GetMsgText("msgCouldNotAddEntry")));
 }
 
 TEST_F(PhoneBookSyncTest, ARangeWithoutUpperEndImportsNothingAndErasesNothing) {
@@ -129,12 +175,18 @@ TEST_F(PhoneBookSyncTest, FailuresCloseThePortAndSayWhy) {
     const char* key;
     bool withDevice;
     const char* lastCommand;
+    const char* after = "";
   };
   const Row rows[] = {
       {"no phone book commands", [](auto& s) { s.memory.rangeRefused = true; }, "msgNoCompatibleMobilePhone", true,
        "AT+CPBR=?"},
+      // The phone is asked what it offers, as by the inbox synchronisation.
       {"character set refused", [](auto& s) { s.acceptedSets = {"UCS2"}; }, "msgCSNotSupported", false,
-       "AT+CSCS=\"GSM\""},
+       "AT+CSCS=?", "\"GSM\",\"IRA\",\"UCS2\""},
+      {"character set refused, no list", [](auto& s) {
+         s.acceptedSets = {"UCS2"};
+         s.setList = "ERROR";
+       }, "msgCSNotSupportedNoList", false, "AT+CSCS=?"},
       {"phone book not selectable", [](auto& s) { s.memory.phoneBooks.erase("SM"); }, "msgNoCompatibleMobilePhone",
        true, "AT+CPBS=\"SM\""},
       {"device does not answer", [](auto& s) { s.atReply = "ERROR"; }, "msgCanNotInitialiseCommPort", true, "AT"},
@@ -148,7 +200,7 @@ TEST_F(PhoneBookSyncTest, FailuresCloseThePortAndSayWhy) {
     status_.events.clear();
     EXPECT_FALSE(Sync(2, &owner_));
     ASSERT_EQ(ui_.calls.size(), 2u);
-    EXPECT_EQ(ui_.calls[1].text, GetMsgText(row.key) + (row.withDevice ? " => " + Device() : ""));
+    EXPECT_EQ(ui_.calls[1].text, GetMsgText(row.key) + row.after + (row.withDevice ? " => " + Device() : ""));
     EXPECT_EQ(ui_.calls[1].caption, GetMsgText("msgError"));
     EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconError);
     EXPECT_EQ(status_.events, (std::vector<std::string>{"show", "close"}));

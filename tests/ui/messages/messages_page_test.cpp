@@ -86,8 +86,10 @@ TEST_F(MessagesPageTest, SynchronizeInboxIsRefusedWhileASendHoldsTheLink) {
   Config().TTab->setCurrentIndex(ConfigForm::kMessages);
   Page().bSynchronizeInboxClick();
   SMSReceiver = nullptr;
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0], GetMsgText("msgSerialLinkBusy"));
+  // The question first: the link is claimed only once the phone is ready.
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[0], GetMsgText("msgPleaseMakeSure"));
+  EXPECT_EQ(Boxes()[1], GetMsgText("msgSerialLinkBusy"));
   EXPECT_FALSE(link.IsOpen());
   EXPECT_EQ(Config().TTab->currentIndex(), ConfigForm::kMessages);
 }
