@@ -109,17 +109,25 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-const int kExitIncomplete = 1;
+// A PDU that cannot be read as a text: cut short, or of a type without one.
+const int kExitNoText = 1;
 
 // Decodes one PDU and prints its fields; the exit code it deserves.
 int DecodeOne(const std::string& hex, const Arguments& args) {
   if (!IsHexOctets(hex)) return Fail("the PDU must be hex digits, two per octet");
   const std::string pduHex = UpperCaseHex(hex);
-  const bool submit = args.folder.empty() ? IsSubmitPdu(pduHex) : args.folder == "Sent";
+  const PduType type = PduTypeOf(pduHex);
+  if (args.folder.empty() && (type == PduType::kStatusReport || type == PduType::kReserved)) {
+    // Read as a DELIVER, a delivery report gives a junk number, stamp and text.
+    std::cerr << "velmira-codec: no text: "
+              << (type == PduType::kStatusReport ? "an SMS-STATUS-REPORT" : "a PDU of the reserved type") << "\n";
+    return kExitNoText;
+  }
+  const bool submit = args.folder.empty() ? type == PduType::kSubmit : args.folder == "Sent";
   DecodedPdu pdu = DecodePDU(pduHex, submit ? "Sent" : "Inbox", args.charset);
   if (!pdu.complete) {
     std::cerr << "velmira-codec: incomplete PDU\n";
-    return kExitIncomplete;
+    return kExitNoText;
   }
   Print("type", submit ? "SMS-SUBMIT" : "SMS-DELIVER");
   Print("number", pdu.number);

@@ -45,6 +45,8 @@ TEST(CodecTool, DecodeReadsTheTypeFromThePduAndOwnsUpToShortInput) {
        "text-hex: 68656C6C6F68656C6C6F\ntext: hellohello\n"},
       {"user data cut short", {"decode", submit.substr(0, submit.size() - 2)}, "", 1, ""},
       {"cut inside the address", {"decode", "00040b9151"}, "", 1, ""},
+      {"a status report carries no text",
+       {"decode", "0791947101670000062A0C91947110111111213040506070002130405060700000"}, "", 1, ""},
       {"PDUs on standard input", {"decode"}, submit + "\n\n" + deliver + "\r\n", 0, ""},
       {"one of them incomplete", {"decode"}, submit + "\n0004\n", 1, ""},
       {"a character set out of range", {"decode", "--charset", "99", submit}, "", 2, ""},
