@@ -1,7 +1,9 @@
 #include "app/command_line_run.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLockFile>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +12,7 @@
 #include "ui/tray_status.h"
 #include "common/globals.h"
 #include "common/language.h"
+#include "common/settings.h"
 #include "common/session_log.h"
 #include "common/system_helpers.h"
 #include "common/text_helpers.h"
@@ -25,6 +28,11 @@
 namespace {
 
 const int kBusyPassRetryMs = 200;
+
+// How long a run that only queued waits for the outcome of its records: as
+// long as the mail-client add-in waits for a run, by default.
+const char kOutcomeWaitSeconds[] = "OutcomeWaitSeconds";
+const int kOutcomeWaitSecondsDefault = 600;
 
 // Passes until one handles nothing (or the program terminates). True when
 // any pass handled a record. A pass that cannot work (an unusable pass lock,
@@ -81,8 +89,8 @@ std::string FailureReason(const TMessageType& record) {
 }
 
 // The outcome of this run's own records: 255 when one failed, or when one is
-// still waiting and no run will send it (why says which); else 0 (sent, or
-// queued for the run that sends now).
+// still waiting (no run will send it, or the wait for the run that sends ran
+// out; why says which); else 0: every one was sent.
 int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::string& why) {
   std::vector<std::string> waiting;
   for (const auto& id : ids) {
@@ -94,11 +102,50 @@ int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::s
     }
     if (record.Sent == msQueued || record.Sent == msSending) waiting.push_back(id);
   }
-  if (waiting.empty() || sender == Sender::AnotherRun) return kExitSent;
+  if (waiting.empty()) return kExitSent;
+  if (sender == Sender::AnotherRun) {
+    // The wait for the run that sends ran out: the outcome is not known yet.
+    SessionLog(0, "Not known whether sent: " + std::to_string(waiting.size()) +
+                      " message(s) of this run still wait in the Outbox for the run that sends (the first " +
+                      waiting.front() + ")");
+    why = GetMsgText("msgCmdStillQueued",
+                     "it still waits in the Outbox, and the run that sends now sends it later (do not send it again)");
+    return kExitFailed;
+  }
   SessionLog(0, "Not sent: no run can send " + std::to_string(waiting.size()) +
                     " message(s) of this run, which stay in the Outbox (the first " + waiting.front() + ")");
   why = GetMsgText("msgCmdNobodySends", "no run can send it now, so it stays in the Outbox");
   return kExitFailed;
+}
+
+// Whether any of the records is still to be sent (queued, or in a pass now).
+bool AnyStillWaiting(const std::vector<std::string>& ids) {
+  for (const auto& id : ids) {
+    int state = msFailed;
+    if (outbox_store::StateOf(id, state) && (state == msQueued || state == msSending)) return true;
+  }
+  return false;
+}
+
+// A run that only queued waits until the run that sends has filed its
+// records, so that its exit code tells their outcome. The sending role
+// decides: once no run holds it (the sender ended, or died), this run takes
+// it and sends them itself. Gives up when the records still wait after the
+// wait's time-out.
+Sender AwaitOwnRecords(const std::vector<std::string>& ids, QLockFile& lock) {
+  const int waitMs = std::max(0, SettingInt(kOutcomeWaitSeconds, kOutcomeWaitSecondsDefault)) * 1000;
+  QElapsedTimer waited;
+  waited.start();
+  bool logged = false;
+  for (;;) {
+    if (lock.tryLock(0)) return Sender::ThisRun;
+    if (HolderAfterFailedTry(lock) == Sender::Nobody) return Sender::Nobody;
+    if (!AnyStillWaiting(ids)) return Sender::AnotherRun;
+    if (waited.elapsed() >= waitMs) return Sender::AnotherRun;
+    if (!logged) SessionLog(0, "Another run sends: this run waits for the outcome of its messages");
+    logged = true;
+    WaitMs(kBusyPassRetryMs);
+  }
 }
 
 // The one line on standard error of a run that did not send everything:
@@ -204,13 +251,12 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
       // Queued first, then the lock: the sending run cannot miss these records.
       Sender sender = sending ? Sender::ThisRun : Sender::AnotherRun;
       if (!sending && !ids.empty()) {
-        if (lock.tryLock(0)) {
+        sender = AwaitOwnRecords(ids, lock);
+        if (sender == Sender::ThisRun) {
           sending = true;
           SecondInstance = false;
           SessionLog(0, "No other run sends: this run sends the Outbox");
           objects.MakeEngine();
-        } else {
-          sender = HolderAfterFailedTry(lock);
         }
       }
       bool passesFailed = false;
