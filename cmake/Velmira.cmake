@@ -59,3 +59,12 @@ function(velmira_test name)
       ENVIRONMENT "VELMIRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELMIRA_BUILD_DIR=${PROJECT_BINARY_DIR};QT_QPA_PLATFORM=offscreen")
 endfunction()
 include(GoogleTest)
+
+# velmira_install(TARGETS target... DESTINATION dir): installs programs or
+# libraries and adds them to the target "installables", which run.sh builds:
+# `cmake --install` after `./run.sh` then finds every file it installs.
+function(velmira_install)
+  cmake_parse_arguments(ARG "" "DESTINATION" "TARGETS" ${ARGN})
+  install(TARGETS ${ARG_TARGETS} RUNTIME DESTINATION ${ARG_DESTINATION} LIBRARY DESTINATION ${ARG_DESTINATION})
+  set_property(GLOBAL APPEND PROPERTY VELMIRA_INSTALLED_TARGETS ${ARG_TARGETS})
+endfunction()
