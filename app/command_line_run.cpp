@@ -60,13 +60,22 @@ bool RunPasses(SendQueue& queue, bool& failed) {
 // Who sends this run's records once it ends.
 enum class Sender { ThisRun, AnotherRun, Nobody };
 
+// Whether the lock's path is something no lock can be taken on (a folder, a
+// link). A lock file that another run makes or removes between two looks is
+// only that run's: a real folder or link stays what it is.
+bool LockFileUnusable(const std::string& path) {
+  for (int look = 0; look < 3; ++look)
+    if (platform::FileExists(path) || !platform::PathExists(path)) return false;
+  return true;
+}
+
 // After a failed tryLock: another run holds the sending role (it sends what
-// was queued before), or the lock file cannot be used at all (a directory, a
+// was queued before; one that has just let go looks at the store once more
+// before it ends), or the lock file cannot be used at all (a directory, a
 // link, no room), and then no run ever sends.
 Sender HolderAfterFailedTry(const QLockFile& lock) {
-  const bool held = lock.error() == QLockFile::LockFailedError &&
-                    platform::FileExists(lock.fileName().toStdString());
-  if (held) return Sender::AnotherRun;
+  if (lock.error() == QLockFile::LockFailedError && !LockFileUnusable(lock.fileName().toStdString()))
+    return Sender::AnotherRun;
   SessionLog(0, "The sending lock \"" + lock.fileName().toStdString() + "\" cannot be used");
   return Sender::Nobody;
 }

@@ -1,6 +1,7 @@
 // Several runs over one store: a later run hands its records to the sending
 // run, a run that dies mid-send strands nothing and sends nothing twice.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include "tests/app/app_fixture.h"
 
@@ -72,6 +73,14 @@ TEST_F(AppTest, ALaterRunWhoseWaitRunsOutSaysItsMessageIsStillQueued) {
   EXPECT_EQ(SendRequests().size(), 2u);
 }
 
+TEST_F(AppTest, ASendingLockThatCannotBeUsedIsReportedNotWaitedFor) {
+  ASSERT_EQ(::mkdir(dir_->File("Velmira.lock").c_str(), 0700), 0);
+  const Outcome o = RunCaptured({"SMST", "[SMS:+1]", "hi"}, Environment());
+  EXPECT_EQ(o.exitCode, 255);
+  EXPECT_NE(o.err.find("no run can send it now"), std::string::npos) << o.err;
+  EXPECT_NE(Log().find("Velmira.lock\" cannot be used"), std::string::npos) << Log();
+}
+
 TEST_F(AppTest, RecordsQueuedWhileTheSenderReleasesAreNotStranded) {
   QProcessEnvironment env = Environment();
   env.insert("VELMIRA_HOLD_BEFORE_RELEASE_UNTIL", QString::fromStdString(dir_->File("release")));
@@ -82,7 +91,7 @@ TEST_F(AppTest, RecordsQueuedWhileTheSenderReleasesAreNotStranded) {
   ASSERT_TRUE(WaitFor([&] { return Log().find("this run waits for the outcome") != std::string::npos; }));
   EXPECT_NE(Log().find("New instance started with command line parameters =>"), std::string::npos) << Log();
   dir_->Write("release", "");
-  EXPECT_EQ(Finish(*later), 0);
+  EXPECT_EQ(Finish(*later), 0) << later->readAllStandardError().toStdString() << Log();
   EXPECT_EQ(Finish(*first), 0);
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 2u);
