@@ -142,7 +142,7 @@ bool AnyStillWaiting(const std::vector<std::string>& ids) {
 // it and sends them itself. Gives up when the records still wait after the
 // wait's time-out.
 Sender AwaitOwnRecords(const std::vector<std::string>& ids, QLockFile& lock) {
-  const int waitMs = std::max(0, SettingInt(kOutcomeWaitSeconds, kOutcomeWaitSecondsDefault)) * 1000;
+  const int waitMs = std::clamp(SettingInt(kOutcomeWaitSeconds, kOutcomeWaitSecondsDefault), 0, 24 * 3600) * 1000;
   QElapsedTimer waited;
   waited.start();
   bool logged = false;
