@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Velmira when a source changed, then starts it with the given
-# arguments. The build is quiet: its output goes to build.log in the build
+# Builds Velmira (the program and all that `cmake --install build` installs
+# with it) when a source changed, then starts it with the given arguments. The build is quiet: its output goes to build.log in the build
 # folder and is shown only when it fails. When nothing changed since the last
 # good build, no build tool runs at all.
 set -euo pipefail
@@ -29,7 +29,7 @@ if ! up_to_date; then
   # Stamped with the time the build started: a file changed during the build
   # counts as changed next time.
   printf '%s' "${VELMIRA_CMAKE_ARGS:-}" >"$stamp.new"
-  if ! "$root/scripts/setup.sh" --target velmira >"$log" 2>&1; then
+  if ! "$root/scripts/setup.sh" --target installables >"$log" 2>&1; then
     rm -f "$stamp.new"
     cat "$log" >&2
     echo "run.sh: the build failed; its output is above and in $log" >&2

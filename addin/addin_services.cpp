@@ -19,8 +19,9 @@ winreg::Registry AddinServices::Registry() const {
 
 int AddinServices::SendThroughMainProgram(const std::string& message, const std::string& recipient, bool flash) {
   const winreg::Registry registry = Registry();
-  const SendPlan plan = PlanSend(ProgramPath(registry), message, recipient, flash,
-                                 [](const std::string& path) { return platform::FileExists(path); });
+  const SendPlan plan = PlanSend(
+      ProgramPath(registry), message, recipient, flash, [](const std::string& path) { return platform::FileExists(path); },
+      [](const std::string& path) { return platform::PathExists(path); });
   if (!plan.refusal.empty()) {
     WriteSessionLog(plan.refusal, true);
     return -1;
@@ -47,7 +48,7 @@ void AddinServices::SaveToSentItems(const std::string& to, const std::string& su
 
 void AddinServices::WriteSessionLog(const std::string& text, bool show) {
   const std::string path = ProgramPath(Registry());
-  if (!path.empty() && platform::FileExists(path)) AppendSessionLogLine(path, text);
+  if (!path.empty() && platform::FileExists(path)) AppendSessionLogLine(text);
   if (show && box_) box_(text);
 }
 

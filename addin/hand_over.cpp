@@ -1,5 +1,6 @@
 #include "addin/hand_over.h"
 
+#include "platform/core/message_file_rule.h"
 #include "platform/core/text_lines.h"
 
 namespace dorvane {
@@ -82,20 +83,20 @@ std::string ExtractDirectory(const std::string& path) {
 }
 
 SendPlan PlanSend(const std::string& programPath, const std::string& message, const std::string& recipient,
-                  bool flash, const std::function<bool(const std::string&)>& fileExists) {
+                  bool flash, const std::function<bool(const std::string&)>& fileExists,
+                  const std::function<bool(const std::string&)>& pathExists) {
   SendPlan plan;
   if (programPath.empty() || !fileExists(programPath)) {
     plan.refusal = kNotInstalled;
     return plan;
   }
   const std::string text = FirstCharacters(ReplaceLineBreaks(message), kMaxMessageCharacters);
-  if (text.empty()) {
+  // Blanks alone are nothing to send: the program would refuse them too.
+  if (platform::TrimmedMessageText(text).empty()) {
     plan.refusal = kEmptyMessage;
     return plan;
   }
-  // The program reads a text that names a file as that file's content.
-  const std::string asPath = platform::TrimLowBytes(text);
-  if (!asPath.empty() && fileExists(asPath)) {
+  if (platform::MessageNamesTextFile(text, pathExists)) {
     plan.refusal = kMessageNamesFile;
     return plan;
   }

@@ -40,10 +40,13 @@ struct SendPlan {
   std::vector<std::string> arguments;  // argv[0] is the program's path
   std::string refusal;                 // set when nothing may start
 };
-// fileExists answers for the program's path and for the text (a text that
-// names an existing file is refused: the program would send that file).
+// fileExists answers for the program's path, pathExists for the text: a
+// text that the program would read as a file (platform/core/
+// message_file_rule.h) is refused, since that file would be sent instead;
+// so is a text of nothing but blanks and line breaks.
 SendPlan PlanSend(const std::string& programPath, const std::string& message, const std::string& recipient,
-                  bool flash, const std::function<bool(const std::string&)>& fileExists);
+                  bool flash, const std::function<bool(const std::string&)>& fileExists,
+                  const std::function<bool(const std::string&)>& pathExists);
 
 // The arguments as one line, for log lines only.
 std::string DisplayCommandLine(const std::vector<std::string>& arguments);

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
 
-#include "addin/hand_over.h"
 #include "platform/core/ansi_codec.h"
+#include "platform/core/code_page_rule.h"
+#include "platform/core/data_folder.h"
 #include "platform/core/file_util.h"
 #include "platform/core/log_file.h"
 #include "platform/core/profile_file.h"
@@ -32,11 +34,6 @@ char32_t NextCodePoint(const std::string& text, size_t& i) {
   }
   i += length;
   return cp;
-}
-
-std::string WithSlash(std::string dir) {
-  if (dir.empty() || dir.back() != '/') dir += '/';
-  return dir;
 }
 
 }  // namespace
@@ -67,31 +64,23 @@ std::string FormatLogLine(const std::string& utf8Text, std::chrono::system_clock
   return "[" + LogTimestampAt(when) + "]  " + text;
 }
 
-std::string ProgramHome(const std::string& programPath) {
-  if (const char* home = std::getenv("VELMIRA_HOME"); home && *home) return WithSlash(home);
-  const std::string folder = WithSlash(ExtractDirectory(programPath));
-  if (platform::IsWritableDirectory(folder)) return folder;
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    base = WithSlash(xdg);
-  } else if (const char* userHome = std::getenv("HOME"); userHome && *userHome) {
-    base = WithSlash(userHome) + ".local/share/";
-  } else {
-    base = "/tmp/";
-  }
-  return base + "velmira/";
-}
+std::string ProgramHome() { return platform::ProgramDataFolder(); }
 
 int ProgramCodePage(const std::string& home) {
-  const auto value = platform::ProfileFile(home + "velmira.ini").Read()->Get("Settings", "AnsiCodePage");
-  if (!value) return 1252;
-  char* end = nullptr;
-  const long page = std::strtol(value->c_str(), &end, 10);
-  return (end && *end == '\0' && page >= 1250 && page <= 1258) ? static_cast<int>(page) : 1252;
+  auto number = [](const std::optional<std::string>& value) {
+    if (!value) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(value->c_str(), &end, 10);
+    return (end && end != value->c_str() && *end == '\0' && n > 0 && n < 100000) ? static_cast<int>(n) : 0;
+  };
+  const int setting = number(platform::ProfileFile(home + "velmira.ini").Read()->Get("Settings", "AnsiCodePage"));
+  const int characterSet = number(platform::ProfileFile(home + "System.DB").Read()->Get("SYSTEM", "CharacterSet"));
+  return platform::ChosenCodePage(setting, characterSet);
 }
 
-void AppendSessionLogLine(const std::string& programPath, const std::string& utf8Text) {
-  const std::string home = ProgramHome(programPath);
+void AppendSessionLogLine(const std::string& utf8Text) {
+  const std::string home = ProgramHome();
+  if (home.empty() || !platform::PrivateFolderProblem(home).empty()) return;
   const std::string line = FormatLogLine(utf8Text, std::chrono::system_clock::now(), ProgramCodePage(home));
   // The program restarts its log when it is full; the add-in never does.
   platform::AppendLogLine(home + "SESSION.LOG", line, std::numeric_limits<long long>::max());

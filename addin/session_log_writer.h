@@ -2,7 +2,7 @@
 // The add-in's lines in the program's session log: "[yyyy.mm.dd hh:nn:ss.zzz]  "
 // + text + CR LF (dots in the date tell them from the program's own lines).
 // The log is the program's: SESSION.LOG in the folder where the program keeps
-// its files, found from the program's path by the program's own rule. Each
+// its files, found by the program's own rule. Each
 // line is appended with one write under the log's lock, so it never tears nor
 // lands in a file the program is restarting; the add-in never shortens it.
 #include <chrono>
@@ -18,16 +18,18 @@ std::string LogTimestamp();
 // can start a line of its own.
 std::string FormatLogLine(const std::string& utf8Text, std::chrono::system_clock::time_point when, int codePage);
 
-// Where the program keeps its files, with a trailing "/": $VELMIRA_HOME when
-// set; else the program's folder when it is writable; else
-// $XDG_DATA_HOME/velmira (~/.local/share/velmira).
-std::string ProgramHome(const std::string& programPath);
-// The code page of the program's texts: "AnsiCodePage" of velmira.ini's
-// [Settings] in that folder, 1252 when unset.
+// Where the program keeps its files, with a trailing "/": the program's own
+// rule (platform/core/data_folder.h); empty when no home is known.
+std::string ProgramHome();
+// The code page of the program's texts, by the program's own rule: the
+// setting "AnsiCodePage" of velmira.ini's [Settings] in that folder, else the
+// page that the character set of System.DB's record "SYSTEM" implies.
 int ProgramCodePage(const std::string& home);
 
-// Appends the line for text (and CR LF) to the session log of the program at
-// programPath. A line that cannot be written is lost, as the program's own.
-void AppendSessionLogLine(const std::string& programPath, const std::string& utf8Text);
+// Appends the line for text (and CR LF) to the program's session log. A line
+// that cannot be written is lost, as the program's own; so is one whose
+// folder is not the user's own private folder (another user may have made
+// it to read or redirect the lines).
+void AppendSessionLogLine(const std::string& utf8Text);
 
 }  // namespace dorvane

@@ -1,7 +1,9 @@
 #include "app/command_line_run.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLockFile>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +12,7 @@
 #include "ui/tray_status.h"
 #include "common/globals.h"
 #include "common/language.h"
+#include "common/settings.h"
 #include "common/session_log.h"
 #include "common/system_helpers.h"
 #include "common/text_helpers.h"
@@ -26,6 +29,11 @@
 namespace {
 
 const int kBusyPassRetryMs = 200;
+
+// How long a run that only queued waits for the outcome of its records: as
+// long as the mail-client add-in waits for a run, by default.
+const char kOutcomeWaitSeconds[] = "OutcomeWaitSeconds";
+const int kOutcomeWaitSecondsDefault = 600;
 
 // Passes until one handles nothing (or the program terminates). True when
 // any pass handled a record. A pass that cannot work (an unusable pass lock,
@@ -61,13 +69,22 @@ bool RunPasses(SendQueue& queue, bool& failed) {
 // Who sends this run's records once it ends.
 enum class Sender { ThisRun, AnotherRun, Nobody };
 
+// Whether the lock's path is something no lock can be taken on (a folder, a
+// link). A lock file that another run makes or removes between two looks is
+// only that run's: a real folder or link stays what it is.
+bool LockFileUnusable(const std::string& path) {
+  for (int look = 0; look < 3; ++look)
+    if (platform::FileExists(path) || !platform::PathExists(path)) return false;
+  return true;
+}
+
 // After a failed tryLock: another run holds the sending role (it sends what
-// was queued before), or the lock file cannot be used at all (a directory, a
+// was queued before; one that has just let go looks at the store once more
+// before it ends), or the lock file cannot be used at all (a directory, a
 // link, no room), and then no run ever sends.
 Sender HolderAfterFailedTry(const QLockFile& lock) {
-  const bool held = lock.error() == QLockFile::LockFailedError &&
-                    platform::FileExists(lock.fileName().toStdString());
-  if (held) return Sender::AnotherRun;
+  if (lock.error() == QLockFile::LockFailedError && !LockFileUnusable(lock.fileName().toStdString()))
+    return Sender::AnotherRun;
   SessionLog(0, "The sending lock \"" + lock.fileName().toStdString() + "\" cannot be used");
   return Sender::Nobody;
 }
@@ -90,8 +107,8 @@ std::string FailureReason(const TMessageType& record) {
 }
 
 // The outcome of this run's own records: 255 when one failed, or when one is
-// still waiting and no run will send it (why says which); else 0 (sent, or
-// queued for the run that sends now).
+// still waiting (no run will send it, or the wait for the run that sends ran
+// out; why says which); else 0: every one was sent.
 int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::string& why) {
   std::vector<std::string> waiting;
   for (const auto& id : ids) {
@@ -103,11 +120,50 @@ int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::s
     }
     if (record.Sent == msQueued || record.Sent == msSending) waiting.push_back(id);
   }
-  if (waiting.empty() || sender == Sender::AnotherRun) return kExitSent;
+  if (waiting.empty()) return kExitSent;
+  if (sender == Sender::AnotherRun) {
+    // The wait for the run that sends ran out: the outcome is not known yet.
+    SessionLog(0, "Not known whether sent: " + std::to_string(waiting.size()) +
+                      " message(s) of this run still wait in the Outbox for the run that sends (the first " +
+                      waiting.front() + ")");
+    why = GetMsgText("msgCmdStillQueued",
+                     "it still waits in the Outbox, and the run that sends now sends it later (do not send it again)");
+    return kExitFailed;
+  }
   SessionLog(0, "Not sent: no run can send " + std::to_string(waiting.size()) +
                     " message(s) of this run, which stay in the Outbox (the first " + waiting.front() + ")");
   why = GetMsgText("msgCmdNobodySends", "no run can send it now, so it stays in the Outbox");
   return kExitFailed;
+}
+
+// Whether any of the records is still to be sent (queued, or in a pass now).
+bool AnyStillWaiting(const std::vector<std::string>& ids) {
+  for (const auto& id : ids) {
+    int state = msFailed;
+    if (outbox_store::StateOf(id, state) && (state == msQueued || state == msSending)) return true;
+  }
+  return false;
+}
+
+// A run that only queued waits until the run that sends has filed its
+// records, so that its exit code tells their outcome. The sending role
+// decides: once no run holds it (the sender ended, or died), this run takes
+// it and sends them itself. Gives up when the records still wait after the
+// wait's time-out.
+Sender AwaitOwnRecords(const std::vector<std::string>& ids, QLockFile& lock) {
+  const int waitMs = std::clamp(SettingInt(kOutcomeWaitSeconds, kOutcomeWaitSecondsDefault), 0, 24 * 3600) * 1000;
+  QElapsedTimer waited;
+  waited.start();
+  bool logged = false;
+  for (;;) {
+    if (lock.tryLock(0)) return Sender::ThisRun;
+    if (HolderAfterFailedTry(lock) == Sender::Nobody) return Sender::Nobody;
+    if (!AnyStillWaiting(ids)) return Sender::AnotherRun;
+    if (waited.elapsed() >= waitMs) return Sender::AnotherRun;
+    if (!logged) SessionLog(0, "Another run sends: this run waits for the outcome of its messages");
+    logged = true;
+    WaitMs(kBusyPassRetryMs);
+  }
 }
 
 // The one line on standard error of a run that did not send everything:
@@ -213,13 +269,12 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
       // Queued first, then the lock: the sending run cannot miss these records.
       Sender sender = sending ? Sender::ThisRun : Sender::AnotherRun;
       if (!sending && !ids.empty()) {
-        if (lock.tryLock(0)) {
+        sender = AwaitOwnRecords(ids, lock);
+        if (sender == Sender::ThisRun) {
           sending = true;
           SecondInstance = false;
           SessionLog(0, "No other run sends: this run sends the Outbox");
           objects.MakeEngine();
-        } else {
-          sender = HolderAfterFailedTry(lock);
         }
       }
       bool passesFailed = false;

@@ -5,14 +5,16 @@
 // No message is stranded: every run queues before it tries the lock; the
 // sending run repeats passes until one handles nothing, then releases the
 // lock and looks for queued records once more, taking the lock again when it
-// finds some. A lock left by a run that died is taken over.
+// finds some. A lock left by a run that died is taken over. A run that finds
+// another one sending waits for that run to file its records, so its exit
+// code is their outcome too.
 #include <QLockFile>
 #include <string>
 
 #include "engine/queue/command_line_request.h"
 
 // Exit codes of a command-line run.
-inline constexpr int kExitSent = 0;       // sent, or queued for the running sender
+inline constexpr int kExitSent = 0;       // every message of this run was sent
 inline constexpr int kExitFailed = 255;   // one of this run's records failed
 inline constexpr int kExitNothing = 2;    // nothing was queued
 

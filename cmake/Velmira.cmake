@@ -53,9 +53,22 @@ function(velmira_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  set(test_environment "VELMIRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELMIRA_BUILD_DIR=${PROJECT_BINARY_DIR};QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "VELMIRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELMIRA_BUILD_DIR=${PROJECT_BINARY_DIR};QT_QPA_PLATFORM=offscreen")
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${test_environment}")
+  # The binary run whole as well (CTest runs each test in a process of its
+  # own): no test may depend on what an earlier one left behind.
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 900 ENVIRONMENT "${test_environment}")
 endfunction()
 include(GoogleTest)
+
+# velmira_install(TARGETS target... DESTINATION dir): installs programs or
+# libraries and adds them to the target "installables", which run.sh builds:
+# `cmake --install` after `./run.sh` then finds every file it installs.
+function(velmira_install)
+  cmake_parse_arguments(ARG "" "DESTINATION" "TARGETS" ${ARGN})
+  install(TARGETS ${ARG_TARGETS} RUNTIME DESTINATION ${ARG_DESTINATION} LIBRARY DESTINATION ${ARG_DESTINATION})
+  set_property(GLOBAL APPEND PROPERTY VELMIRA_INSTALLED_TARGETS ${ARG_TARGETS})
+endfunction()

@@ -4,9 +4,8 @@
 // rebuilt or removed build folder takes nothing of the user's with it.
 #include <string>
 
-// $VELMIRA_HOME when set; else $XDG_DATA_HOME/velmira; else
-// ~/.local/share/velmira (the home from $HOME or the password database).
-// With a trailing '/'; empty when no home can be found. Touches no file.
+// The platform core's rule (platform/core/data_folder.h), which the
+// mail-client add-in follows too. Touches no file.
 std::string ChooseApplicationDir();
 
 // The folder of the shipped data files for a program in executableDir: its

@@ -6,6 +6,7 @@
 
 #include "common/globals.h"
 #include "platform/core/ansi_codec.h"
+#include "platform/core/code_page_rule.h"
 #include "platform/core/profile_file.h"
 
 namespace {
@@ -46,15 +47,5 @@ bool WriteSetting(const std::string& name, const std::string& value) {
 }
 
 int ConfiguredAnsiCodePage(int characterSet) {
-  int page = SettingInt("AnsiCodePage", 0);
-  if (page >= 1250 && page <= 1258) return page;
-  switch (characterSet) {
-    case 5: return 1257;
-    case 6: return 1251;
-    case 7: return 1256;
-    case 8: return 1253;
-    case 9: return 1255;
-    case 10: return 1254;
-    default: return 1252;
-  }
+  return platform::ChosenCodePage(SettingInt("AnsiCodePage", 0), characterSet);
 }

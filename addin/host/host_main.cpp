@@ -3,6 +3,7 @@
 // client that loads the add-ins its registration entries name, connects
 // them, fires Startup, and lets its user click their buttons and fire
 // reminders. See --help.
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -159,7 +160,8 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
       window.grab().save(QString::fromStdString(options.screenshot));
     }
-    if (options.quit) app.quit();
+    // As the user quits: File > Quit.
+    if (options.quit) window.findChild<QAction*>("actionQuit")->trigger();
   });
   app.exec();
 

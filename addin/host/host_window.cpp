@@ -1,6 +1,8 @@
 #include "addin/host/host_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
@@ -72,6 +74,7 @@ HostWindow::HostWindow(std::shared_ptr<mailclient::MemoryApplication> applicatio
 
   QMenu* file = menuBar()->addMenu("&File");
   QAction* quit = file->addAction("&Quit");
+  quit->setObjectName("actionQuit");
   quit->setShortcut(QKeySequence::Quit);
   connect(quit, &QAction::triggered, this, &QWidget::close);
   connect(fire, &QPushButton::clicked, this, &HostWindow::FireSelectedReminder);
@@ -85,6 +88,18 @@ HostWindow::HostWindow(std::shared_ptr<mailclient::MemoryApplication> applicatio
   watch->start(500);
   resize(720, 420);
   Refresh();
+}
+
+void HostWindow::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  if (!event->isAccepted()) return;
+  // The mail client ends with its main window, whatever the add-in still has
+  // open (its send form is a window of its own); a send still waiting ends
+  // its wait and leaves the program to finish.
+  QTimer::singleShot(0, qApp, [] {
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+  });
 }
 
 void HostWindow::Refresh() {

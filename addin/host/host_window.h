@@ -23,6 +23,10 @@ class HostWindow : public QMainWindow {
   // Fires the reminder of every item in the reminder list, in order.
   void FireAllReminders();
 
+ protected:
+  // Closing the main window (File > Quit does) ends the mail client.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void BuildToolBar();
   void FillLists();

@@ -121,6 +121,12 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
     if (verdict.withMessageId) GetGatewayCredits(link);
     return true;
   }
+  // No reply at all: the link's reason, and what the user can do about it.
+  if (!link.LastError().empty())
+    return fail(GetMsgText("msgSMSCenterNotRespond") + ": " + link.LastError() + ". " +
+                GetMsgText("msgCheckGateway",
+                           "Check the gateway's address in its service and the internet connection") +
+                " =>" + sServiceName);
   return fail(GetMsgText("msgSMSCenterNotRespond") + ". " + GetMsgText("msgServerResult") +
               (echo ? shown : verdict.shownLine) + (rest.empty() ? std::string() : ", " + rest) + " =>" +
               sServiceName);

@@ -115,6 +115,7 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
   };
   DebugTrace(logChannel_, "String TINETCom::GetURL (String sURL) " + masked(sURL));
   lastHttpStatus_ = 0;
+  lastError_.clear();
 
   std::string url = RemoveChars(sURL, "\r\n");
   if (UpperText(LeftText(url, 4)) != "HTTP") url = "http://" + url;
@@ -175,7 +176,8 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
     error = "HTTP status " + std::to_string(lastHttpStatus_);
   }
   if (!error.empty()) {
-    SessionLogFileOnly(logChannel_, "GetURL ERROR : " + masked(error));
+    lastError_ = MaskSecrets(masked(error));
+    SessionLogFileOnly(logChannel_, "GetURL ERROR : " + lastError_);
     return std::string();
   }
   link_spacing::Owe(host, kPauseAfterRequestMs);

@@ -40,6 +40,9 @@ class TINETCom {
   int FtpError() const { return ftpError_; }
   // HTTP status of the last GetURL (0 when no reply arrived).
   long LastHttpStatus() const { return lastHttpStatus_; }
+  // Why the last GetURL failed ("Could not resolve host: ...", "HTTP status
+  // 500"), secrets masked; empty when it got a reply.
+  const std::string& LastError() const { return lastError_; }
   int Channel() const { return logChannel_; }
 
   // Test seam for every instance: libcurl's CURLOPT_CONNECT_TO entries
@@ -59,6 +62,7 @@ class TINETCom {
   bool ftpConnected_ = false;
   int ftpError_ = 0;
   long lastHttpStatus_ = 0;
+  std::string lastError_;
 };
 
 // The program's one internet link (made at start-up, deleted at shut-down);

@@ -7,6 +7,7 @@
 #include "storage/records.h"
 #include "platform/qt_text.h"
 #include "platform/core/file_util.h"
+#include "platform/core/message_file_rule.h"
 #include "platform/core/text_lines.h"
 
 namespace {
@@ -18,10 +19,6 @@ struct Keyword {
 const Keyword kKeywords[] = {{"SMST", mtText},       {"SMSF", mtFlash},   {"SMSR", mtRingTone},
                              {"SMSP", mtPicture},    {"SMSOL", mtLogo},   {"SMSGL", mtGroupLogo},
                              {"SMSWAP", mtWAPDownload}};
-
-std::string TrimBlanksAndControls(const std::string& text) {
-  return platform::TrimEnds(text, [](unsigned char c) { return c <= 32 || c == 127; });
-}
 
 // The file's lines, each followed by CR LF.
 std::string LinesWithLineEnds(const std::string& bytes) {
@@ -67,25 +64,30 @@ bool NeedExistingFile(const std::string& path, std::string& error) {
 
 // The text of a text or flash message: the joined words, or the ".TXT" file
 // they name. A ".TXT" path that names something other than a readable
-// regular file is refused rather than sent as its own text.
+// regular file is refused rather than sent as its own text; so is a message
+// with nothing to send.
 bool GatherText(const std::vector<std::string>& words, std::string& text, std::string& error) {
   std::string joined;
   for (const auto& w : words) joined += w + " ";
-  joined = TrimBlanksAndControls(joined);
-  if (joined.empty() || UpperText(platform::SuffixOf(joined)) != "TXT" || !platform::PathExists(joined)) {
+  joined = platform::TrimmedMessageText(joined);
+  if (!platform::MessageNamesTextFile(joined, platform::PathExists)) {
     text = platform::Utf8ToAnsi(joined);
-    return true;
-  }
-  std::string bytes;
-  if (!ReadGivenFile(joined, kMaxTextFileBytes, bytes, error)) return false;
-  // A file is stored text: its bytes are already in the code page.
-  const auto lines = platform::SplitLines(bytes);
-  if (lines.empty()) {
-    text.clear();
-  } else if (lines.size() == 1) {
-    text = TrimBlanksAndControls(lines[0]);
   } else {
-    text = TrimBlanksAndControls(LinesWithLineEnds(bytes));
+    std::string bytes;
+    if (!ReadGivenFile(joined, kMaxTextFileBytes, bytes, error)) return false;
+    // A file is stored text: its bytes are already in the code page.
+    const auto lines = platform::SplitLines(bytes);
+    if (lines.empty()) {
+      text.clear();
+    } else if (lines.size() == 1) {
+      text = platform::TrimmedMessageText(lines[0]);
+    } else {
+      text = platform::TrimmedMessageText(LinesWithLineEnds(bytes));
+    }
+  }
+  if (text.empty()) {
+    error = "There is nothing to send: the message is empty";
+    return false;
   }
   return true;
 }

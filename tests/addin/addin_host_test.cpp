@@ -113,7 +113,7 @@ TEST_F(AddinHostTest, FailuresOnTheWayAreLoggedAndFiledAsFailed) {
       {"not installed", [&] { config_.SetProgramPath("/nonexistent/velmira"); }, "x", false, ""},
       {"empty text", [&] { config_.SetProgramPath(addintest::FakeProgramPath()); }, "", true,
        "Velmira can not send empty messages"},
-      {"text names a file", [] {}, home_.File("SESSION.LOG"), true,
+      {"text names a .TXT file", [&] { home_.Write("note.TXT", "read instead"); }, home_.File("note.TXT"), true,
        "Velmira can not send a message that is the name of a file (the file would be sent instead)"},
       {"exit code 255", [&] { fake_.Behave("exit 255"); }, "x", true, ""},
       {"crash", [&] { fake_.Behave("crash"); }, "x", true, "Velmira ended by signal 11 : Call of "},

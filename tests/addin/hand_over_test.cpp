@@ -23,7 +23,7 @@ TEST(HandOverTest, ArgumentVectorKeepsEachPartWholeAndRefusesWhatMustNotStart) {
   for (int i = 0; i < 170; ++i) accented += "\xC3\xA9";  // é
   std::string emojiAtEnd(159, 'a');
   emojiAtEnd += "\xF0\x9F\x98\x80";  // one character outside the basic plane: two units
-  const std::set<std::string> files = {program, "/home/u/note.TXT", "notes.txt"};
+  const std::set<std::string> files = {program, "/home/u/note.TXT", "notes.txt", "/home/u/letter.pdf", "word"};
   struct Case {
     const char* name;
     std::string message, recipient;
@@ -38,7 +38,8 @@ TEST(HandOverTest, ArgumentVectorKeepsEachPartWholeAndRefusesWhatMustNotStart) {
       {"quotes and shell characters stay in the text", "say \"hi\" 'you'; rm -rf $HOME &", "[SMS:1]", false,
        {program, "SMST", "[SMS:1]", "say \"hi\" 'you'; rm -rf $HOME &"}},
       {"line breaks become blanks", "two\r\nwords", "[SMS:1]", false, {program, "SMST", "[SMS:1]", "two  words"}},
-      {"only line breaks are blanks, not empty", "\r\n", "[SMS:1]", false, {program, "SMST", "[SMS:1]", "  "}},
+      {"only line breaks are nothing to send", "\r\n\r\n", "[SMS:1]", false, {}, dorvane::kEmptyMessage},
+      {"only blanks are nothing to send", " \t ", "[SMS:1]", false, {}, dorvane::kEmptyMessage},
       {"161 characters are cut to 160", std::string(161, 'y'), "[SMS:1]", false,
        {program, "SMST", "[SMS:1]", std::string(160, 'y')}},
       {"200 characters are cut to 160", longText, "[SMS:1]", false,
@@ -54,15 +55,20 @@ TEST(HandOverTest, ArgumentVectorKeepsEachPartWholeAndRefusesWhatMustNotStart) {
       {"text naming a file, with blanks around", "  notes.txt ", "[SMS:1]", false, {}, dorvane::kMessageNamesFile},
       {"text naming no file", "/home/u/other.TXT", "[SMS:1]", false,
        {program, "SMST", "[SMS:1]", "/home/u/other.TXT"}},
+      // The program reads only ".TXT" paths: any other file name is text.
+      {"text naming a file that is no .TXT", "/home/u/letter.pdf", "[SMS:1]", false,
+       {program, "SMST", "[SMS:1]", "/home/u/letter.pdf"}},
+      {"one word matching a file in the working folder", "word", "[SMS:1]", false,
+       {program, "SMST", "[SMS:1]", "word"}},
   };
   auto exists = [&](const std::string& path) { return files.count(path) > 0; };
   for (const auto& c : cases) {
-    const auto plan = PlanSend(program, c.message, c.recipient, c.flash, exists);
+    const auto plan = PlanSend(program, c.message, c.recipient, c.flash, exists, exists);
     EXPECT_EQ(plan.arguments, c.expected) << c.name;
     EXPECT_EQ(plan.refusal, c.refusal) << c.name;
   }
   for (const std::string& missing : {std::string(""), std::string("/opt/none/velmira")}) {
-    const auto plan = PlanSend(missing, "hi", "[SMS:1]", false, exists);
+    const auto plan = PlanSend(missing, "hi", "[SMS:1]", false, exists, exists);
     EXPECT_TRUE(plan.arguments.empty());
     EXPECT_EQ(plan.refusal, dorvane::kNotInstalled) << missing;
   }

@@ -48,6 +48,23 @@ TEST(HostProgramTest, RegistersLoadsAndRunsTheMailboxsReminders) {
   EXPECT_EQ(out, "");
 }
 
+TEST(HostProgramTest, QuitEndsTheMailClientWhileTheSendFormIsOpen) {
+  testsupport::TempDir home;
+  addintest::ConfigHome config;
+  std::string out;
+  ASSERT_EQ(testsupport::RunProgram({HostProgram(), "--register", addintest::LibraryPath()}, "", &out), 0) << out;
+  config.SetProgramPath(addintest::FakeProgramPath());
+  home.Write("mailbox.ini", mailhost::SampleMailbox());
+  // The button opens the form; File > Quit must end the host all the same.
+  EXPECT_EQ(testsupport::RunProgram({HostProgram(), "--mailbox", home.File("mailbox.ini"), "--click", "--quit"}, "",
+                                    &out, 30000),
+            0)
+      << out;
+  EXPECT_EQ(addintest::AddinLogLines(home.Read("SESSION.LOG")),
+            (std::vector<std::string>{"Outlook interface started", "Outlook menu added", "Outlook form displayed",
+                                      "Outlook interface stopped"}));
+}
+
 TEST(MailboxFileTest, ItemsReadBackWithTheirLineBreaksAndBlanks) {
   testsupport::TempDir dir(false);
   mailclient::MemoryStore store;

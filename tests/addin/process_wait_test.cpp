@@ -65,6 +65,11 @@ TEST(ProcessWaitTest, AMailClientThatQuitsEndsTheWaitAndLeavesTheProgram) {
   dir.Write("go", "");
   for (int i = 0; i < 3000 && dorvane::ReapAbandonedPrograms() > 0; ++i) ::usleep(10000);
   EXPECT_EQ(dorvane::ReapAbandonedPrograms(), 0);
+  // The mail client's quit ends every event loop until a main loop runs
+  // again; this test's application lives on for the next test, so it runs
+  // one, as a mail client that starts afresh would.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
 }
 
 TEST(ProcessWaitTest, AProgramThatCannotStartIsAFailureWithTheSystemsReason) {

@@ -1,6 +1,7 @@
 // Several runs over one store: a later run hands its records to the sending
 // run, a run that dies mid-send strands nothing and sends nothing twice.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include "tests/app/app_fixture.h"
 
@@ -13,21 +14,71 @@ std::string RecipientOf(const std::string& requestLine) {
 
 }  // namespace
 
-TEST_F(AppTest, LaterRunOnlyQueuesWhileTheFirstSends) {
-  // The gateway holds its answer to the first run until the later run is done.
+TEST_F(AppTest, ALaterRunWaitsForTheOutcomeOfItsOwnRecords) {
+  // The gateway holds its answers to the first run until the later run has
+  // queued and waits; then it accepts both, or refuses both (a later run
+  // that said "sent" here would have reported a failed message as sent).
+  struct Case {
+    const char* reply;
+    int exitCode;
+    int state;
+  } cases[] = {{"ID=4711", 0, msSent}, {"-5", 255, msFailed}};
+  size_t records = 0;
+  for (const Case& c : cases) {
+    testpeers::HttpReply held{200, c.reply};
+    held.gate = std::make_shared<std::atomic<bool>>(false);
+    SetGatewayReply(held);
+    const size_t sent = SendRequests().size();
+    auto first = Start({"SMST", "[SMS:+1]", "first"}, Environment());
+    ASSERT_TRUE(WaitFor([&] { return SendRequests().size() == sent + 1; }));
+    auto later = Start({"SMST", "[SMS:+2]", "second"}, Environment());
+    ASSERT_TRUE(WaitFor([&] { return Messages().size() == records + 2; }));
+    // Queued, and still waiting: it says nothing before its record is filed.
+    EXPECT_FALSE(later->waitForFinished(700)) << c.reply;
+    EXPECT_NE(Log().find("this run waits for the outcome of its messages"), std::string::npos) << Log();
+    *held.gate = true;
+    EXPECT_EQ(Finish(*later), c.exitCode) << c.reply;
+    EXPECT_EQ(Finish(*first), c.exitCode) << c.reply;
+    if (c.exitCode != 0) {
+      const std::string err = later->readAllStandardError().toStdString();
+      EXPECT_NE(err.find("INVALID_USER_OR_PASSWORD"), std::string::npos) << err;
+    }
+    const auto sends = SendRequests();
+    ASSERT_EQ(sends.size(), sent + 2);
+    EXPECT_EQ(RecipientOf(sends.back()), "%2B2");
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), records + 2);
+    for (size_t i = records; i < messages.size(); ++i) EXPECT_EQ(messages[i].Sent, c.state) << c.reply;
+    records = messages.size();
+  }
+  EXPECT_NE(Log().find("New instance started with command line parameters =>"), std::string::npos) << Log();
+}
+
+TEST_F(AppTest, ALaterRunWhoseWaitRunsOutSaysItsMessageIsStillQueued) {
+  dir_->Write("velmira.ini", "[Settings]\r\nOutcomeWaitSeconds=1\r\n");
   testpeers::HttpReply held{200, "ID=4711"};
   held.gate = std::make_shared<std::atomic<bool>>(false);
   SetGatewayReply(held);
   auto first = Start({"SMST", "[SMS:+1]", "first"}, Environment());
   ASSERT_TRUE(WaitFor([&] { return SendRequests().size() == 1; }));
-  EXPECT_EQ(Run({"SMST", "[SMS:+2]", "second"}), 0);
-  EXPECT_NE(Log().find("New instance started with command line parameters =>"), std::string::npos) << Log();
+  const Outcome later = RunCaptured({"SMST", "[SMS:+2]", "second"}, Environment());
+  EXPECT_EQ(later.exitCode, 255);
+  EXPECT_NE(later.err.find("still waits in the Outbox"), std::string::npos) << later.err;
+  // It was never sent twice: the first run sends it once the gateway answers.
   *held.gate = true;
   EXPECT_EQ(Finish(*first), 0);
-  const auto sends = SendRequests();
-  ASSERT_EQ(sends.size(), 2u);
-  EXPECT_EQ(RecipientOf(sends[1]), "%2B2");
-  for (const auto& m : Messages()) EXPECT_EQ(m.Sent, msSent) << m.ID;
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  for (const auto& m : messages) EXPECT_EQ(m.Sent, msSent) << m.ID;
+  EXPECT_EQ(SendRequests().size(), 2u);
+}
+
+TEST_F(AppTest, ASendingLockThatCannotBeUsedIsReportedNotWaitedFor) {
+  ASSERT_EQ(::mkdir(dir_->File("Velmira.lock").c_str(), 0700), 0);
+  const Outcome o = RunCaptured({"SMST", "[SMS:+1]", "hi"}, Environment());
+  EXPECT_EQ(o.exitCode, 255);
+  EXPECT_NE(o.err.find("no run can send it now"), std::string::npos) << o.err;
+  EXPECT_NE(Log().find("Velmira.lock\" cannot be used"), std::string::npos) << Log();
 }
 
 TEST_F(AppTest, RecordsQueuedWhileTheSenderReleasesAreNotStranded) {
@@ -36,9 +87,11 @@ TEST_F(AppTest, RecordsQueuedWhileTheSenderReleasesAreNotStranded) {
   auto first = Start({"SMST", "[SMS:+1]", "first"}, env);
   ASSERT_TRUE(WaitFor([&] { return Log().find("Test hook: holding") != std::string::npos; }));
   // The first run has finished its passes and still holds the lock.
-  EXPECT_EQ(Run({"SMST", "[SMS:+2]", "second"}), 0);
+  auto later = Start({"SMST", "[SMS:+2]", "second"}, Environment());
+  ASSERT_TRUE(WaitFor([&] { return Log().find("this run waits for the outcome") != std::string::npos; }));
   EXPECT_NE(Log().find("New instance started with command line parameters =>"), std::string::npos) << Log();
   dir_->Write("release", "");
+  EXPECT_EQ(Finish(*later), 0) << later->readAllStandardError().toStdString() << Log();
   EXPECT_EQ(Finish(*first), 0);
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 2u);

@@ -148,6 +148,8 @@ TEST_F(AppTest, NoReachableDisplayNeverAbortsASend) {
 
 TEST_F(AppTest, AnInstalledProgramFindsItsDataInShareVelmira) {
   testsupport::TempDir prefix(false);
+  // The install registers the program for the add-in: in a registry of the test's own.
+  const testsupport::EnvSetting config("XDG_CONFIG_HOME", prefix.File("config").c_str());
   std::string out;
   ASSERT_EQ(testsupport::RunProgram({"cmake", "--install", testsupport::BuildDir(), "--prefix", prefix.Path()},
                                     "", &out),

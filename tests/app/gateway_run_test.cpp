@@ -103,8 +103,9 @@ TEST_F(AppTest, CommandLineGrammar) {
       {"unknown keyword is a text", {"PING", "[SMS:1]", "pong"}, 0, "pong"},
       {"a .TXT file", {"SMST", "[SMS:1]", dir_->File("note.TXT")}, 0, "from a file"},
       {"UTF-8 text into the code page", {"SMST", "[SMS:1]", "Grüße"}, 0, "Gr\xFC\xDF" "e"},
-      {"/debug and a name without text: a record without lines, failed for the unknown name",
-       {"/debug", "SMST", "Bob"}, 255, "", 0},
+      {"/debug and a name without text: nothing to send", {"/debug", "SMST", "Bob"}, 2, ""},
+      {"an empty text", {"SMST", "[SMS:1]", ""}, 2, ""},
+      {"only blanks and line breaks", {"SMST", "[SMS:1]", " \r\n "}, 2, ""},
       {"missing file", {"SMSR", "[SMS:1]", dir_->File("none.txt")}, 2, ""},
       {"unknown operator", {"SMSOL", "[SMS:1]", "Beta:20801", dir_->File("logo.gif")}, 2, ""},
       {"unknown contact list", {"SMST", ">nobody", "hi"}, 2, ""},
@@ -125,7 +126,11 @@ TEST_F(AppTest, CommandLineGrammar) {
     EXPECT_EQ(messages.back().Sent, c.exitCode == 0 ? msSent : msFailed) << c.name;
   }
   EXPECT_EQ(Messages()[1].Type, mtFlash);
-  EXPECT_NE(Log().find("Create MainForm"), std::string::npos);  // the /DEBUG runs
+  EXPECT_NE(Log().find("Create MainForm"), std::string::npos);  // the /DEBUG run
+  // A refusal says why on standard error.
+  const Outcome empty = RunCaptured({"SMST", "[SMS:1]", ""}, Environment());
+  EXPECT_EQ(empty.exitCode, 2);
+  EXPECT_NE(empty.err.find("nothing to send"), std::string::npos) << empty.err;
 }
 
 TEST_F(AppTest, ArgumentsArriveInTheConfiguredCodePage) {

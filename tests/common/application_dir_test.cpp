@@ -4,50 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "tests/support/test_support.h"
 
 namespace {
 
-// Sets or removes an environment variable for the life of the object.
-class EnvSetting {
- public:
-  EnvSetting(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1); else unsetenv(name);
-  }
-  ~EnvSetting() {
-    if (old_) setenv(name_, old_->c_str(), 1); else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-TEST(ApplicationDir, ChosenFromTheEnvironmentNeverBesideTheProgram) {
-  struct Case {
-    const char* velmiraHome;
-    const char* xdgDataHome;
-    const char* home;
-    std::string expected;
-  } cases[] = {
-      {"/data/v", "/xdg", "/home/u", "/data/v/"},
-      {"/data/v/", nullptr, "/home/u", "/data/v/"},
-      {"", "/xdg", "/home/u", "/xdg/velmira/"},
-      {nullptr, "/xdg/", "/home/u", "/xdg/velmira/"},
-      {nullptr, "", "/home/u", "/home/u/.local/share/velmira/"},
-      {nullptr, nullptr, "/home/u/", "/home/u/.local/share/velmira/"},
-  };
-  for (const Case& c : cases) {
-    EnvSetting velmira("VELMIRA_HOME", c.velmiraHome);
-    EnvSetting xdg("XDG_DATA_HOME", c.xdgDataHome);
-    EnvSetting home("HOME", c.home);
-    EXPECT_EQ(ChooseApplicationDir(), c.expected) << c.expected;
-  }
+TEST(ApplicationDir, ShippedFilesComeFromTheSiblingShareFolder) {
   EXPECT_EQ(ShippedDataDir("/opt/v/bin"), "/opt/v/bin/../share/velmira/");
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Shared test support: a fresh temporary ApplicationDir per test, and the
 // paths of the source tree, the build tree and Debian's python3.
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,25 @@ class TempDir {
   std::string path_;
   bool asAppDir_;
   std::string oldAppDir_;
+};
+
+// Sets (or with a null value removes) an environment variable for the life
+// of the object, then puts back what was there.
+class EnvSetting {
+ public:
+  EnvSetting(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1); else unsetenv(name);
+  }
+  ~EnvSetting() {
+    if (old_) setenv(name_, old_->c_str(), 1); else unsetenv(name_);
+  }
+  EnvSetting(const EnvSetting&) = delete;
+  EnvSetting& operator=(const EnvSetting&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
 };
 
 // Runs a program with an argument vector (no shell), feeding stdin; returns

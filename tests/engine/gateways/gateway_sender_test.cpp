@@ -99,9 +99,9 @@ TEST_F(GatewaySenderTest, ReplyDecidesAcceptanceAndResultText) {
       {"Plain", "gw.test", 200, "OK\r\nmore", false, "No answer\\. Server: OK , more =>Plain"},
       {"Plain", "gw.test", 200, "refused", false, "No answer\\. Server: refused, refused =>Plain"},
       {"Plain", "gw.test", 200, "", false, "No answer\\. Server:  =>Plain"},
-      {"Plain", "gw.test", 404, "ID: 7", false, "No answer\\. Server:  =>Plain"},
-      {"Plain", "gw.test", 500, "ID: 7", false, "No answer\\. Server:  =>Plain"},
-      {"Plain", "gw.test", 401, "ID: 7", false, "No answer\\. Server:  =>Plain"},
+      {"Plain", "gw.test", 404, "ID: 7", false, "No answer: HTTP status 404\\. Check the gateway's address in its service and the internet connection =>Plain"},
+      {"Plain", "gw.test", 500, "ID: 7", false, "No answer: HTTP status 500\\. Check the gateway's address in its service and the internet connection =>Plain"},
+      {"Plain", "gw.test", 401, "ID: 7", false, "No answer: HTTP status 401\\. Check the gateway's address in its service and the internet connection =>Plain"},
       {"Plain", "gw.test", 200, "bad login p&#= w\nfor p%26%23%3D%20w", false,
        "No answer\\. Server: bad login \\*\\*\\*\\*, for \\*\\*\\*\\* =>Plain"},
       {"Kzq", "sms.kzqnet.example", 200, "-5", false,
@@ -146,12 +146,18 @@ TEST_F(GatewaySenderTest, NoAnswerFailsTheSendInsteadOfHangingIt) {
   WriteSetting("InetConnectTimeoutMs", "2000");
   WriteSetting("InetTransferTimeoutMs", "300");
   server.SetReply("/send.php", {200, "", /*stall=*/true});
+  // The result text (what the failure box shows) names the link's reason
+  // and what to check, not an empty server reply.
   EXPECT_FALSE(Send("Plain", "gw.test", "123", "Hi", mtText));
-  EXPECT_EQ(sender.GetPagerReceipt(), "No answer. Server:  =>Plain");
+  EXPECT_TRUE(std::regex_match(sender.GetPagerReceipt(),
+                               std::regex("No answer: .*timed out.*\\. Check the gateway's address in its service and the internet connection =>Plain")))
+      << sender.GetPagerReceipt();
 
   TINETCom::SetConnectTo({"gw.test:80:127.0.0.1:" + std::to_string(RefusedPort())});
   EXPECT_FALSE(Send("Plain", "gw.test", "123", "Hi", mtText));
-  EXPECT_EQ(sender.GetPagerReceipt(), "No answer. Server:  =>Plain");
+  EXPECT_TRUE(std::regex_match(sender.GetPagerReceipt(),
+                               std::regex("No answer: .*[Cc]onnect.*\\. Check the gateway's address in its service and the internet connection =>Plain")))
+      << sender.GetPagerReceipt();
 }
 
 TEST_F(GatewaySenderTest, PasswordNeverReachesTheLogInAnyForm) {

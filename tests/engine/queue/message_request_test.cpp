@@ -66,6 +66,19 @@ TEST_F(GatherTest, TextsAreJoinedTrimmedAndConvertedToTheCodePage) {
   EXPECT_EQ(Gather({"SMST", "Jürgen", "x"}).recipient, "J\xFCrgen");
 }
 
+TEST_F(GatherTest, NothingToSendIsRefused) {
+  dir_.Write("blank.txt", " \r\n\t\r\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"SMST", "[SMS:1]", ""}, {"SMSF", "[SMS:1]", " ", "\t"}, {"SMST", "Bob", "\r\n"}, {"/DEBUG", "SMST", "Bob"},
+      {"SMST", "Bob", dir_.File("blank.txt")}};
+  for (const auto& params : cases) {
+    SendRequest r;
+    std::string error;
+    EXPECT_FALSE(GatherCommandLineRequest(ParseCommandLine(params), r, error)) << params.back();
+    EXPECT_NE(error.find("nothing to send"), std::string::npos) << error;
+  }
+}
+
 TEST_F(GatherTest, ATxtFileStandsForItsLines) {
   dir_.Write("one.TXT", "single line\r\n");
   dir_.Write("many.txt", "first\nsecond\r\nthird");
@@ -73,7 +86,7 @@ TEST_F(GatherTest, ATxtFileStandsForItsLines) {
   dir_.Write("other.dat", "not read");
   EXPECT_EQ(Gather({"SMST", "Bob", dir_.File("one.TXT")}).text, "single line");
   EXPECT_EQ(Gather({"SMSF", "Bob", dir_.File("many.txt")}).text, "first\r\nsecond\r\nthird");
-  EXPECT_EQ(Gather({"SMST", "Bob", dir_.File("empty.txt")}).text, "");
+  Gather({"SMST", "Bob", dir_.File("empty.txt")}, false);  // nothing to send
   EXPECT_EQ(Gather({"SMST", "Bob", dir_.File("other.dat")}).text, dir_.File("other.dat"));
   // A missing ".TXT" file is sent as the text it is.
   EXPECT_EQ(Gather({"SMST", "Bob", dir_.File("gone.txt")}).text, dir_.File("gone.txt"));
