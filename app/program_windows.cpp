@@ -12,7 +12,6 @@
 #include "storage/service_queries.h"
 #include "ui/addressbook/address_book_windows.h"
 #include "ui/config/config_form.h"
-#include "ui/controls/form_translator.h"
 #include "ui/messages/messages_tab.h"
 #include "ui/program_data.h"
 #include "ui/status/status_form.h"
@@ -39,7 +38,7 @@ ProgramWindows::ProgramWindows()
   ConfigForm& config = config_->Config();
   MainForm* main = mainForm_.get();
   config.hooks.applySkin = [main] { main->ApplySkin(); };
-  config.hooks.translateMainWindow = [main] { TranslateForm(main); };
+  config.hooks.translateMainWindow = [main] { main->Retranslate(); };
   config.hooks.afterClose = [main] { main->UpdateMsgTypeDisplayClick(); };
   config.hooks.activateMainWindow = [main] { main->FormActivate(); };
   config.hooks.sending = [main] { return main->lSending->isVisibleTo(main); };

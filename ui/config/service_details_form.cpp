@@ -14,6 +14,7 @@
 #include "storage/service_queries.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
+#include "ui/controls/window_accessibility.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ TKZQEdit* MakeEdit(QWidget* parent, const char* name, int maxLength, int y, int 
 }  // namespace
 
 TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
+  // A screen reader's Toggle of a protocol runs its click handler.
+  InstallAccessibility();
   setObjectName("fSMSDetails");
   setWindowTitle("SMS central");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
