@@ -167,6 +167,22 @@ TEST_F(MainFormTest, APictureThatIsAFifoIsRefusedWithoutBlockingTheStart) {
   EXPECT_NE(log.find("The sample picture " + fifos[1] + " cannot be loaded"), std::string::npos) << log;
 }
 
+// After WAP Download's small memo, Text shows the whole memo again, also
+// in the plain window that keeps the rounded region of a phone skin.
+TEST_F(MainFormTest, TheFullMemoShowsWholeAfterTheSmallOneInEverySkin) {
+  DirectLinkMode = true;
+  for (const char* before : {"Plain", "Graphite"}) {
+    MainForm form;
+    SystemConfig.Skin = before;
+    form.FormActivate();
+    form.rbWAPDownload->click();
+    ASSERT_TRUE(form.ApplySkinNamed("Plain"));
+    form.rbText->click();
+    const QRegion shown = form.mText->mask().isEmpty() ? QRegion(form.mText->rect()) : form.mText->mask();
+    EXPECT_EQ(shown.boundingRect().height(), 80) << before;
+  }
+}
+
 TEST_F(MainFormTest, KeypadAppendsAndClearEmptiesOrPutsTheSamplesBack) {
   form_->FormActivate();
   for (const char* key : {"sOne", "sZero", "sStar", "sHash"}) Press(key);
