@@ -41,7 +41,6 @@ class AfterFirstPaint : public QObject {
 }  // namespace
 
 ProgramWindows::ProgramWindows() : mainForm_(std::make_unique<MainForm>()) {
-  QApplication::setWindowIcon(QIcon(QString::fromStdString(ProgramDataDir() + "desktop/velmira.png")));
   MainForm::Hooks& hooks = mainForm_->hooks;
   hooks.showSendDialog = [this](const Composition& composition) {
     Send().Execute(composition, IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType));
@@ -58,6 +57,8 @@ ProgramWindows::ProgramWindows() : mainForm_(std::make_unique<MainForm>()) {
 
 void ProgramWindows::MakeTheOtherWindows() {
   if (config_) return;
+  // Read at once from its file: not in front of the phone's first paint.
+  QApplication::setWindowIcon(QIcon(QString::fromStdString(ProgramDataDir() + "desktop/velmira.png")));
   MainForm* main = mainForm_.get();
   sendForm_ = std::make_unique<SendForm>(main);
   config_ = std::make_unique<ConfigWindows>();
