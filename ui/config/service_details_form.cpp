@@ -12,6 +12,7 @@
 #include "platform/qt_text.h"
 #include "storage/databases.h"
 #include "storage/service_queries.h"
+#include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
 #include "ui/controls/window_accessibility.h"
@@ -103,7 +104,7 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
   lComment = MakeLabel(this, "lComment", "Comment", 290);
   tbComment = new TKZQMemo(this);
   tbComment->setObjectName("tbComment");
-  tbComment->setAccessibleName("Comment");
+  SetTranslatedName(tbComment, "Comment");
   tbComment->setGeometry(kBoxX, 290, kWideBox, 80);
   // The memo has no length limit of its own: cut what goes beyond the field.
   connect(tbComment, &QPlainTextEdit::textChanged, this, [this] {
@@ -132,7 +133,7 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
                              {tbAPI_ID, lAPI_ID}, {tbPassword, lAccessPW}, {tbParameter1, lParameter1},
                              {tbComment, lComment}})
     label->setBuddy(edit);
-  tbOldName->setAccessibleName("Old name");
+  SetTranslatedName(tbOldName, "Old name");
   rbXIO->setChecked(true);
   ApplyLayout(spXIO, "");
 }

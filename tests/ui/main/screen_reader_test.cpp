@@ -66,8 +66,11 @@ TEST_F(ScreenReaderTest, ATypeToggledByAScreenReaderChangesTheDisplayAsAClickDoe
 }
 
 TEST_F(ScreenReaderTest, NamesAndTheCounterFollowTheLanguage) {
+  const std::string shipped = dir_->Read("language.csv");
+  AboutForm about;
   Language->SetLanguage(2);
   form_->Retranslate();
+  about.FormActivate();
   const struct {
     QWidget* control;
     const char* german;
@@ -95,6 +98,8 @@ TEST_F(ScreenReaderTest, NamesAndTheCounterFollowTheLanguage) {
   EXPECT_EQ(Accessible(form_->findChild<KeyShape*>("sClear"))->text(QAccessible::Name), "Clear Screen");
   EXPECT_EQ(Accessible(form_->mText)->text(QAccessible::Name), "Message");
   EXPECT_EQ(form_->lInfo->text(), "1:0 characters ");
+  // Every key the windows ask for is in the shipped file, in both languages.
+  EXPECT_EQ(dir_->Read("language.csv"), shipped);
 }
 
 // Every caption of the display fits its control, in both languages.
