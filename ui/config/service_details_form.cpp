@@ -22,7 +22,10 @@ namespace {
 using platform::AnsiToQString;
 using platform::QStringToAnsi;
 
-constexpr int kLabelX = 8, kLabelWidth = 104, kBoxX = 118, kWideBox = 233, kRowHeight = 22;
+// The labels' column takes the longest caption of both languages ("Zugangspasswort").
+constexpr int kLabelX = 4, kLabelWidth = 120, kBoxX = 130, kWideBox = 233, kRowHeight = 22;
+// The capability boxes: the second column's captions are the longer ones ("Absenderkennung").
+constexpr int kCheckColumnOffset = 96, kCheckWidths[] = {92, kWideBox + 8 - kCheckColumnOffset};
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int y) {
   auto* label = new QLabel(caption, parent);
@@ -97,7 +100,7 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
     QCheckBox* box = new QCheckBox(boxes[i].second.second, this);
     box->setObjectName(boxes[i].second.first);
     const int column = static_cast<int>(i) / 4, row = static_cast<int>(i) % 4;
-    box->setGeometry(kBoxX + column * 120, 198 + row * kRowHeight, 116, kRowHeight);
+    box->setGeometry(kBoxX + column * kCheckColumnOffset, 198 + row * kRowHeight, kCheckWidths[column], kRowHeight);
     *boxes[i].first = box;
   }
 

@@ -157,8 +157,11 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
   bFinished = new QPushButton("&Finish", pBottom);
   bFinished->setObjectName("bFinished");
   auto* bottom = new QHBoxLayout(pBottom);
-  bottom->setContentsMargins(4, 2, 4, 2);
+  // Narrow gaps: the step counter keeps room for its whole text ("Schritt 4 von 5").
+  bottom->setContentsMargins(2, 2, 2, 2);
+  bottom->setSpacing(2);
   bottom->addWidget(lScreenCounter, 1);
+  lScreenCounter->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
   for (QPushButton* b : {bHelp, bBack, bNext, bCancel, bFinished}) bottom->addWidget(b);
 
   connect(bNext, &QPushButton::clicked, this, &QuickSetupForm::bNextClick);

@@ -2,6 +2,8 @@
 // the code a click reaches, and what it reads is what the windows show, in
 // the language in force.
 #include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
 #include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QMenu>
@@ -121,6 +123,39 @@ TEST_F(ScreenReaderConfigTest, TheTerminalShowsTheTimeStampsOfLongLines) {
   EXPECT_EQ(sideways->value(), 0);
   SessionLog(0, "one more " + std::string(400, 'y'));
   EXPECT_EQ(sideways->value(), 0);
+}
+
+// Every caption of the service dialog and the wizard fits its control, in
+// both languages and on every screen.
+TEST_F(ScreenReaderConfigTest, NoCaptionOfTheDialogsIsCut) {
+  auto uncut = [](QWidget* window, const std::string& where) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(window) || w->width() == 0) continue;
+      auto* label = qobject_cast<QLabel*>(w);
+      const bool caption = (label && !label->wordWrap() && !label->text().isEmpty()) ||
+                           qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w);
+      if (caption) {
+        EXPECT_LE(w->sizeHint().width(), w->width()) << where << " " << w->objectName().toStdString();
+      }
+    }
+  };
+  for (int language : {0, 1}) {
+    ChooseLanguage(language);
+    for (const char* service : {"(Internet) Clickatell", "Example SMS centre (UCP)"}) {
+      Dialog().Prepare(service, 1);
+      Dialog().show();
+      uncut(&Dialog(), std::to_string(language) + " " + service);
+      Dialog().hide();
+    }
+    Wizard().FormShow();
+    Wizard().show();
+    for (int screen = 0; screen < 4; ++screen) {
+      QApplication::processEvents();
+      uncut(&Wizard(), std::to_string(language) + " wizard " + std::to_string(screen));
+      Wizard().bNextClick();
+    }
+    Wizard().hide();
+  }
 }
 
 }  // namespace
