@@ -32,6 +32,7 @@
 #include "ui/outbox_reports.h"
 #include "ui/program_data.h"
 #include "ui/qt_ui_services.h"
+#include "ui/controls/window_accessibility.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ void RequestQuit(int) { quitRequested = 1; }
 int RunInteractive(QCoreApplication& app) {
   SessionLog(0, "Application started");
   QApplication::setApplicationName(QString::fromStdString(kAppTitle));
+  // Before any window: a screen reader's actions reach the handlers a click does.
+  InstallAccessibility();
   {
     ProgramObjects objects;
     try {

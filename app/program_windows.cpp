@@ -1,7 +1,9 @@
 #include "app/program_windows.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <functional>
 #include <QTimer>
 
 #include "app/test_hooks.h"
@@ -12,34 +14,63 @@
 #include "storage/service_queries.h"
 #include "ui/addressbook/address_book_windows.h"
 #include "ui/config/config_form.h"
-#include "ui/controls/form_translator.h"
 #include "ui/messages/messages_tab.h"
 #include "ui/program_data.h"
 #include "ui/status/status_form.h"
 
-ProgramWindows::ProgramWindows()
-    : mainForm_(std::make_unique<MainForm>()),
-      sendForm_(std::make_unique<SendForm>(mainForm_.get())),
-      config_(std::make_unique<ConfigWindows>()),
-      about_(std::make_unique<AboutForm>(mainForm_.get())),
-      status_(std::make_unique<StatusForm>()) {
-  QApplication::setWindowIcon(QIcon(QString::fromStdString(ProgramDataDir() + "desktop/velmira.png")));
-  sendForm_->boxOwner = mainForm_.get();
+namespace {
+
+// Runs a call once, from the event loop, after the window's first paint.
+class AfterFirstPaint : public QObject {
+ public:
+  AfterFirstPaint(QWidget* window, std::function<void()> call) : QObject(window), call_(std::move(call)) {
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, parent(), call_);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> call_;
+};
+
+}  // namespace
+
+ProgramWindows::ProgramWindows() : mainForm_(std::make_unique<MainForm>()) {
   MainForm::Hooks& hooks = mainForm_->hooks;
   hooks.showSendDialog = [this](const Composition& composition) {
-    sendForm_->Execute(composition, IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType));
+    Send().Execute(composition, IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType));
   };
-  hooks.showAbout = [this] { about_->exec(); };
-  hooks.showConfiguration = [this] { config_->ShowConfiguration(); };
-  hooks.closeConfiguration = [this] { config_->CloseConfiguration(); };
-  hooks.translateListCaptions = [this] { config_->TranslateListCaptions(); };
-  hooks.firstStartWizard = [this] { config_->RunFirstStartWizard(); };
-  hooks.refillConfiguration = [this] { config_->Refill(); };
+  hooks.showAbout = [this] { About().exec(); };
+  hooks.showConfiguration = [this] { Config().ShowConfiguration(); };
+  hooks.closeConfiguration = [this] {
+    if (config_) config_->CloseConfiguration();  // a window never made is not open
+  };
+  hooks.translateListCaptions = [this] { Config().TranslateListCaptions(); };
+  hooks.firstStartWizard = [this] { Config().RunFirstStartWizard(); };
+  hooks.refillConfiguration = [this] { Config().Refill(); };
+}
+
+void ProgramWindows::MakeTheOtherWindows() {
+  if (config_) return;
+  // Read at once from its file: not in front of the phone's first paint.
+  QApplication::setWindowIcon(QIcon(QString::fromStdString(ProgramDataDir() + "desktop/velmira.png")));
+  MainForm* main = mainForm_.get();
+  sendForm_ = std::make_unique<SendForm>(main);
+  config_ = std::make_unique<ConfigWindows>();
+  about_ = std::make_unique<AboutForm>(main);
+  status_ = std::make_unique<StatusForm>();
+  sendForm_->boxOwner = main;
+  sendForm_->observer = reports_;
+  if (reports_) reports_->SetMessageList(&config_->Config());
 
   ConfigForm& config = config_->Config();
-  MainForm* main = mainForm_.get();
   config.hooks.applySkin = [main] { main->ApplySkin(); };
-  config.hooks.translateMainWindow = [main] { TranslateForm(main); };
+  config.hooks.translateMainWindow = [main] { main->Retranslate(); };
   config.hooks.afterClose = [main] { main->UpdateMsgTypeDisplayClick(); };
   config.hooks.activateMainWindow = [main] { main->FormActivate(); };
   config.hooks.sending = [main] { return main->lSending->isVisibleTo(main); };
@@ -59,18 +90,37 @@ ProgramWindows::ProgramWindows()
   config_->AddressBook().SetStatusWindow(status_.get());
 }
 
+ConfigWindows& ProgramWindows::Config() {
+  MakeTheOtherWindows();
+  return *config_;
+}
+
+SendForm& ProgramWindows::Send() {
+  MakeTheOtherWindows();
+  return *sendForm_;
+}
+
+AboutForm& ProgramWindows::About() {
+  MakeTheOtherWindows();
+  return *about_;
+}
+
 ProgramWindows::~ProgramWindows() {
   if (SMSReceiver) SMSReceiver->SetStatusWindow(nullptr);
 }
 
 void ProgramWindows::Connect(SendQueue& queue, OutboxReports& reports) {
-  reports.SetMessageList(&config_->Config());
-  sendForm_->observer = &reports;
+  reports_ = &reports;
+  if (config_) {
+    reports.SetMessageList(&config_->Config());
+    sendForm_->observer = &reports;
+  }
   queue.SetLabelHook([this](SendingLabel state, const std::string& text) { mainForm_->ShowSendingLabel(state, text); });
 }
 
 void ProgramWindows::Show() {
   testhooks::QuitAfterFirstPaint(mainForm_.get());
+  new AfterFirstPaint(mainForm_.get(), [this] { MakeTheOtherWindows(); });
   mainForm_->show();
   mainForm_->activateWindow();
   // Without a window manager no activation may come: the first one runs anyway.

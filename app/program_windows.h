@@ -4,7 +4,10 @@
 // keys open the send dialog and the about box, the send queue's status goes
 // to the phone's display, the System key opens the configuration window,
 // which reaches the phone through its own hooks.
-#include <functional>
+//
+// The phone comes first and is painted first: the other windows are made
+// right after its first paint, and at once by whatever needs one before then,
+// so they exist before the first user action.
 #include <memory>
 
 #include "engine/queue/send_queue.h"
@@ -26,15 +29,23 @@ class ProgramWindows {
   // what it queues to the same place as the queue does, and both reach the
   // configuration window's message list.
   void Connect(SendQueue& queue, OutboxReports& reports);
-  // Shows the phone; its first activation does the visible start-up.
+  // Shows the phone; its first activation does the visible start-up, and
+  // the other windows are made right after its first paint.
   void Show();
 
   MainForm& Main() { return *mainForm_; }
 
  private:
+  // The windows after the phone, in the program's order, wired; once.
+  void MakeTheOtherWindows();
+  ConfigWindows& Config();
+  SendForm& Send();
+  AboutForm& About();
+
   std::unique_ptr<MainForm> mainForm_;
   std::unique_ptr<SendForm> sendForm_;
   std::unique_ptr<ConfigWindows> config_;
   std::unique_ptr<AboutForm> about_;
   std::unique_ptr<StatusForm> status_;
+  OutboxReports* reports_ = nullptr;
 };

@@ -52,11 +52,11 @@ class FirstPaintWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && !done_) {
       done_ = true;
-      QTimer::singleShot(0, [] {
-        std::fputs("painted\n", stdout);
-        std::fflush(stdout);
-        QCoreApplication::quit();
-      });
+      // Said as the paint happens: what the start-up does after it (the
+      // other windows) is no longer in front of the phone.
+      std::fputs("painted\n", stdout);
+      std::fflush(stdout);
+      QTimer::singleShot(0, [] { QCoreApplication::quit(); });
     }
     return QObject::eventFilter(watched, event);
   }

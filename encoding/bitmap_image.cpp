@@ -24,23 +24,32 @@ PixelGrid PixelGridFromImage(const QImage& image) {
   return grid;
 }
 
-bool LoadPixelGrid(const std::string& path, PixelGrid& grid, std::string& error) {
+bool LoadImageFile(const std::string& path, QImage& image, std::string& error, size_t maxBytes) {
   std::string bytes;
-  // A picture the user names may be reached through a link.
-  if (platform::ReadRegularFile(path, bytes, platform::Links::Follow) != platform::ReadResult::Ok) {
-    error = platform::LastFileError();
-    return false;
+  // Read as a file first: a FIFO or a device never blocks or feeds the reader.
+  switch (platform::ReadRegularFile(path, bytes, platform::Links::Follow, maxBytes)) {
+    case platform::ReadResult::Ok: break;
+    case platform::ReadResult::TooLarge:
+      error = "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
+      return false;
+    default: error = platform::LastFileError(); return false;
   }
   QByteArray data = QByteArray::fromStdString(bytes);
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   // The file's suffix names the format to try first, then the content decides.
   QImageReader reader(&buffer, QByteArray::fromStdString(platform::SuffixOf(path)).toLower());
-  QImage image = reader.read();
+  image = reader.read();
   if (image.isNull()) {
     error = reader.errorString().toStdString();
     return false;
   }
+  return true;
+}
+
+bool LoadPixelGrid(const std::string& path, PixelGrid& grid, std::string& error) {
+  QImage image;
+  if (!LoadImageFile(path, image, error)) return false;
   grid = PixelGridFromImage(image);
   return true;
 }

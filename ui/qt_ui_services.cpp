@@ -69,7 +69,9 @@ QString QtFileFilter(const std::string& filter) {
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
-    out << parts[i] + " (" + patterns + ")";
+    // A description that already shows its patterns ("GIF files (*.gif)") keeps them once.
+    const QString shown = " (" + patterns + ")";
+    out << (parts[i].endsWith(shown) ? parts[i] : parts[i] + shown);
   }
   if (out.isEmpty() && !filter.empty()) out << AnsiToQString(filter);
   return out.join(";;");

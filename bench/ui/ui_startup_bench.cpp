@@ -25,11 +25,10 @@ class BareWindow : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (done_) return;
     done_ = true;
-    QTimer::singleShot(0, [] {
-      std::fputs("painted\n", stdout);
-      std::fflush(stdout);
-      QCoreApplication::quit();
-    });
+    // As the program's hook: said at the first paint.
+    std::fputs("painted\n", stdout);
+    std::fflush(stdout);
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
   }
 
  private:

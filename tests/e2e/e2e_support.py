@@ -221,6 +221,22 @@ def press(acc):
     raise ScenarioFailure("%s %r has no press action (it offers %s)" % (acc.getRoleName(), acc.name, names))
 
 
+def toggle(acc):
+    """Runs the object's toggle action, as a screen reader checks a radio button."""
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for i, n in enumerate(names):
+        if n.lower() == "toggle":
+            if not action.doAction(i):
+                raise ScenarioFailure("the action %s of %r failed" % (n, acc.name))
+            return
+    raise ScenarioFailure("%s %r has no toggle action (it offers %s)" % (acc.getRoleName(), acc.name, names))
+
+
+def checked(acc):
+    return acc.getState().contains(pyatspi.STATE_CHECKED)
+
+
 def type_text(acc, text):
     """Puts text into an editable control as its contents."""
     acc.queryEditableText().setTextContents(text)

@@ -40,6 +40,13 @@ def send_text(scenario, phone, text, name, number, new_entry=True):
     memo = scenario.control(phone, pyatspi.ROLE_TEXT, "Message")
     e2e.type_text(memo, text)
     e2e.wait_for("the display to show the text", lambda: e2e.text_of(memo) == text)
+    send_shown(scenario, phone, name, number, new_entry)
+
+
+def send_shown(scenario, phone, name, number, new_entry=True):
+    """Presses the phone's Send key and sends what the display shows to name
+    with number; for a new address-book entry confirms the box that says it
+    was added."""
     e2e.press(scenario.control(phone, pyatspi.ROLE_PUSH_BUTTON, "Send"))
 
     send_to = scenario.window(pyatspi.ROLE_DIALOG, "Send to")

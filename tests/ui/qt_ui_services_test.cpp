@@ -85,6 +85,9 @@ TEST(QtUiServices, FileFilterInQtForm) {
   EXPECT_EQ(QtFileFilter("Text files|*.txt;*.log|All files|*.*"),
             QString("Text files (*.txt *.log);;All files (*.*)"));
   EXPECT_EQ(QtFileFilter(""), QString());
+  // The main window's filters name their patterns already: shown once, not twice.
+  EXPECT_EQ(QtFileFilter("GIF files (*.gif)|*.gif|All files (*.*)|*.*"),
+            QString("GIF files (*.gif);;All files (*.*)"));
 }
 
 TEST(QtUiServices, FileDialogsKeepPathsInTheSystemEncoding) {

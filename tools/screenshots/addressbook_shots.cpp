@@ -37,6 +37,7 @@ void FillBook() {
 bool ShootAddressBookWindows(const QString& out) {
   FillBook();
   SystemConfig.MobilePort = "/dev/ttyUSB0";
+  SystemConfig.LinkType = ltModem;  // listing Sent asks no gateway for reports
   ConfigWindows windows;
   ConfigForm& config = windows.Config();
   config.hooks.readCredits = [] {};

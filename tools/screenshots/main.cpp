@@ -3,6 +3,9 @@
 // temporary home, never the user's.
 //
 //   velmira-screenshots DATA_FOLDER OUTPUT_FOLDER
+//
+// The English pictures go into OUTPUT_FOLDER, the German ones into its
+// sub-folder "de".
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -32,23 +35,32 @@ int main(int argc, char** argv) {
   const QString data = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + "/";
   const QString out = QString::fromLocal8Bit(argv[2]) + "/";
   QDir().mkpath(out);
-  QTemporaryDir home;
-  for (const char* file : {"Skins.DB", "Services.DB", "language.csv"})
-    QFile::copy(data + file, home.path() + "/" + file);
-  ApplicationDir = home.path().toStdString() + "/";
-  fDB = new TfDB;
-  OpenDatabases();
-  Language = new TLanguage();
-  Language->LoadLanguageFile(ApplicationDir + "language.csv");
-  Language->SetLanguage(1);
-  SystemConfig.ID = kSystemConfigKey;
-  SystemConfig.FirstRun = 1;
-
-  bool ok = ShootPhoneWindows(data, out);
-  ok = ShootConfigurationWindows(out) && ok;
-  ok = ShootMessagesTab(out) && ok;
-  ok = ShootAddressBookWindows(out) && ok;
-  delete Language;
-  delete fDB;
+  bool ok = true;
+  // English into the output folder, German into its "de" folder, each from
+  // a fresh home of its own.
+  for (const auto& [language, folder] : {std::pair{1, out}, std::pair{2, out + "de/"}}) {
+    QDir().mkpath(folder);
+    QTemporaryDir home;
+    for (const char* file : {"Skins.DB", "Services.DB", "language.csv"})
+      QFile::copy(data + file, home.path() + "/" + file);
+    ApplicationDir = home.path().toStdString() + "/";
+    fDB = new TfDB;
+    OpenDatabases();
+    Language = new TLanguage();
+    Language->LoadLanguageFile(ApplicationDir + "language.csv");
+    Language->SetLanguage(language);
+    SystemConfig = TSystemConfig{};
+    SystemConfig.ID = kSystemConfigKey;
+    SystemConfig.FirstRun = 1;
+    SystemConfig.Language = language - 1;
+    ok = ShootPhoneWindows(data, folder) && ok;
+    ok = ShootConfigurationWindows(folder) && ok;
+    ok = ShootMessagesTab(folder) && ok;
+    ok = ShootAddressBookWindows(folder) && ok;
+    delete Language;
+    Language = nullptr;
+    delete fDB;
+    fDB = nullptr;
+  }
   return ok ? 0 : 1;
 }

@@ -65,15 +65,18 @@ bool ShootMessagesTab(const QString& out) {
     c.receipt = s.receipt;
     DBChangeMessages({c});
   }
-  SystemConfig.LinkType = ltInternet;
   SystemConfig.SMSCentral = "(Internet) KZQ Software";
   SystemConfig.MobilePort = "/dev/ttyUSB0";
+  // Made on the modem link, so that listing Sent asks no gateway for its
+  // reports before the fixture's page stands in for it.
+  SystemConfig.LinkType = ltModem;
   ConfigWindows windows;
   ConfigForm& config = windows.Config();
   config.hooks.readCredits = [] { GatewayCredits = 250; };
   auto* page = dynamic_cast<MessagesTab*>(config.Page(ConfigForm::kMessages));
   if (!page) return false;
   page->hooks.deliveryReports = [] { return std::string(kReportPage); };
+  SystemConfig.LinkType = ltInternet;
   config.resize(760, 420);
   config.TTab->setCurrentIndex(ConfigForm::kMessages);
   page->PageShown();

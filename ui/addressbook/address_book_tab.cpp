@@ -73,7 +73,10 @@ AddressBookTab::AddressBookTab(ColumnSortSigns& signs, TfAddressDetails& dialog,
   lvAddressBookChange();
 }
 
-void AddressBookTab::TranslateListCaptions() { SetListColumns(lvAddressBook, AddressListCaptions()); }
+void AddressBookTab::TranslateListCaptions() {
+  SetListColumns(lvAddressBook, AddressListCaptions());
+  ShowCount();  // its word is in the language too
+}
 
 void AddressBookTab::ShowCount() {
   sbPanel->setText(platform::AnsiToQString(CountText(lvAddressBook->topLevelItemCount())));

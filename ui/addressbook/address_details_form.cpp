@@ -15,6 +15,7 @@
 #include "platform/ui_services.h"
 #include "storage/address_book.h"
 #include "storage/databases.h"
+#include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
 #include "ui/help/help_topics.h"
@@ -56,11 +57,11 @@ TfAddressDetails::TfAddressDetails(QWidget* parent) : QDialog(parent) {
   tbNumber = edit("tbNumber", TAddressBook::kNumberSize);
   tbOldName = edit("tbOldName", TAddressBook::kNameSize);
   tbOldName->setVisible(false);
-  tbOldName->setAccessibleName("Old name");
+  SetTranslatedName(tbOldName, "Old name");
   lName->setBuddy(tbName);
   lNumber->setBuddy(tbNumber);
-  tbName->setAccessibleName("Name");
-  tbNumber->setAccessibleName("Number");
+  SetTranslatedName(tbName, "Name");
+  SetTranslatedName(tbNumber, "Number");
   tbName->setMinimumWidth(220);
   bOK = new QPushButton("&OK", this);
   bOK->setObjectName("bOK");

@@ -18,6 +18,7 @@
 #include "ui/config/settings_logic.h"
 #include "ui/config/settings_tab.h"
 #include "ui/config/terminal_tab.h"
+#include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
 #include "ui/controls/window_accessibility.h"
@@ -58,7 +59,7 @@ ConfigTabPage* PageCalls(QWidget* page) { return dynamic_cast<ConfigTabPage*>(pa
 }  // namespace
 
 ConfigForm::ConfigForm(TfSMSDetails& serviceDialog, QWidget* parent) : QWidget(parent, Qt::Window) {
-  InstallWindowAccessibility();
+  ReportAsWindow(this);
   setObjectName("ConfigForm");
   setWindowTitle("System");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -67,7 +68,7 @@ ConfigForm::ConfigForm(TfSMSDetails& serviceDialog, QWidget* parent) : QWidget(p
   resize(621, 369);
   TTab = new QTabWidget(this);
   TTab->setObjectName("TTab");
-  TTab->setAccessibleName("System");
+  SetTranslatedName(TTab, "System");
   TTab->setUsesScrollButtons(false);
   TabGeneral = new SettingsTab;
   TabSMSCentrals = new ServicesTab(signs_, serviceDialog);
@@ -83,7 +84,7 @@ ConfigForm::ConfigForm(TfSMSDetails& serviceDialog, QWidget* parent) : QWidget(p
   }
   Panel1 = new QWidget(this);
   Panel1->setObjectName("Panel1");
-  Panel1->setAccessibleName("Close");
+  SetTranslatedName(Panel1, "Close");
   bClose = new QPushButton("&Close", Panel1);
   bClose->setObjectName("bClose");
   // Centred whatever the width: (panel width - button width) / 2.

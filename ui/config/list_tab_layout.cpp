@@ -7,12 +7,15 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include "ui/controls/control_kinds.h"
+#include "ui/controls/window_accessibility.h"
+
 ListTabParts BuildListTab(QWidget* tab, const char* listName, const char* listAccessibleName,
                           const char* statusBarName, std::initializer_list<ListTabButton> buttons) {
   ListTabParts parts;
   parts.list = new QTreeWidget(tab);
   parts.list->setObjectName(listName);
-  parts.list->setAccessibleName(listAccessibleName);
+  SetTranslatedName(parts.list, listAccessibleName);
   parts.list->setRootIsDecorated(false);
   parts.list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   parts.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -22,9 +25,9 @@ ListTabParts BuildListTab(QWidget* tab, const char* listName, const char* listAc
   parts.statusBar = new QStatusBar(tab);
   parts.statusBar->setObjectName(statusBarName);
   parts.statusBar->setSizeGripEnabled(false);
-  parts.statusBar->setAccessibleName("Number of entries");
+  // The count is read as it is shown ("3 entries"), by the label and the status bar.
   parts.countPanel = new QLabel(parts.statusBar);
-  parts.countPanel->setAccessibleName("Number of entries");
+  ReportAsStatusText(parts.statusBar, parts.countPanel);
   parts.statusBar->addWidget(parts.countPanel, 1);
   auto* row = new QWidget(tab);  // unnamed: its buttons belong to the tab
   auto* rowLayout = new QHBoxLayout(row);

@@ -12,15 +12,20 @@
 #include "platform/qt_text.h"
 #include "storage/databases.h"
 #include "storage/service_queries.h"
+#include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
+#include "ui/controls/window_accessibility.h"
 
 namespace {
 
 using platform::AnsiToQString;
 using platform::QStringToAnsi;
 
-constexpr int kLabelX = 8, kLabelWidth = 104, kBoxX = 118, kWideBox = 233, kRowHeight = 22;
+// The labels' column takes the longest caption of both languages ("Zugangspasswort").
+constexpr int kLabelX = 4, kLabelWidth = 120, kBoxX = 130, kWideBox = 233, kRowHeight = 22;
+// The capability boxes: the second column's captions are the longer ones ("Absenderkennung").
+constexpr int kCheckColumnOffset = 96, kCheckWidths[] = {92, kWideBox + 8 - kCheckColumnOffset};
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int y) {
   auto* label = new QLabel(caption, parent);
@@ -41,6 +46,8 @@ TKZQEdit* MakeEdit(QWidget* parent, const char* name, int maxLength, int y, int 
 }  // namespace
 
 TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
+  // A screen reader's Toggle of a protocol runs its click handler.
+  InstallAccessibility();
   setObjectName("fSMSDetails");
   setWindowTitle("SMS central");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -93,14 +100,14 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
     QCheckBox* box = new QCheckBox(boxes[i].second.second, this);
     box->setObjectName(boxes[i].second.first);
     const int column = static_cast<int>(i) / 4, row = static_cast<int>(i) % 4;
-    box->setGeometry(kBoxX + column * 120, 198 + row * kRowHeight, 116, kRowHeight);
+    box->setGeometry(kBoxX + column * kCheckColumnOffset, 198 + row * kRowHeight, kCheckWidths[column], kRowHeight);
     *boxes[i].first = box;
   }
 
   lComment = MakeLabel(this, "lComment", "Comment", 290);
   tbComment = new TKZQMemo(this);
   tbComment->setObjectName("tbComment");
-  tbComment->setAccessibleName("Comment");
+  SetTranslatedName(tbComment, "Comment");
   tbComment->setGeometry(kBoxX, 290, kWideBox, 80);
   // The memo has no length limit of its own: cut what goes beyond the field.
   connect(tbComment, &QPlainTextEdit::textChanged, this, [this] {
@@ -129,7 +136,7 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
                              {tbAPI_ID, lAPI_ID}, {tbPassword, lAccessPW}, {tbParameter1, lParameter1},
                              {tbComment, lComment}})
     label->setBuddy(edit);
-  tbOldName->setAccessibleName("Old name");
+  SetTranslatedName(tbOldName, "Old name");
   rbXIO->setChecked(true);
   ApplyLayout(spXIO, "");
 }

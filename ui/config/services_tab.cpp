@@ -39,7 +39,10 @@ ServicesTab::ServicesTab(ColumnSortSigns& signs, TfSMSDetails& dialog, QWidget* 
   lvPagerServicesChange();
 }
 
-void ServicesTab::TranslateListCaptions() { SetListColumns(lvPagerServices, services::ServiceListCaptions()); }
+void ServicesTab::TranslateListCaptions() {
+  SetListColumns(lvPagerServices, services::ServiceListCaptions());
+  ShowCount();  // its word is in the language too
+}
 
 void ServicesTab::ShowCount() {
   sbPanel->setText(platform::AnsiToQString(std::to_string(lvPagerServices->topLevelItemCount()) + " " +

@@ -17,6 +17,7 @@
 #include "storage/databases.h"
 #include "storage/service_queries.h"
 #include "ui/config/settings_logic.h"
+#include "ui/controls/control_kinds.h"
 #include "ui/controls/input_controls.h"
 
 namespace {
@@ -108,7 +109,7 @@ SettingsTab::SettingsTab(QWidget* parent) : QWidget(parent) {
   Label1 = new QLabel("@", phone);
   Label1->setObjectName("Label1");
   cbMobilePhoneSpeed = Combo("cbMobilePhoneSpeed", nullptr, false, phone);
-  cbMobilePhoneSpeed->setAccessibleName("Speed");
+  SetTranslatedName(cbMobilePhoneSpeed, "Speed");
   Label2 = new QLabel("Bds", phone);
   Label2->setObjectName("Label2");
   Label1->setBuddy(cbMobilePhoneSpeed);

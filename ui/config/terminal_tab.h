@@ -18,4 +18,10 @@ class TerminalTab : public QWidget {
   void AddLine(const std::string& line);
 
   TKZQMemo* mTerminal;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ShowLineStarts();
 };

@@ -44,19 +44,19 @@ TfContactList::TfContactList(QWidget* parent) : QDialog(parent) {
   tbContactList = new TKZQEdit(this);
   tbContactList->setObjectName("tbContactList");
   tbContactList->setMaxLength(30);
-  tbContactList->setAccessibleName("List Name");
+  SetTranslatedName(tbContactList, "List Name");
   lListName->setBuddy(tbContactList);
   tbOldListName = new TKZQEdit(this);
   tbOldListName->setObjectName("tbOldListName");
   tbOldListName->setMaxLength(30);
   tbOldListName->setVisible(false);
-  tbOldListName->setAccessibleName("Old list name");
+  SetTranslatedName(tbOldListName, "Old list name");
   auto box = [this](const char* name, const char* hint, const char* accessible) {
     auto* b = new ContactListBox(this);
     b->setObjectName(name);
     b->setToolTip(hint);
     SetShowHint(b, true);
-    b->setAccessibleName(accessible);
+    SetTranslatedName(b, accessible);
     b->setMinimumSize(170, 220);
     return b;
   };

@@ -44,7 +44,10 @@ ContactListsTab::ContactListsTab(ColumnSortSigns& signs, TfContactList& editor, 
   lvContactListChange();
 }
 
-void ContactListsTab::TranslateListCaptions() { SetListColumns(lvContactList, contactlists::ContactListCaptions()); }
+void ContactListsTab::TranslateListCaptions() {
+  SetListColumns(lvContactList, contactlists::ContactListCaptions());
+  ShowCount();  // its word is in the language too
+}
 
 void ContactListsTab::ShowCount() {
   sbPanel->setText(platform::AnsiToQString(addressbook::CountText(lvContactList->topLevelItemCount())));

@@ -118,6 +118,13 @@ void SetCaption(QWidget* widget, ControlKind kind, const QString& caption) {
 
 void MarkRadioGroup(QWidget* groupBox) { groupBox->setProperty(kRadioGroupProperty, true); }
 
+void SetTranslatedName(QWidget* widget, const QString& name) {
+  widget->setAccessibleName(name);
+  widget->setProperty(kTranslatedNameProperty, true);
+}
+
+bool HasTranslatedName(const QWidget* widget) { return widget->property(kTranslatedNameProperty).toBool(); }
+
 void SetShowHint(QWidget* widget, bool show) { widget->setProperty(kShowHintProperty, show); }
 
 bool ShowsHint(const QWidget* widget) { return widget->property(kShowHintProperty).toBool(); }

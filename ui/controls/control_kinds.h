@@ -34,6 +34,12 @@ void SetCaption(QWidget* widget, ControlKind kind, const QString& caption);
 // Marks set when a window is built.
 inline constexpr const char* kRadioGroupProperty = "radioGroup";
 inline constexpr const char* kShowHintProperty = "showHint";
+inline constexpr const char* kTranslatedNameProperty = "translatedName";
 void MarkRadioGroup(QWidget* groupBox);
+// The accessible name of a control that has no caption or hint to be said
+// by (a memo, a list, a picture, a panel): given in English here, it is
+// translated with the window under "<control>->AccessibleName".
+void SetTranslatedName(QWidget* widget, const QString& name);
+bool HasTranslatedName(const QWidget* widget);
 void SetShowHint(QWidget* widget, bool show);
 bool ShowsHint(const QWidget* widget);

@@ -42,6 +42,23 @@ void TranslateMenuLevel(TLanguage& language, const std::string& section,
   }
 }
 
+QString WithoutAccelerator(QString caption) { return caption.remove(QLatin1Char('&')); }
+
+// A name given in English is translated under the control's key; a name
+// that said the control's caption or hint says the translated one.
+void TranslateAccessibleName(TLanguage& language, const std::string& section, QWidget* control,
+                             const QString& oldCaption, const QString& oldHint) {
+  const QString name = control->accessibleName();
+  if (HasTranslatedName(control)) {
+    control->setAccessibleName(
+        TranslateText(language, section, NameOf(control) + "->AccessibleName", name));
+  } else if (!name.isEmpty() && !oldCaption.isEmpty() && name == WithoutAccelerator(oldCaption)) {
+    control->setAccessibleName(WithoutAccelerator(CaptionOf(control, KindOf(control))));
+  } else if (!name.isEmpty() && !oldHint.isEmpty() && name == oldHint) {
+    control->setAccessibleName(control->toolTip());
+  }
+}
+
 void TranslateChildren(TLanguage& language, const std::string& section, QWidget* container) {
   if (auto* tabs = qobject_cast<QTabWidget*>(container)) {
     // Its controls are its pages, not the internal stack and tab bar. An
@@ -65,6 +82,7 @@ void TranslateChildren(TLanguage& language, const std::string& section, QWidget*
     } else if (widget->objectName().isEmpty()) {
       TranslateChildren(language, section, widget);
     } else {
+      if (HasTranslatedName(widget)) TranslateAccessibleName(language, section, widget, QString(), QString());
       TranslateForm(language, widget);
     }
   }
@@ -97,6 +115,8 @@ void TranslateControl(TLanguage& language, const std::string& section, QWidget* 
   const std::string name = NameOf(control);
   if (name.empty()) return;
   ControlKind kind = KindOf(control);
+  const QString oldCaption = CaptionOf(control, kind);
+  const QString oldHint = control->toolTip();
   if (HasTranslatedCaption(kind)) {
     SetCaption(control, kind,
                TranslateText(language, section, name + "->Caption", CaptionOf(control, kind)));
@@ -104,6 +124,7 @@ void TranslateControl(TLanguage& language, const std::string& section, QWidget* 
   if (ShowsHint(control)) {
     control->setToolTip(TranslateText(language, section, name + "->Hint", control->toolTip()));
   }
+  TranslateAccessibleName(language, section, control, oldCaption, oldHint);
 }
 
 void TranslateMenu(TLanguage& language, const std::string& windowName,

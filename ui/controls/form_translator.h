@@ -21,6 +21,9 @@ class TLanguage;
 void TranslateForm(TLanguage& language, QWidget* container, QComboBox* languageChoice = nullptr);
 // One control's caption (buttons, labels, check boxes, radio buttons, radio
 // groups) and, when it shows hints, its tool tip; unnamed controls have no key.
+// Its accessible name follows: one given with SetTranslatedName is
+// translated under "<control>->AccessibleName", one that said the caption or
+// the hint says the new one.
 void TranslateControl(TLanguage& language, const std::string& section, QWidget* control);
 // Menu items three levels deep, keyed under the window's name.
 void TranslateMenu(TLanguage& language, const std::string& windowName,

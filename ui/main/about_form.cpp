@@ -1,7 +1,5 @@
 #include "ui/main/about_form.h"
 
-#include <QEvent>
-#include <QMouseEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -47,15 +45,15 @@ AboutForm::AboutForm(QWidget* parent) : QDialog(parent) {
   lEMail->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Label6 = label("Label6", QStringLiteral("Ask us about our other products"));
   Label5 = label("Label5", QStringLiteral("or visit our web site:"));
-  lWebSite = display("lWebSite");
+  lWebSite = new LinkLabel(QStringLiteral("lWebSite"), this);
+  lWebSite->setAlignment(Qt::AlignCenter);
   QFont link = lWebSite->font();
   link.setUnderline(true);
   lWebSite->setFont(link);
   QPalette blue = lWebSite->palette();
   blue.setColor(QPalette::WindowText, Qt::blue);
   lWebSite->setPalette(blue);
-  lWebSite->setCursor(Qt::PointingHandCursor);
-  lWebSite->installEventFilter(this);
+  connect(lWebSite, &LinkLabel::pressed, this, &AboutForm::lWebSiteClick);
   bOK = new QPushButton(QStringLiteral("&OK"), this);
   bOK->setObjectName(QStringLiteral("bOK"));
   bOK->setDefault(true);
@@ -90,13 +88,4 @@ void AboutForm::FormActivate() {
 
 void AboutForm::lWebSiteClick() {
   if (!webSite_.empty()) platform::Ui().OpenUrl(webSite_);
-}
-
-bool AboutForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lWebSite && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    lWebSiteClick();
-    return true;
-  }
-  return QDialog::eventFilter(watched, event);
 }

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <string>
 
+#include "ui/main/phone_parts.h"
+
 // The version of the build.
 std::string ProgramVersion();
 
@@ -19,12 +21,11 @@ class AboutForm : public QDialog {
   void lWebSiteClick();
 
   QLabel *AppLabel, *VerLabel, *Label1, *Label2, *Label6, *Label5, *lEMail;
-  QLabel* lWebSite;
+  LinkLabel* lWebSite;  // a click or a screen reader's press opens the web site
   QPushButton* bOK;
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::string webSite_;

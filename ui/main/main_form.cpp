@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QShortcut>
 #include <QTextOption>
+#include <algorithm>
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr skin::Point kDesignKeys[skin::kKeyCount] = {
     {24, 264}, {80, 264},  {136, 264}, {192, 264}, {38, 318},  {108, 318}, {178, 318}, {38, 366},
     {108, 366}, {178, 366}, {38, 414}, {108, 414}, {178, 414}, {108, 462}, {38, 462},  {178, 462}};
+
+constexpr int kSendingLabelWidth = 67;
 
 const QColor kDisplayColour(0x9d, 0xb3, 0x9a);
 const QColor kMemoColour(0xc4, 0xd3, 0xc1);
@@ -61,7 +64,7 @@ QString CutToLimit(const QString& text, int limit) {
 }  // namespace
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Window) {
-  InstallWindowAccessibility();
+  ReportAsWindow(this);
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QString::fromStdString(kAppTitle));
   setAccessibleName(QString::fromStdString(kAppTitle));
@@ -111,7 +114,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 void MainForm::BuildDisplay() {
   Panel = new QFrame(this);
   Panel->setObjectName(QStringLiteral("Panel"));
-  Panel->setAccessibleName(QStringLiteral("Display"));
+  SetTranslatedName(Panel, QStringLiteral("Display"));
   Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Panel->setAutoFillBackground(true);
   QPalette display = Panel->palette();
@@ -123,7 +126,7 @@ void MainForm::BuildDisplay() {
 
   mText = new QPlainTextEdit(Panel);
   mText->setObjectName(QStringLiteral("mText"));
-  mText->setAccessibleName(QStringLiteral("Message"));
+  SetTranslatedName(mText, QStringLiteral("Message"));
   mText->setFrameShape(QFrame::NoFrame);
   mText->setFocusPolicy(Qt::ClickFocus);
   mText->setTabChangesFocus(true);
@@ -137,7 +140,7 @@ void MainForm::BuildDisplay() {
   lInfo->setGeometry(85, 0, 97, 15);
   lInfo->setFont(SmallFont());
   lSending = new DisplayLabel(QStringLiteral("lSending"), Panel);
-  lSending->setGeometry(2, 0, 67, 13);
+  lSending->setGeometry(2, 0, kSendingLabelWidth, 13);
   lSending->setFont(SmallFont());
   lSending->hide();
 
@@ -163,7 +166,7 @@ void MainForm::BuildDisplay() {
   bConfigure = button("bConfigure", QStringLiteral("System"), 94, 134, 44, 18);
   bQuit = button("bQuit", QStringLiteral("Quit"), 138, 134, 32, 18);
   bHelp = button("bHelp", QStringLiteral("?"), 170, 134, 16, 18);
-  bHelp->setAccessibleName(QStringLiteral("Help"));
+  SetTranslatedName(bHelp, QStringLiteral("Help"));
   connect(bSelectPicture, &QPushButton::clicked, this, &MainForm::bSelectPictureClick);
   connect(bSelectFile, &QPushButton::clicked, this, &MainForm::bSelectFileClick);
   connect(bSend, &QPushButton::clicked, this, &MainForm::bSendClick);
@@ -190,12 +193,13 @@ void MainForm::BuildDisplay() {
     connect(r, &QRadioButton::clicked, this, &MainForm::UpdateMsgTypeDisplayClick);
     return r;
   };
+  // The third column takes the room its longest caption needs ("Klingelton").
   rbText = radio("rbText", QStringLiteral("Text"), 2, 94, 58);
-  rbFlash = radio("rbFlash", QStringLiteral("Flash"), 62, 94, 58);
-  rbRingTone = radio("rbRingTone", QStringLiteral("Ringtone"), 122, 94, 66);
+  rbFlash = radio("rbFlash", QStringLiteral("Flash"), 62, 94, 52);
+  rbRingTone = radio("rbRingTone", QStringLiteral("Ringtone"), 114, 94, 74);
   rbPicture = radio("rbPicture", QStringLiteral("Picture"), 2, 106, 58);
-  rbLogo = radio("rbLogo", QStringLiteral("Logo"), 62, 106, 58);
-  rbGroupLogo = radio("rbGroupLogo", QStringLiteral("Grp Logo"), 122, 106, 66);
+  rbLogo = radio("rbLogo", QStringLiteral("Logo"), 62, 106, 52);
+  rbGroupLogo = radio("rbGroupLogo", QStringLiteral("Grp Logo"), 114, 106, 74);
   rbWAPDownload = radio("rbWAPDownload", QStringLiteral("WAP Download"), 2, 120, 100);
   rbText->setChecked(true);
 }
@@ -241,6 +245,11 @@ void MainForm::FormActivate() {
   if (keep != CheckedType()) CheckType(keep);
   UpdateMsgTypeDisplayClick();
   HelpTopic = help::kMainTopic;
+}
+
+void MainForm::Retranslate() {
+  TranslateForm(this);
+  mTextChange();
 }
 
 void MainForm::SaveFirstRun() {
@@ -451,6 +460,9 @@ void MainForm::ShowSendingLabel(SendingLabel state, const std::string& text) {
   }
   lSending->setPalette(palette);
   lSending->setText(platform::AnsiToQString(text));
+  // A longer word ("Fehlgeschlagen") takes the room up to the counter.
+  lSending->resize(std::clamp(lSending->sizeHint().width(), kSendingLabelWidth, lInfo->x() - lSending->x()),
+                   lSending->height());
   lSending->show();
 }
 
@@ -509,5 +521,9 @@ void MainForm::ApplyLoadedSkin(const skin::LoadedSkin& loaded) {
 }
 
 void MainForm::ApplyMemoRegion() {
-  if (skin_.geometry.hasPicture) mText->setMask(skin::RoundedRegion(mText->width(), mText->height()));
+  // The rounded region of a phone skin stays under a plain skin, but always
+  // at the memo's size of now: the small form's 30 pixels would cut a memo
+  // shown in the full form afterwards.
+  if (skin_.geometry.hasPicture || !mText->mask().isEmpty())
+    mText->setMask(skin::RoundedRegion(mText->width(), mText->height()));
 }

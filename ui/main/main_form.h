@@ -42,6 +42,8 @@ class MainForm : public QWidget {
   // runs the first-start wizard and enables the panel; every one refreshes
   // the type radios and the display.
   void FormActivate();
+  // After a language change: captions, hints, accessible names and the counter.
+  void Retranslate();
   void UpdateMsgTypeDisplayClick();
   void ArrangeMsgTypeDisplay();
   void mTextChange();

@@ -1,41 +1,14 @@
 #include "ui/main/phone_parts.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
-#include <QImageReader>
 #include <QMouseEvent>
 
+#include "encoding/bitmap_image.h"
 #include "ui/controls/control_kinds.h"
-
-namespace {
-
-// A key shape is a button to a screen reader: it has the press action that
-// a left click has, so the keys can be used without a mouse.
-class KeyShapeAccessible : public QAccessibleWidget {
- public:
-  explicit KeyShapeAccessible(KeyShape* key) : QAccessibleWidget(key, QAccessible::Button) {}
-  QStringList actionNames() const override { return QStringList(pressAction()) << QAccessibleWidget::actionNames(); }
-  void doAction(const QString& name) override {
-    // Later, from the event loop, as a button's animated click: a key may
-    // open a modal dialog, and the screen reader waits for our answer.
-    if (name == pressAction())
-      QMetaObject::invokeMethod(static_cast<KeyShape*>(widget()), &KeyShape::Press, Qt::QueuedConnection);
-    else
-      QAccessibleWidget::doAction(name);
-  }
-};
-
-QAccessibleInterface* KeyShapeAccessibleFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String("KeyShape") && object && object->isWidgetType())
-    return new KeyShapeAccessible(static_cast<KeyShape*>(object));
-  return nullptr;
-}
-
-}  // namespace
+#include "ui/controls/window_accessibility.h"
 
 KeyShape::KeyShape(const QString& name, const QString& hint, QWidget* parent) : QWidget(parent) {
-  static const bool factoryInstalled = (QAccessible::installFactory(KeyShapeAccessibleFactory), true);
-  (void)factoryInstalled;
+  // A button to a screen reader, with the press action a left click has.
+  ReportAsPressable(this, QAccessible::Button);
   setObjectName(name);
   setAttribute(Qt::WA_TranslucentBackground);
   setCursor(Qt::PointingHandCursor);
@@ -49,6 +22,11 @@ void KeyShape::SetHint(const QString& hint) {
 
 void KeyShape::Press() { emit pressed(); }
 
+bool KeyShape::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTipChange && !toolTip().isEmpty()) setAccessibleName(toolTip());
+  return QWidget::event(event);
+}
+
 void KeyShape::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     Press();
@@ -58,7 +36,7 @@ void KeyShape::mousePressEvent(QMouseEvent* event) {
 
 PhoneImage::PhoneImage(QWidget* parent) : QLabel(parent) {
   setObjectName(QStringLiteral("iPhone"));
-  setAccessibleName(QStringLiteral("Phone"));
+  SetTranslatedName(this, QStringLiteral("Phone"));
 }
 
 void PhoneImage::mousePressEvent(QMouseEvent* event) {
@@ -77,17 +55,33 @@ void PhoneImage::mouseDoubleClickEvent(QMouseEvent* event) {
 
 ImageBox::ImageBox(const QString& name, const QString& accessibleName, QWidget* parent) : QLabel(parent) {
   setObjectName(name);
-  setAccessibleName(accessibleName);
+  SetTranslatedName(this, accessibleName);
   setAlignment(Qt::AlignCenter);
 }
 
 bool ImageBox::LoadFile(const std::string& path) {
-  QImageReader reader(QString::fromStdString(path));
-  const QImage image = reader.read();
-  if (image.isNull()) return false;
+  QImage image;
+  std::string error;
+  if (!LoadImageFile(path, image, error)) return false;
   setPixmap(QPixmap::fromImage(image));
   path_ = path;
   return true;
 }
 
 DisplayLabel::DisplayLabel(const QString& name, QWidget* parent) : QLabel(parent) { setObjectName(name); }
+
+LinkLabel::LinkLabel(const QString& name, QWidget* parent) : DisplayLabel(name, parent) {
+  ReportAsPressable(this, QAccessible::Link);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void LinkLabel::Press() { emit pressed(); }
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    Press();
+    event->accept();
+    return;
+  }
+  DisplayLabel::mouseReleaseEvent(event);
+}

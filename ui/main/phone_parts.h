@@ -2,7 +2,8 @@
 // The parts of the phone window that the plain widgets do not offer: the
 // transparent key shapes, the phone picture that moves the window and opens
 // the about box, the images with the file they show, and the display's
-// labels whose texts come from the program rather than the language file.
+// labels whose texts come from the program rather than the language file,
+// and the about box's web link.
 #include <QLabel>
 #include <QPoint>
 #include <QWidget>
@@ -17,13 +18,16 @@ class KeyShape : public QWidget {
   const QString& Hint() const { return hint_; }
   void SetHint(const QString& hint);
   // What a left press does (also the press action of its accessible button).
-  void Press();
+  Q_INVOKABLE void Press();
 
  signals:
   void pressed();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  // A function key's tool tip is its hint in the current language: its
+  // accessible name follows it.
+  bool event(QEvent* event) override;
 
  private:
   QString hint_;
@@ -66,4 +70,18 @@ class DisplayLabel : public QLabel {
   Q_OBJECT
  public:
   DisplayLabel(const QString& name, QWidget* parent);
+};
+
+// A web address on a label: a left click, or a screen reader's press, opens it.
+class LinkLabel : public DisplayLabel {
+  Q_OBJECT
+ public:
+  LinkLabel(const QString& name, QWidget* parent);
+  Q_INVOKABLE void Press();
+
+ signals:
+  void pressed();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
 };

@@ -11,6 +11,7 @@
 #include "platform/qt_text.h"
 #include "platform/ui_services.h"
 #include "storage/records.h"
+#include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
 #include "ui/help/help_topics.h"
@@ -23,7 +24,7 @@ TfGetNewFolder::TfGetNewFolder(QWidget* parent) : QDialog(parent) {
   setModal(true);
   tbFolderName = new TKZQEdit(this);
   tbFolderName->setObjectName("tbFolderName");
-  tbFolderName->setAccessibleName("Folder name");
+  SetTranslatedName(tbFolderName, "Folder name");
   bOK = new QPushButton("&OK", this);
   bOK->setObjectName("bOK");
   bOK->setDefault(true);

@@ -28,8 +28,10 @@
 #include "storage/message_store.h"
 #include "ui/config/list_operations.h"
 #include "ui/config/settings_logic.h"
+#include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
+#include "ui/controls/window_accessibility.h"
 #include "ui/messages/folder_listing.h"
 #include "ui/messages/folder_tree_file.h"
 #include "ui/messages/get_new_folder_form.h"
@@ -56,19 +58,19 @@ MessagesTab::MessagesTab(ColumnSortSigns& signs, QWidget* parent) : QWidget(pare
   setObjectName("TabMessages");
   twMainSelection = new FolderTreeView(this);
   twMainSelection->setObjectName("twMainSelection");
-  twMainSelection->setAccessibleName("Folders");
+  SetTranslatedName(twMainSelection, "Folders");
   twMainSelection->setContextMenuPolicy(Qt::CustomContextMenu);
   lvMessages = new MessageListView(this);
   lvMessages->setObjectName("lvMessages");
-  lvMessages->setAccessibleName("Messages");
+  SetTranslatedName(lvMessages, "Messages");
   lvMessages->header()->setSectionsClickable(true);
   lvMessages->installEventFilter(this);
   sbMessages = new QStatusBar(this);
   sbMessages->setObjectName("sbMessages");
   sbMessages->setSizeGripEnabled(false);
-  sbMessages->setAccessibleName("Number of entries");
+  // The count is read as it is shown ("3 entries   [Filter: ..."), by the label and the status bar.
   sbPanel = new QLabel(sbMessages);
-  sbPanel->setAccessibleName("Number of entries");
+  ReportAsStatusText(sbMessages, sbPanel);
   sbMessages->addWidget(sbPanel, 1);
 
   auto* buttons = new QWidget(this);  // unnamed: its controls belong to the tab
@@ -80,12 +82,12 @@ MessagesTab::MessagesTab(ColumnSortSigns& signs, QWidget* parent) : QWidget(pare
   bSynchronizeInbox->setObjectName("bSynchronizeInbox");
   tbFilter = new TKZQEdit(buttons);
   tbFilter->setObjectName("tbFilter");
-  tbFilter->setAccessibleName("Filter");
+  SetTranslatedName(tbFilter, "Filter");
   bSetFilter = new QPushButton("&Set filter", buttons);
   bSetFilter->setObjectName("bSetFilter");
   tbFilterSet = new QLineEdit(this);
   tbFilterSet->setObjectName("tbFilterSet");
-  tbFilterSet->setAccessibleName("Filter in force");
+  SetTranslatedName(tbFilterSet, "Filter in force");
   tbFilterSet->hide();
   auto* row = new QHBoxLayout(buttons);
   row->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "common/session_log.h"
 #include "common/system_helpers.h"
 #include "common/text_helpers.h"
+#include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
 #include "engine/queue/message_lines.h"
 #include "engine/queue/queue_request.h"
@@ -48,14 +49,13 @@ SendForm::SendForm(QWidget* parent) : QDialog(parent) {
   cbRecipients->setObjectName(QStringLiteral("cbRecipients"));
   cbRecipients->setEditable(true);
   cbRecipients->setInsertPolicy(QComboBox::NoInsert);
-  cbRecipients->setAccessibleName(QStringLiteral("Name"));
-  cbRecipients->lineEdit()->setAccessibleName(QStringLiteral("Name"));
+  SetTranslatedName(cbRecipients, QStringLiteral("Name"));
   cbRecipients->setMinimumWidth(220);
   lName->setBuddy(cbRecipients);
   tbNumber = new TKZQEdit(this);
   tbNumber->setObjectName(QStringLiteral("tbNumber"));
   tbNumber->setMaxLength(20);
-  tbNumber->setAccessibleName(QStringLiteral("Number"));
+  SetTranslatedName(tbNumber, QStringLiteral("Number"));
   lNumber->setBuddy(tbNumber);
   tbOldNumber = new TKZQEdit(this);
   tbOldNumber->setObjectName(QStringLiteral("tbOldNumber"));
@@ -107,6 +107,8 @@ void SendForm::showEvent(QShowEvent* event) {
 void SendForm::FormActivate() {
   HelpTopic = help::kSendTopic;
   TranslateForm(this);
+  // The edit inside the combo box is said with the combo box's name.
+  cbRecipients->lineEdit()->setAccessibleName(cbRecipients->accessibleName());
   cbRecipients->blockSignals(true);
   cbRecipients->clear();
   for (const std::string& item : sendlogic::RecipientItems(GetContactListNames(), GetAddressBookNames()))

@@ -1,14 +1,17 @@
 #include "ui/skin/skin_loader.h"
 
-#include <QImageReader>
 #include <QPainterPath>
 #include <QPolygon>
 
+#include "encoding/bitmap_image.h"
 #include "storage/databases.h"
 
 namespace skin {
 
 namespace {
+
+// A phone picture is some hundred kilobytes; far more is no skin.
+constexpr size_t kMaxPictureBytes = 16u << 20;
 
 bool Load(const std::string& name, int createdHeight, const std::string& dataDir, LoadedSkin& skin,
           std::string& error) {
@@ -25,11 +28,11 @@ bool Load(const std::string& name, int createdHeight, const std::string& dataDir
   loaded.name = record.Name.empty() ? name : record.Name;
   if (!ParseSkin(record, createdHeight, loaded.geometry, error)) return false;
   if (loaded.geometry.hasPicture) {
-    const QString path = QString::fromStdString(dataDir + loaded.geometry.pictureFile);
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-      error = "the picture " + path.toStdString() + " cannot be loaded: " + reader.errorString().toStdString();
+    const std::string path = dataDir + loaded.geometry.pictureFile;
+    QImage image;
+    std::string why;
+    if (!LoadImageFile(path, image, why, kMaxPictureBytes)) {
+      error = "the picture " + path + " cannot be loaded: " + why;
       return false;
     }
     loaded.picture = QPixmap::fromImage(image);

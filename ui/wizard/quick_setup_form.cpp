@@ -15,6 +15,7 @@
 #include "platform/qt_text.h"
 #include "platform/ui_services.h"
 #include "storage/databases.h"
+#include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
 #include "ui/wizard/wizard_logic.h"
@@ -71,7 +72,7 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
 
   pTitle = new QFrame(this);
   pTitle->setObjectName("pTitle");
-  pTitle->setAccessibleName("Title");
+  SetTranslatedName(pTitle, "Title");
   pTitle->setFrameShape(QFrame::StyledPanel);
   pTitle->setGeometry(0, 0, kWidth, 25);
   lTitle = new QLabel(pTitle);  // unnamed: its text is the screen's title
@@ -80,7 +81,7 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
   bold.setBold(true);
   lTitle->setFont(bold);
   cbLanguages = Combo("cbLanguages", pTitle, kWidth - 124, 1, 122, false);
-  cbLanguages->setAccessibleName("Language");
+  SetTranslatedName(cbLanguages, "Language");
 
   lDescription = new QLabel(this);
   lDescription->setObjectName("lDescription");
@@ -89,7 +90,7 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
   lDescription->setGeometry(6, 52, 417, 237);
   mIntro = new TKZQMemo(this);
   mIntro->setObjectName("mIntro");
-  mIntro->setAccessibleName("Introduction");
+  SetTranslatedName(mIntro, "Introduction");
   mIntro->setReadOnly(true);
   mIntro->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   mIntro->setGeometry(0, 25, kWidth, 295);
@@ -111,7 +112,7 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
   cbModemSelection = Combo("cbModemSelection", this, 6, 169, 259, true);
   lModem->setBuddy(cbModemSelection);
   cbProvider = Combo("cbProvider", this, 6, 238, 191, false);
-  cbProvider->setAccessibleName("SMS centre");
+  SetTranslatedName(cbProvider, "SMS centre");
   lAccess = new QLabel("Access Nbr.", this);
   lAccess->setObjectName("lAccess");
   lAccess->setGeometry(230, 242, 84, 22);
@@ -121,10 +122,10 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
   tbAccess->setGeometry(316, 242, 103, 22);
   lAccess->setBuddy(tbAccess);
   cbINETSMSC = Combo("cbINETSMSC", this, 6, 158, 259, false);
-  cbINETSMSC->setAccessibleName("Internet SMS gateway");
+  SetTranslatedName(cbINETSMSC, "Internet SMS gateway");
   pSenderID = new QFrame(this);
   pSenderID->setObjectName("pSenderID");
-  pSenderID->setAccessibleName("Sender ID");
+  SetTranslatedName(pSenderID, "Sender ID");
   pSenderID->setGeometry(4, 188, 420, 60);
   lSenderID = new QLabel("Your Sender ID", pSenderID);
   lSenderID->setObjectName("lSenderID");
@@ -137,11 +138,11 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
   bRegisterTestSMS->setObjectName("bRegisterTestSMS");
   bRegisterTestSMS->setGeometry(124, 32, 180, 24);
   cbLineSelection = Combo("cbLineSelection", this, 94, 193, 259, true);
-  cbLineSelection->setAccessibleName("Mobile phone port");
+  SetTranslatedName(cbLineSelection, "Mobile phone port");
 
   pBottom = new QFrame(this);
   pBottom->setObjectName("pBottom");
-  pBottom->setAccessibleName("Navigation");
+  SetTranslatedName(pBottom, "Navigation");
   pBottom->setFrameShape(QFrame::StyledPanel);
   pBottom->setGeometry(0, kHeight - 29, kWidth, 29);
   lScreenCounter = new QLabel(pBottom);
@@ -157,8 +158,11 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
   bFinished = new QPushButton("&Finish", pBottom);
   bFinished->setObjectName("bFinished");
   auto* bottom = new QHBoxLayout(pBottom);
-  bottom->setContentsMargins(4, 2, 4, 2);
+  // Narrow gaps: the step counter keeps room for its whole text ("Schritt 4 von 5").
+  bottom->setContentsMargins(2, 2, 2, 2);
+  bottom->setSpacing(2);
   bottom->addWidget(lScreenCounter, 1);
+  lScreenCounter->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
   for (QPushButton* b : {bHelp, bBack, bNext, bCancel, bFinished}) bottom->addWidget(b);
 
   connect(bNext, &QPushButton::clicked, this, &QuickSetupForm::bNextClick);

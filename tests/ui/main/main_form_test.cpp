@@ -2,6 +2,12 @@
 #include <QAccessibleActionInterface>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "common/session_log.h"
 #include "tests/ui/ui_fixture.h"
@@ -124,6 +130,57 @@ TEST_F(MainFormTest, ABadSkinChangesNothingAndABadConfiguredSkinFallsBackAtStart
   EXPECT_TRUE(form_->mask().isEmpty());
   EXPECT_EQ(form_->Panel->pos(), QPoint(2, 2));
   EXPECT_EQ(form_->keys[0]->pos(), send);
+}
+
+// A FIFO named as a picture (the skin's, or a sample) is refused at once as
+// what it is; the start goes on with the first usable skin. A writer opens
+// the FIFOs after a while, so a reader that blocked would end (and fail).
+TEST_F(MainFormTest, APictureThatIsAFifoIsRefusedWithoutBlockingTheStart) {
+  testsupport::TempDir data(false);
+  for (const char* file : {"skin_graphite.png", "skin_pebble.png"})
+    std::filesystem::copy_file(testsupport::SourceDir() + "/data/" + file, data.File(file));
+  SetProgramDataDir(data.Path());
+  TSkinRecord fifo;
+  ASSERT_EQ(DBGetRecord(fDB->DBSkins, "Graphite", fifo), DBResult::Done);
+  fifo.Name = "Fifo";
+  fifo.FileName = "skin_fifo.png";
+  ASSERT_EQ(DBAddRecord(fDB->DBSkins, fifo), DBResult::Done);
+  const std::vector<std::string> fifos = {data.File("skin_fifo.png"), dir_->File("SamplePicture.gif")};
+  std::filesystem::remove(fifos[1]);
+  for (const std::string& path : fifos) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread unblock([&] {
+    for (int waited = 0; waited < 10000 && !done; waited += 50) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const std::string& path : fifos)
+      if (int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+  });
+
+  SystemConfig.Skin = "Fifo";
+  MainForm form;
+  form.FormActivate();
+  done = true;
+  unblock.join();
+  EXPECT_EQ(form.SkinInForce(), "Graphite");
+  EXPECT_TRUE(form.Panel->isEnabled());
+  const std::string log = dir_->Read("SESSION.LOG");
+  EXPECT_NE(log.find("skin_fifo.png\" is a FIFO, not a regular file"), std::string::npos) << log;
+  EXPECT_NE(log.find("The sample picture " + fifos[1] + " cannot be loaded"), std::string::npos) << log;
+}
+
+// After WAP Download's small memo, Text shows the whole memo again, also
+// in the plain window that keeps the rounded region of a phone skin.
+TEST_F(MainFormTest, TheFullMemoShowsWholeAfterTheSmallOneInEverySkin) {
+  DirectLinkMode = true;
+  for (const char* before : {"Plain", "Graphite"}) {
+    MainForm form;
+    SystemConfig.Skin = before;
+    form.FormActivate();
+    form.rbWAPDownload->click();
+    ASSERT_TRUE(form.ApplySkinNamed("Plain"));
+    form.rbText->click();
+    const QRegion shown = form.mText->mask().isEmpty() ? QRegion(form.mText->rect()) : form.mText->mask();
+    EXPECT_EQ(shown.boundingRect().height(), 80) << before;
+  }
 }
 
 TEST_F(MainFormTest, KeypadAppendsAndClearEmptiesOrPutsTheSamplesBack) {
