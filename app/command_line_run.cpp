@@ -21,6 +21,7 @@
 #include "platform/qt_text.h"
 #include "platform/wait.h"
 #include "storage/databases.h"
+#include "storage/sent_not_filed.h"
 
 namespace {
 
@@ -81,36 +82,59 @@ std::string FailureReason(const TMessageType& record) {
 }
 
 // The outcome of this run's own records: 255 when one failed, or when one is
-// still waiting and no run will send it (why says which); else 0 (sent, or
-// queued for the run that sends now).
+// still waiting and no run will send it (why says which); 3 when they all
+// went out but one could not be filed; else 0 (sent, or queued for the run
+// that sends now).
 int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::string& why) {
   std::vector<std::string> waiting;
+  size_t notFiled = 0;
+  std::string failure;
   for (const auto& id : ids) {
     TMessageType record;
     if (DBGetRecord(fDB->DBMessages, id, record) != DBResult::Done) continue;
-    if (record.Sent == msFailed) {
-      why = FailureReason(record);
-      return kExitFailed;
+    if (record.Sent == msFailed && failure.empty()) failure = FailureReason(record);
+    if (record.Sent == msSending && SentNotFiledReceipt(id)) {
+      ++notFiled;
+    } else if (record.Sent == msQueued || record.Sent == msSending) {
+      waiting.push_back(id);
     }
-    if (record.Sent == msQueued || record.Sent == msSending) waiting.push_back(id);
   }
-  if (waiting.empty() || sender == Sender::AnotherRun) return kExitSent;
-  SessionLog(0, "Not sent: no run can send " + std::to_string(waiting.size()) +
-                    " message(s) of this run, which stay in the Outbox (the first " + waiting.front() + ")");
-  why = GetMsgText("msgCmdNobodySends", "no run can send it now, so it stays in the Outbox");
-  return kExitFailed;
+  // Said along with a failure too: whatever else happened, that one went out.
+  const std::string notFiledText =
+      GetMsgText("msgCmdNotFiled",
+                 "it could not be filed under Sent, as the message store cannot be written (the log says why); "
+                 "the next run files it there: do not send it again");
+  const auto withNotFiled = [&](const std::string& text) {
+    return notFiled == 0 ? text
+                         : text + "; " + GetMsgText("msgCmdAlsoNotFiled", "another message was sent, but") + " " +
+                               notFiledText;
+  };
+  if (!failure.empty()) {
+    why = withNotFiled(failure);
+    return kExitFailed;
+  }
+  if (!waiting.empty() && sender != Sender::AnotherRun) {
+    SessionLog(0, "Not sent: no run can send " + std::to_string(waiting.size()) +
+                      " message(s) of this run, which stay in the Outbox (the first " + waiting.front() + ")");
+    why = withNotFiled(GetMsgText("msgCmdNobodySends", "no run can send it now, so it stays in the Outbox"));
+    return kExitFailed;
+  }
+  if (notFiled == 0) return kExitSent;
+  why = notFiledText;
+  return kExitSentNotFiled;
 }
 
 // The one line on standard error of a run that did not send everything:
-// what happened, why, and where the log is (the home folder shown as "~").
-std::string FailureLine(const std::string& why) {
+// what happened (head: "not sent" unless told), why, and where the log is
+// (the home folder shown as "~").
+std::string FailureLine(const std::string& why, const std::string& head = "") {
   std::string log = SessionLogPath();
   const char* home = std::getenv("HOME");
   const std::string homeDir = home && *home ? std::string(home) + "/" : std::string();
   if (!homeDir.empty() && homeDir != "/" && log.rfind(homeDir, 0) == 0)
     log = "~/" + log.substr(homeDir.size());
   return "velmira: " +
-         platform::AnsiToUtf8(GetMsgText("msgCmdNotSent", "not sent") + ": " + why + "; " +
+         platform::AnsiToUtf8((head.empty() ? GetMsgText("msgCmdNotSent", "not sent") : head) + ": " + why + "; " +
                               GetMsgText("msgCmdSeeLog", "see") + " ") +
          log + "\n";
 }
@@ -191,7 +215,7 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
     ProgramObjects objects;
     try {
       // The configuration first: it chooses the code page the log line is written in.
-      objects.MakeDatabasesAndLanguage();
+      const std::string configProblem = objects.MakeDatabasesAndLanguage();
       SessionLog(0, std::string(sending ? "Application started with command line parameters =>"
                                         : "New instance started with command line parameters =>") +
                         platform::Utf8ToAnsi(commandLine));
@@ -199,7 +223,15 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
         SessionLog(0, GetMsgText("msgCmdOffscreen",
                                  "No display can be reached, so this run shows no window: ") +
                           platform::Utf8ToAnsi(displayNote));
-      queued = sending ? StartSendingRun(objects, words) : HandOverCommandLine(words);
+      if (!configProblem.empty()) {
+        // Without its settings no message could go out: nothing is queued,
+        // and this run sends nothing.
+        queued.why = platform::Utf8ToAnsi(configProblem);
+        SessionLog(0, GetMsgText("msgCmdNothingQueued", "Nothing queued") + ": " + queued.why);
+        sending = false;
+      } else {
+        queued = sending ? StartSendingRun(objects, words) : HandOverCommandLine(words);
+      }
       const std::vector<std::string>& ids = queued.ids;
       // Queued first, then the lock: the sending run cannot miss these records.
       Sender sender = sending ? Sender::ThisRun : Sender::AnotherRun;
@@ -218,11 +250,15 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
       AppTerminating = true;
       std::string why = queued.why;
       exitCode = ids.empty() ? kExitNothing : OwnRecordsOutcome(ids, sender, why);
-      if (passesFailed) {
+      // A record that went out is never reported as not sent.
+      if (passesFailed && exitCode != kExitSentNotFiled) {
         exitCode = kExitFailed;
         why = GetMsgText("msgCmdPassFailed", "the Outbox could not be sent");
       }
-      if (exitCode != kExitSent) failureLine = FailureLine(why);
+      if (exitCode == kExitSentNotFiled)
+        failureLine = FailureLine(why, GetMsgText("msgCmdSentNotFiled", "sent, but not filed"));
+      else if (exitCode != kExitSent)
+        failureLine = FailureLine(why);
     } catch (const std::exception& e) {
       // Logged (a command-line run shows no box); records already queued
       // stay queued for the next run that sends.

@@ -138,7 +138,7 @@ bool DBKeyExists(TApdIniDBase& db, const std::string& key) {
   return db.KeyExists(CutKey(key));
 }
 
-DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record) {
+DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record, std::string* error) {
   try {
     DBCheckChanged(db);
     TDBRecord read;
@@ -147,7 +147,8 @@ DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record
     return DBResult::Done;
   } catch (const ERecordNotFound&) {
     return DBResult::NotFound;
-  } catch (const EAPDException&) {
+  } catch (const EAPDException& e) {
+    if (error) *error = e.what();
     return DBResult::Error;
   }
 }

@@ -63,9 +63,11 @@ bool DBKeyExists(TApdIniDBase& db, const std::string& key);
 // "]", "=" or control characters, no reserved section name): the one check
 // every name typed or imported passes.
 bool DBKeyAcceptable(const std::string& key);
-// Change check, then the read. Done, NotFound or Error (errors are caught);
+// Change check, then the read. Done, NotFound or Error (errors are caught;
+// *error, when given, receives the reason of an Error, naming the file);
 // the record keeps what it held unless Done.
-DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record);
+DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record,
+                     std::string* error = nullptr);
 // Updates the record of key (a different key in the record renames it).
 // Done, NotFound (nothing written), KeyTaken (rename onto an existing key,
 // both kept), BadKey or Error. One attempt: the lock makes retries needless.
@@ -105,9 +107,9 @@ concept DBRecordType = requires(R r, const R cr, TDBRecord d) {
 };
 
 template <DBRecordType R>
-DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, R& record) {
+DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, R& record, std::string* error = nullptr) {
   TDBRecord raw;
-  DBResult result = DBGetRecord(db, key, raw);
+  DBResult result = DBGetRecord(db, key, raw, error);
   if (result == DBResult::Done) record.FromRecord(raw);
   return result;
 }

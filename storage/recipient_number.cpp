@@ -1,6 +1,7 @@
-#include "engine/queue/recipient_number.h"
+#include "storage/recipient_number.h"
 
 #include "common/text_helpers.h"
+#include "storage/records.h"
 
 bool NumberOfRecipient(const std::string& recipient, std::string& text) {
   if (UpperText(LeftText(recipient, 5)) != "[SMS:") return false;
@@ -36,5 +37,19 @@ bool CleanRecipientNumber(const std::string& text, std::string& number, std::str
     number.clear();
     return false;
   }
+  return true;
+}
+
+bool AddressBookNumber(const std::string& text, std::string& stored, std::string& reason) {
+  stored.clear();
+  std::string cleaned;
+  if (!CleanRecipientNumber(text, cleaned, reason)) return false;
+  const size_t room = TAddressBook::kNumberSize;
+  if (cleaned.size() > room) {
+    reason = "The number \"" + text + "\" is longer than the " + std::to_string(room) +
+             " characters the address book holds";
+    return false;
+  }
+  stored = text.size() <= room ? text : cleaned;
   return true;
 }

@@ -1,0 +1,39 @@
+// A message the gateway accepted whose filing under "Sent" fails: the run
+// says exactly that (exit 3), and the next run files it under "Sent"; it is
+// never sent again nor taken for an interrupted send.
+#include <sys/stat.h>
+
+#include "tests/app/app_fixture.h"
+
+TEST_F(AppTest, AcceptedButUnfiledMessageIsReportedSentAndFiledByTheNextRun) {
+  // The store becomes read-only while the gateway holds its answer.
+  testpeers::HttpReply held{200, "ID=4711"};
+  held.gate = std::make_shared<std::atomic<bool>>(false);
+  SetGatewayReply(held);
+  auto first = Start({"SMST", "[SMS:+1]", "first"}, Environment());
+  ASSERT_TRUE(WaitFor([&] { return SendRequests().size() == 1; }));
+  ASSERT_EQ(::chmod(dir_->File("Messages.DB").c_str(), 0444), 0);
+  *held.gate = true;
+  EXPECT_EQ(Finish(*first), 3);
+  const std::string err = first->readAllStandardError().toStdString();
+  EXPECT_EQ(err.rfind("velmira: sent, but not filed: it could not be filed under Sent", 0), 0u) << err;
+  EXPECT_NE(err.find("do not send it again"), std::string::npos) << err;
+  EXPECT_EQ(err.find("not sent"), std::string::npos) << err;
+  EXPECT_NE(Log().find("is read-only"), std::string::npos) << Log();
+
+  ASSERT_EQ(::chmod(dir_->File("Messages.DB").c_str(), 0600), 0);
+  SetGatewayReply({200, "ID=4712"});
+  EXPECT_EQ(Run({"SMST", "[SMS:+2]", "second"}), 0);
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  for (const auto& m : messages) {
+    EXPECT_EQ(m.Sent, msSent) << m.ID;
+    EXPECT_EQ(m.Folder, "Sent") << m.ID;
+  }
+  EXPECT_NE(messages[0].Receipt.find("4711"), std::string::npos) << messages[0].Receipt;
+  EXPECT_EQ(SendRequests().size(), 2u);  // the first went out once
+  EXPECT_EQ(Log().find("The send was interrupted"), std::string::npos) << Log();
+  // The note is gone with the filing: a third run has nothing of it to file.
+  EXPECT_EQ(Run({"SMST", "[SMS:+3]", "third"}), 0);
+  EXPECT_EQ(Messages()[0].Receipt, messages[0].Receipt);
+}
