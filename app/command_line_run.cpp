@@ -102,8 +102,8 @@ int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::s
   // Said along with a failure too: whatever else happened, that one went out.
   const std::string notFiledText =
       GetMsgText("msgCmdNotFiled",
-                 "it could not be filed under Sent, as the message store cannot be written (the log says why); "
-                 "the next run files it there: do not send it again");
+                 "it could not be filed under Sent, as the message store cannot be written (the log says why). "
+                 "The next run files it there: do not send it again");
   const auto withNotFiled = [&](const std::string& text) {
     return notFiled == 0 ? text
                          : text + "; " + GetMsgText("msgCmdAlsoNotFiled", "another message was sent, but") + " " +

@@ -131,6 +131,16 @@ bool DBTryOpen(TApdIniDBase& db) {
   }
 }
 
+std::vector<std::string> DBReadKeys(TApdIniDBase& db, std::string* error) {
+  try {
+    DBCheckChanged(db);
+    return db.GetRecordList();
+  } catch (const EAPDException& e) {
+    if (error) *error = e.what();
+    return {};
+  }
+}
+
 bool DBKeyAcceptable(const std::string& key) { return iCheckKey(key) == 0; }
 
 bool DBKeyExists(TApdIniDBase& db, const std::string& key) {

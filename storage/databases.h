@@ -6,6 +6,7 @@
 // the file's signature (also within the same second).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "storage/ini_dbase.h"
 #include "storage/records.h"
@@ -56,6 +57,11 @@ void DBCheckChanged(TApdIniDBase& db);
 // Makes the next access reopen the database (clears Tag).
 void DBFlush(TApdIniDBase& db);
 bool DBTryOpen(TApdIniDBase& db);
+
+// Change check, then the database's keys (a copy). Empty when the file
+// cannot be read (a folder or a FIFO in its place; *error, when given, says
+// why): a window lists nothing rather than failing to open.
+std::vector<std::string> DBReadKeys(TApdIniDBase& db, std::string* error = nullptr);
 
 // Change check, then the key test; errors propagate.
 bool DBKeyExists(TApdIniDBase& db, const std::string& key);

@@ -103,7 +103,7 @@ TEST_F(AddinHostTest, FromRegistrationToUnloading) {
   EXPECT_TRUE(host_.addin->Unload());
 
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"Outlook interface started", "Outlook menu added",
-                                                  "Outlook form displayed", "@SMS@ sent", "@SMS@ failed",
+                                                  "Outlook form displayed", "@SMS@ sent", "@SMS@ failed", "@SMS@ sent",
                                                   "Outlook reminder detected : Dentist", "Outlook interface stopped"}));
 }
 

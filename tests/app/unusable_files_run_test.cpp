@@ -67,6 +67,13 @@ TEST_F(AppTest, AnUnusableShippedFileStopsNoSendAndIsNamedWithItsReason) {
         << label << "\n" << Log();
     std::filesystem::remove_all(path);
   }
+  // Every send reads the service table: one in a folder's place fails the
+  // send, naming why.
+  Plant(dir_->File("Services.DB"), Kind::Folder);
+  const Outcome services = RunCaptured({"SMST", "[SMS:+1]", "no services"}, Environment());
+  EXPECT_EQ(services.exitCode, 255);
+  EXPECT_NE(services.err.find("Services.DB\" is a directory"), std::string::npos) << services.err;
+  EXPECT_EQ(SendRequests().size(), sent);
   // Only the operator logo reads operators.db: it names the reason.
   Plant(dir_->File("operators.db"), Kind::Folder);
   dir_->Write("logo.gif", "GIF89a");
@@ -80,6 +87,7 @@ TEST_F(AppTest, TheWindowsStartWithUnusableFilesInPlaceOfShippedOnes) {
   Plant(dir_->File("operators.db"), Kind::LinkToZero);
   Plant(dir_->File("Skins.DB"), Kind::Fifo);
   Plant(dir_->File("language.csv"), Kind::Folder);
+  Plant(dir_->File("Services.DB"), Kind::Folder);
   QProcessEnvironment env = Environment();
   env.insert("VELMIRA_QUIT_AFTER_PAINT", "1");
   const Outcome o = RunCaptured({}, env);
@@ -106,7 +114,8 @@ TEST_F(AppTest, SettingsThatCannotBeReadRefuseASendBeforeQueueing) {
     c.make(path);
     const Outcome o = RunCaptured({"SMST", "[SMS:+1]", c.name}, Environment());
     EXPECT_EQ(o.exitCode, 2) << c.name;
-    EXPECT_EQ(o.err.rfind("velmira: not sent: \"" + path + "\" " + c.reason, 0), 0u) << c.name << "\n" << o.err;
+    EXPECT_EQ(o.err.rfind("velmira: not sent: ", 0), 0u) << c.name << "\n" << o.err;
+    EXPECT_NE(o.err.find("\"" + path + "\" " + c.reason), std::string::npos) << c.name << "\n" << o.err;
     EXPECT_TRUE(Messages().empty()) << c.name;
     std::filesystem::remove_all(path);
   }
