@@ -40,8 +40,12 @@ bool CleanRecipientNumber(const std::string& text, std::string& number, std::str
   return true;
 }
 
-bool AddressBookNumber(const std::string& text, std::string& stored, std::string& reason) {
+bool AddressBookNumber(const std::string& written, std::string& stored, std::string& reason) {
   stored.clear();
+  // A tab or line end pasted or imported with a number is no part of it.
+  std::string text;
+  for (char c : written)
+    if (static_cast<unsigned char>(c) >= 32 && c != 127) text += c;
   std::string cleaned;
   if (!CleanRecipientNumber(text, cleaned, reason)) return false;
   const size_t room = TAddressBook::kNumberSize;

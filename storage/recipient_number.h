@@ -19,8 +19,9 @@ bool NumberOfRecipient(const std::string& recipient, std::string& text);
 bool CleanRecipientNumber(const std::string& text, std::string& number, std::string& reason);
 
 // The one check of a number typed, pasted or imported for the address book,
-// whose field holds TAddressBook::kNumberSize characters: stored receives the
-// number as written when it fits the field, else its cleaned form. False,
+// whose field holds TAddressBook::kNumberSize characters: control characters
+// (a pasted tab) go, then stored receives the number as written when it fits
+// the field, else its cleaned form. False,
 // with the reason, when CleanRecipientNumber refuses it or even the cleaned
 // form does not fit: a number is never cut to fit.
 bool AddressBookNumber(const std::string& text, std::string& stored, std::string& reason);
