@@ -81,6 +81,30 @@ std::string FailureReason(const TMessageType& record) {
   return why;
 }
 
+// Why a message that went out is not under Sent, and that it must not be
+// sent again.
+std::string NotFiledText() {
+  return GetMsgText("msgCmdNotFiled",
+                    "it could not be filed under Sent, as the message store cannot be written (the log says why). "
+                    "The next run files it there: do not send it again");
+}
+
+// Whether the record went out but could not be filed (noted for the next pass).
+bool SentNotFiled(const TMessageType& record) {
+  return record.Sent == msSending && SentNotFiledReceipt(record.ID).has_value();
+}
+
+// Added to the reason of a run that did not send everything when one of its
+// records went out all the same: "" when none did.
+std::string AlsoNotFiled(const std::vector<std::string>& ids) {
+  for (const auto& id : ids) {
+    TMessageType record;
+    if (DBGetRecord(fDB->DBMessages, id, record) == DBResult::Done && SentNotFiled(record))
+      return "; " + GetMsgText("msgCmdAlsoNotFiled", "another message was sent, but") + " " + NotFiledText();
+  }
+  return "";
+}
+
 // The outcome of this run's own records: 255 when one failed, or when one is
 // still waiting and no run will send it (why says which); 3 when they all
 // went out but one could not be filed; else 0 (sent, or queued for the run
@@ -88,39 +112,27 @@ std::string FailureReason(const TMessageType& record) {
 int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::string& why) {
   std::vector<std::string> waiting;
   size_t notFiled = 0;
-  std::string failure;
   for (const auto& id : ids) {
     TMessageType record;
     if (DBGetRecord(fDB->DBMessages, id, record) != DBResult::Done) continue;
-    if (record.Sent == msFailed && failure.empty()) failure = FailureReason(record);
-    if (record.Sent == msSending && SentNotFiledReceipt(id)) {
+    if (record.Sent == msFailed) {
+      why = FailureReason(record) + AlsoNotFiled(ids);
+      return kExitFailed;
+    }
+    if (SentNotFiled(record)) {
       ++notFiled;
     } else if (record.Sent == msQueued || record.Sent == msSending) {
       waiting.push_back(id);
     }
   }
-  // Said along with a failure too: whatever else happened, that one went out.
-  const std::string notFiledText =
-      GetMsgText("msgCmdNotFiled",
-                 "it could not be filed under Sent, as the message store cannot be written (the log says why). "
-                 "The next run files it there: do not send it again");
-  const auto withNotFiled = [&](const std::string& text) {
-    return notFiled == 0 ? text
-                         : text + "; " + GetMsgText("msgCmdAlsoNotFiled", "another message was sent, but") + " " +
-                               notFiledText;
-  };
-  if (!failure.empty()) {
-    why = withNotFiled(failure);
-    return kExitFailed;
-  }
   if (!waiting.empty() && sender != Sender::AnotherRun) {
     SessionLog(0, "Not sent: no run can send " + std::to_string(waiting.size()) +
                       " message(s) of this run, which stay in the Outbox (the first " + waiting.front() + ")");
-    why = withNotFiled(GetMsgText("msgCmdNobodySends", "no run can send it now, so it stays in the Outbox"));
+    why = GetMsgText("msgCmdNobodySends", "no run can send it now, so it stays in the Outbox") + AlsoNotFiled(ids);
     return kExitFailed;
   }
   if (notFiled == 0) return kExitSent;
-  why = notFiledText;
+  why = NotFiledText();
   return kExitSentNotFiled;
 }
 
@@ -253,7 +265,7 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
       // A record that went out is never reported as not sent.
       if (passesFailed && exitCode != kExitSentNotFiled) {
         exitCode = kExitFailed;
-        why = GetMsgText("msgCmdPassFailed", "the Outbox could not be sent");
+        why = GetMsgText("msgCmdPassFailed", "the Outbox could not be sent") + AlsoNotFiled(ids);
       }
       if (exitCode == kExitSentNotFiled)
         failureLine = FailureLine(why, GetMsgText("msgCmdSentNotFiled", "sent, but not filed"));

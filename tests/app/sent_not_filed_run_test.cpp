@@ -37,3 +37,30 @@ TEST_F(AppTest, AcceptedButUnfiledMessageIsReportedSentAndFiledByTheNextRun) {
   EXPECT_EQ(Run({"SMST", "[SMS:+3]", "third"}), 0);
   EXPECT_EQ(Messages()[0].Receipt, messages[0].Receipt);
 }
+
+TEST_F(AppTest, ARunThatStopsAfterAnUnfiledSendSaysThatOneWentOut) {
+  AddContact("Ann", "+111");
+  AddContact("Bob", "+222");
+  ASSERT_EQ(SaveContactList("pair", "", {"Ann", "Bob"}), DBResult::Done);
+  testpeers::HttpReply held{200, "ID=4711"};
+  held.gate = std::make_shared<std::atomic<bool>>(false);
+  SetGatewayReply(held);
+  auto run = Start({"SMST", ">pair", "hello"}, Environment());
+  ASSERT_TRUE(WaitFor([&] { return SendRequests().size() == 1; }));
+  ASSERT_EQ(::chmod(dir_->File("Messages.DB").c_str(), 0444), 0);
+  *held.gate = true;
+  // Bob's message could not even be claimed: this run did not send everything.
+  EXPECT_EQ(Finish(*run), 255);
+  const std::string err = run->readAllStandardError().toStdString();
+  EXPECT_EQ(err.rfind("velmira: not sent: ", 0), 0u) << err;
+  EXPECT_NE(err.find("another message was sent, but it could not be filed under Sent"), std::string::npos) << err;
+
+  ASSERT_EQ(::chmod(dir_->File("Messages.DB").c_str(), 0600), 0);
+  SetGatewayReply({200, "ID=4712"});
+  EXPECT_EQ(Run({"SMST", "[SMS:+3]", "next"}), 0);
+  for (const auto& m : Messages()) EXPECT_EQ(m.Sent, msSent) << m.Recipient;
+  const auto sends = SendRequests();
+  ASSERT_EQ(sends.size(), 3u);  // Ann once, then Bob and the next run's message
+  EXPECT_NE(sends[0].find("to=%2B111"), std::string::npos) << sends[0];
+  EXPECT_NE(sends[1].find("to=%2B222"), std::string::npos) << sends[1];
+}
