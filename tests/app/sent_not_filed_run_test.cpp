@@ -1,6 +1,8 @@
 // A message the gateway accepted whose filing under "Sent" fails: the run
 // says exactly that (exit 3), and the next run files it under "Sent"; it is
 // never sent again nor taken for an interrupted send.
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "tests/app/app_fixture.h"
@@ -63,4 +65,31 @@ TEST_F(AppTest, ARunThatStopsAfterAnUnfiledSendSaysThatOneWentOut) {
   ASSERT_EQ(sends.size(), 3u);  // Ann once, then Bob and the next run's message
   EXPECT_NE(sends[0].find("to=%2B111"), std::string::npos) << sends[0];
   EXPECT_NE(sends[1].find("to=%2B222"), std::string::npos) << sends[1];
+}
+
+TEST_F(AppTest, AStoreAtItsFileSizeLimitStillGetsTheSentMessageFiledLater) {
+  // The size the store reaches with one more filed message of this length.
+  ASSERT_EQ(Run({"SMST", "[SMS:+1]", "sized"}), 0);
+  const int64_t one = platform::FileSizeOf(dir_->File("Messages.DB"));
+  ASSERT_EQ(Run({"SMST", "[SMS:+1]", "sized"}), 0);
+  const int64_t two = platform::FileSizeOf(dir_->File("Messages.DB"));
+  // A limit one byte short of filing the next one: queueing and the claim
+  // fit, the filing under Sent does not ("File too large").
+  const rlim_t limit = static_cast<rlim_t>(two + (two - one) - 1);
+  auto p = std::make_unique<QProcess>();
+  p->setProcessEnvironment(Environment());
+  p->setChildProcessModifier([limit] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit r{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &r);
+  });
+  p->start(QString::fromStdString(Program()), {"SMST", "[SMS:+1]", "sized"});
+  ASSERT_TRUE(p->waitForStarted(10000));
+  EXPECT_EQ(Finish(*p), 3);
+  EXPECT_EQ(p->readAllStandardError().toStdString().rfind("velmira: sent, but not filed: ", 0), 0u);
+  EXPECT_EQ(SendRequests().size(), 3u);
+
+  EXPECT_EQ(Run({"SMST", "[SMS:+2]", "later"}), 0);
+  for (const auto& m : Messages()) EXPECT_EQ(m.Sent, msSent) << m.ID;
+  EXPECT_EQ(SendRequests().size(), 4u);
 }
