@@ -11,7 +11,12 @@ namespace dorvane {
 
 inline constexpr const char* kSubjectSent = "@SMS@ sent";
 inline constexpr const char* kSubjectFailed = "@SMS@ failed";
-inline const char* SubjectFor(int result) { return result == 0 ? kSubjectSent : kSubjectFailed; }
+// The program's exit code 3: the message went out and only the program's
+// own filing of it failed; reporting it failed would invite sending it twice.
+inline constexpr int kResultSentNotFiled = 3;
+inline const char* SubjectFor(int result) {
+  return result == 0 || result == kResultSentNotFiled ? kSubjectSent : kSubjectFailed;
+}
 
 void SaveToSentItems(mailclient::Application& application, const std::string& to, const std::string& subject,
                      const std::string& body);

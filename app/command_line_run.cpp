@@ -25,6 +25,7 @@
 #include "platform/qt_text.h"
 #include "platform/wait.h"
 #include "storage/databases.h"
+#include "storage/sent_not_filed.h"
 
 namespace {
 
@@ -106,41 +107,79 @@ std::string FailureReason(const TMessageType& record) {
   return why;
 }
 
+// Why a message that went out is not under Sent, and that it must not be
+// sent again.
+std::string NotFiledText() {
+  return GetMsgText("msgCmdNotFiled",
+                    "it could not be filed under Sent, as the message store cannot be written (the log says why). "
+                    "The next run files it there: do not send it again");
+}
+
+// Whether the record went out but could not be filed (noted for the next pass).
+bool SentNotFiled(const TMessageType& record) {
+  return record.Sent == msSending && SentNotFiledReceipt(record.ID).has_value();
+}
+
+// Added to the reason of a run that did not send everything when one of its
+// records went out all the same: "" when none did.
+std::string AlsoNotFiled(const std::vector<std::string>& ids) {
+  for (const auto& id : ids) {
+    TMessageType record;
+    if (DBGetRecord(fDB->DBMessages, id, record) == DBResult::Done && SentNotFiled(record))
+      return "; " + GetMsgText("msgCmdAlsoNotFiled", "another message was sent, but") + " " + NotFiledText();
+  }
+  return "";
+}
+
 // The outcome of this run's own records: 255 when one failed, or when one is
 // still waiting (no run will send it, or the wait for the run that sends ran
-// out; why says which); else 0: every one was sent.
+// out; why says which); 3 when they all went out but one could not be
+// filed; else 0: every one was sent.
 int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::string& why) {
   std::vector<std::string> waiting;
+  size_t notFiled = 0;
   for (const auto& id : ids) {
     TMessageType record;
     if (DBGetRecord(fDB->DBMessages, id, record) != DBResult::Done) continue;
     if (record.Sent == msFailed) {
-      why = FailureReason(record);
+      why = FailureReason(record) + AlsoNotFiled(ids);
       return kExitFailed;
     }
-    if (record.Sent == msQueued || record.Sent == msSending) waiting.push_back(id);
+    if (SentNotFiled(record)) {
+      ++notFiled;
+    } else if (record.Sent == msQueued || record.Sent == msSending) {
+      waiting.push_back(id);
+    }
   }
-  if (waiting.empty()) return kExitSent;
-  if (sender == Sender::AnotherRun) {
-    // The wait for the run that sends ran out: the outcome is not known yet.
-    SessionLog(0, "Not known whether sent: " + std::to_string(waiting.size()) +
-                      " message(s) of this run still wait in the Outbox for the run that sends (the first " +
-                      waiting.front() + ")");
-    why = GetMsgText("msgCmdStillQueued",
-                     "it still waits in the Outbox, and the run that sends now sends it later (do not send it again)");
+  if (!waiting.empty()) {
+    if (sender == Sender::AnotherRun) {
+      // The wait for the run that sends ran out: the outcome is not known yet.
+      SessionLog(0, "Not known whether sent: " + std::to_string(waiting.size()) +
+                        " message(s) of this run still wait in the Outbox for the run that sends (the first " +
+                        waiting.front() + ")");
+      why = GetMsgText("msgCmdStillQueued",
+                       "it still waits in the Outbox, and the run that sends now sends it later (do not send it again)") +
+            AlsoNotFiled(ids);
+      return kExitFailed;
+    }
+    SessionLog(0, "Not sent: no run can send " + std::to_string(waiting.size()) +
+                      " message(s) of this run, which stay in the Outbox (the first " + waiting.front() + ")");
+    why = GetMsgText("msgCmdNobodySends", "no run can send it now, so it stays in the Outbox") + AlsoNotFiled(ids);
     return kExitFailed;
   }
-  SessionLog(0, "Not sent: no run can send " + std::to_string(waiting.size()) +
-                    " message(s) of this run, which stay in the Outbox (the first " + waiting.front() + ")");
-  why = GetMsgText("msgCmdNobodySends", "no run can send it now, so it stays in the Outbox");
-  return kExitFailed;
+  if (notFiled == 0) return kExitSent;
+  why = NotFiledText();
+  return kExitSentNotFiled;
 }
 
 // Whether any of the records is still to be sent (queued, or in a pass now).
+// One that went out but could not be filed is not: waiting would not change it.
 bool AnyStillWaiting(const std::vector<std::string>& ids) {
   for (const auto& id : ids) {
     int state = msFailed;
-    if (outbox_store::StateOf(id, state) && (state == msQueued || state == msSending)) return true;
+    if (!outbox_store::StateOf(id, state)) continue;
+    if (state == msQueued) return true;
+    if (state == msSending && !SentNotFiledReceipt(id).has_value()) return true;
   }
   return false;
 }
@@ -167,15 +206,16 @@ Sender AwaitOwnRecords(const std::vector<std::string>& ids, QLockFile& lock) {
 }
 
 // The one line on standard error of a run that did not send everything:
-// what happened, why, and where the log is (the home folder shown as "~").
-std::string FailureLine(const std::string& why) {
+// what happened (head: "not sent" unless told), why, and where the log is
+// (the home folder shown as "~").
+std::string FailureLine(const std::string& why, const std::string& head = "") {
   std::string log = SessionLogPath();
   const char* home = std::getenv("HOME");
   const std::string homeDir = home && *home ? std::string(home) + "/" : std::string();
   if (!homeDir.empty() && homeDir != "/" && log.rfind(homeDir, 0) == 0)
     log = "~/" + log.substr(homeDir.size());
   return "velmira: " +
-         platform::AnsiToUtf8(GetMsgText("msgCmdNotSent", "not sent") + ": " + why + "; " +
+         platform::AnsiToUtf8((head.empty() ? GetMsgText("msgCmdNotSent", "not sent") : head) + ": " + why + "; " +
                               GetMsgText("msgCmdSeeLog", "see") + " ") +
          log + "\n";
 }
@@ -256,7 +296,7 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
     ProgramObjects objects;
     try {
       // The configuration first: it chooses the code page the log line is written in.
-      objects.MakeDatabasesAndLanguage();
+      const std::string configProblem = objects.MakeDatabasesAndLanguage();
       SessionLog(0, std::string(sending ? "Application started with command line parameters =>"
                                         : "New instance started with command line parameters =>") +
                         platform::Utf8ToAnsi(commandLine));
@@ -264,7 +304,15 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
         SessionLog(0, GetMsgText("msgCmdOffscreen",
                                  "No display can be reached, so this run shows no window: ") +
                           platform::Utf8ToAnsi(displayNote));
-      queued = sending ? StartSendingRun(objects, words) : HandOverCommandLine(words);
+      if (!configProblem.empty()) {
+        // Without its settings no message could go out: nothing is queued,
+        // and this run sends nothing.
+        queued.why = platform::Utf8ToAnsi(configProblem);
+        SessionLog(0, GetMsgText("msgCmdNothingQueued", "Nothing queued") + ": " + queued.why);
+        sending = false;
+      } else {
+        queued = sending ? StartSendingRun(objects, words) : HandOverCommandLine(words);
+      }
       const std::vector<std::string>& ids = queued.ids;
       // Queued first, then the lock: the sending run cannot miss these records.
       Sender sender = sending ? Sender::ThisRun : Sender::AnotherRun;
@@ -282,11 +330,15 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
       AppTerminating = true;
       std::string why = queued.why;
       exitCode = ids.empty() ? kExitNothing : OwnRecordsOutcome(ids, sender, why);
-      if (passesFailed) {
+      // A record that went out is never reported as not sent.
+      if (passesFailed && exitCode != kExitSentNotFiled) {
         exitCode = kExitFailed;
-        why = GetMsgText("msgCmdPassFailed", "the Outbox could not be sent");
+        why = GetMsgText("msgCmdPassFailed", "the Outbox could not be sent") + AlsoNotFiled(ids);
       }
-      if (exitCode != kExitSent) failureLine = FailureLine(why);
+      if (exitCode == kExitSentNotFiled)
+        failureLine = FailureLine(why, GetMsgText("msgCmdSentNotFiled", "sent, but not filed"));
+      else if (exitCode != kExitSent)
+        failureLine = FailureLine(why);
     } catch (const std::exception& e) {
       // Logged (a command-line run shows no box); records already queued
       // stay queued for the next run that sends.

@@ -17,6 +17,9 @@
 inline constexpr int kExitSent = 0;       // every message of this run was sent
 inline constexpr int kExitFailed = 255;   // one of this run's records failed
 inline constexpr int kExitNothing = 2;    // nothing was queued
+// Sent, but the message store could not file it under "Sent" (the next pass
+// does): it must not be sent again.
+inline constexpr int kExitSentNotFiled = 3;
 
 // commandLine is the whole command line for the start-up log line (UTF-8);
 // lock is "Velmira.lock", held when sending is true; displayNote, when not

@@ -82,7 +82,7 @@ int RunInteractive(QCoreApplication& app) {
     ProgramObjects objects;
     try {
       DebugTrace(0, "Create MainForm", TraceEcho::kShown);
-      objects.MakeDatabasesAndLanguage();
+      objects.MakeDatabasesAndLanguage();  // without settings the setup wizard asks for them
       objects.MakeEngine();
       SessionLog(0, "Running on " + GetWindowsVersion() + GetAdminSuffix());
       HelpTopic = "idh_velmira";
@@ -137,8 +137,11 @@ int main(int argc, char** argv) {
   }
   qtDefaultHandler = qInstallMessageHandler(FilterQtMessages);
   ApplicationDir = ChooseApplicationDir();
+  // A shipped file that cannot be used (a folder or a link in its place)
+  // stops no run: the log names it and why.
+  std::vector<std::string> dataNotices;
   if (std::string error;
-      !PrepareApplicationDir(ApplicationDir, ShippedDataDir(ExecutableDir()), error)) {
+      !PrepareApplicationDir(ApplicationDir, ShippedDataDir(ExecutableDir()), error, &dataNotices)) {
     std::fprintf(stderr, "velmira: cannot use the data folder %s: %s\n", ApplicationDir.c_str(),
                  error.c_str());
     return kExitNothing;
@@ -187,6 +190,7 @@ int main(int argc, char** argv) {
   testhooks::ApplyFromEnvironment();
 
   DebugMode = !parameters.empty() && UpperText(parameters[0]).find("/DEBUG") != std::string::npos;
+  for (const std::string& notice : dataNotices) SessionLog(0, notice);
   if (commandLineRun) return RunCommandLine(words, commandLine, *lock, sending, displayNote);
   return RunInteractive(*app);
 }

@@ -16,7 +16,7 @@ ProgramObjects::~ProgramObjects() {
   fDB = nullptr;
 }
 
-void ProgramObjects::MakeDatabasesAndLanguage() {
+std::string ProgramObjects::MakeDatabasesAndLanguage() {
   if (!fDB) fDB = new TfDB();
   if (!Language) {
     Language = new TLanguage();
@@ -24,12 +24,17 @@ void ProgramObjects::MakeDatabasesAndLanguage() {
   }
   OpenDatabases();
   TSystemConfig config;
-  DBGetRecord(fDB->DBConfiguration, kSystemConfigKey, config);
+  std::string problem;
+  const DBResult read = DBGetRecord(fDB->DBConfiguration, kSystemConfigKey, config, &problem);
+  if (read == DBResult::NotFound)
+    problem = "\"" + fDB->DBConfiguration.FileName() + "\" holds no settings (no record \"" + kSystemConfigKey +
+              "\"): start velmira without parameters to set it up";
   SystemConfig = config;
   // Texts are bytes of the code page that the configured character set implies.
   platform::SetAnsiCodePage(ConfiguredAnsiCodePage(SystemConfig.CharacterSet));
   // The record keeps the 0-based index of the language; columns count from 1.
   Language->SetLanguage(SystemConfig.Language + 1);
+  return problem;
 }
 
 void ProgramObjects::MakeEngine() {

@@ -4,6 +4,7 @@
 // sender and the receiver. Deleting goes serial link, internet link, sender,
 // receiver, translator; the databases go last.
 #include <memory>
+#include <string>
 
 class ProgramObjects {
  public:
@@ -14,7 +15,9 @@ class ProgramObjects {
 
   // The databases and the translator with its file; opens the databases,
   // loads the configuration record, selects its language and its code page.
-  void MakeDatabasesAndLanguage();
+  // Returns "" when the configuration record was read, else why not (naming
+  // System.DB): the defaults are in force then.
+  std::string MakeDatabasesAndLanguage();
   // The links, the sender and the receiver (a run that sends).
   void MakeEngine();
   bool EngineMade() const;

@@ -18,8 +18,8 @@ std::string ShippedDataDir(const std::string& executableDir) {
   return WithSlash(executableDir) + "../share/velmira/";
 }
 
-bool PrepareApplicationDir(const std::string& dir, const std::string& shippedDir,
-                           std::string& error) {
+bool PrepareApplicationDir(const std::string& dir, const std::string& shippedDir, std::string& error,
+                           std::vector<std::string>* notices) {
   if (dir.empty()) {
     error = "no home folder is known (set VELMIRA_HOME or HOME)";
     return false;
@@ -41,12 +41,17 @@ bool PrepareApplicationDir(const std::string& dir, const std::string& shippedDir
   }
   for (const platform::FolderFile& file : platform::RegularFilesIn(WithSlash(shippedDir))) {
     const std::string& name = file.name;
-    if (platform::FileExists(dir + name)) continue;
-    if (!platform::CopyFileIfAbsent(WithSlash(shippedDir) + name, dir + name) &&
-        !platform::FileExists(dir + name)) {
-      error = "cannot copy " + name + " into it";
-      return false;
+    const std::string path = dir + name;
+    if (platform::FileExists(path)) continue;
+    std::string problem;
+    if (platform::PathExists(path)) {
+      problem = platform::RegularFileProblem(path, platform::Links::Refuse);
+    } else if (!platform::CopyFileIfAbsent(WithSlash(shippedDir) + name, path) && !platform::FileExists(path)) {
+      problem = platform::PathExists(path) ? platform::RegularFileProblem(path, platform::Links::Refuse)
+                                           : "\"" + path + "\" could not be copied in from " + shippedDir;
     }
+    if (!problem.empty() && notices)
+      notices->push_back("The shipped file " + name + " is not used: " + problem);
   }
   return true;
 }

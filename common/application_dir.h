@@ -3,6 +3,7 @@
 // data files come from. The data never lives beside the executable, so a
 // rebuilt or removed build folder takes nothing of the user's with it.
 #include <string>
+#include <vector>
 
 // The platform core's rule (platform/core/data_folder.h), which the
 // mail-client add-in follows too. Touches no file.
@@ -18,5 +19,10 @@ std::string ShippedDataDir(const std::string& executableDir);
 // is there already is never replaced, even when another process copies at
 // the same moment. False, with the reason in error, when the folder cannot
 // be made or written, or is not private (another user owns it, or everyone
-// may change it); a missing shipped folder is no error.
-bool PrepareApplicationDir(const std::string& dir, const std::string& shippedDir, std::string& error);
+// may change it); a missing shipped folder is no error. A shipped file's
+// name taken by something that is no regular file (a folder, a link, a
+// FIFO), or a copy that fails, stops nothing: each goes into notices, with
+// the reason, for the log (the part of the program that reads the file
+// deals with its absence).
+bool PrepareApplicationDir(const std::string& dir, const std::string& shippedDir, std::string& error,
+                           std::vector<std::string>* notices = nullptr);

@@ -7,6 +7,7 @@
 #include "platform/core/text_lines.h"
 #include "storage/ini_engine.h"
 #include "storage/message_store.h"
+#include "storage/recipient_number.h"
 
 AddressFileRead ReadAddressBookText(const std::string& bytes) {
   AddressFileRead read;
@@ -19,10 +20,14 @@ AddressFileRead ReadAddressBookText(const std::string& bytes) {
     TAddressBook entry;
     entry.Name = LeftText(semicolon == std::string::npos ? text : text.substr(0, semicolon),
                           TAddressBook::kNameSize);
-    entry.Number = LeftText(semicolon == std::string::npos ? text : text.substr(semicolon + 1),
-                            TAddressBook::kNumberSize);
+    const std::string number = semicolon == std::string::npos ? text : text.substr(semicolon + 1);
     if (!DBKeyAcceptable(entry.Name)) {
       read.problems.push_back({line, "msgImportBadName"});
+      continue;
+    }
+    // The check every number passes: none is cut to fit.
+    if (std::string reason; !AddressBookNumber(number, entry.Number, reason)) {
+      read.problems.push_back({line, "msgImportBadNumber"});
       continue;
     }
     if (!seen.insert(platform::AnsiUpperCase(entry.Name)).second) {

@@ -21,8 +21,9 @@ struct AddressFileRead {
 };
 // Lines end with CR LF, LF or CR; blank lines are skipped. The name is the
 // text before the first ";" and the number the rest (a line without ";"
-// gives the whole line as both), cut to their fields. Refused: a name the
-// store cannot take as a key ("msgImportBadName"), a name an earlier line
+// gives the whole line as both); the name is cut to its field. Refused: a
+// name the store cannot take as a key ("msgImportBadName"), a number that
+// AddressBookNumber refuses ("msgImportBadNumber"), a name an earlier line
 // has, letter case ignored ("msgImportNameRepeated"), more entries than the
 // store holds ("msgImportTooMany").
 AddressFileRead ReadAddressBookText(const std::string& bytes);

@@ -131,6 +131,16 @@ bool DBTryOpen(TApdIniDBase& db) {
   }
 }
 
+std::vector<std::string> DBReadKeys(TApdIniDBase& db, std::string* error) {
+  try {
+    DBCheckChanged(db);
+    return db.GetRecordList();
+  } catch (const EAPDException& e) {
+    if (error) *error = e.what();
+    return {};
+  }
+}
+
 bool DBKeyAcceptable(const std::string& key) { return iCheckKey(key) == 0; }
 
 bool DBKeyExists(TApdIniDBase& db, const std::string& key) {
@@ -138,7 +148,7 @@ bool DBKeyExists(TApdIniDBase& db, const std::string& key) {
   return db.KeyExists(CutKey(key));
 }
 
-DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record) {
+DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record, std::string* error) {
   try {
     DBCheckChanged(db);
     TDBRecord read;
@@ -147,7 +157,8 @@ DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record
     return DBResult::Done;
   } catch (const ERecordNotFound&) {
     return DBResult::NotFound;
-  } catch (const EAPDException&) {
+  } catch (const EAPDException& e) {
+    if (error) *error = e.what();
     return DBResult::Error;
   }
 }

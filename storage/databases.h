@@ -6,6 +6,7 @@
 // the file's signature (also within the same second).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "storage/ini_dbase.h"
 #include "storage/records.h"
@@ -57,15 +58,22 @@ void DBCheckChanged(TApdIniDBase& db);
 void DBFlush(TApdIniDBase& db);
 bool DBTryOpen(TApdIniDBase& db);
 
+// Change check, then the database's keys (a copy). Empty when the file
+// cannot be read (a folder or a FIFO in its place; *error, when given, says
+// why): a window lists nothing rather than failing to open.
+std::vector<std::string> DBReadKeys(TApdIniDBase& db, std::string* error = nullptr);
+
 // Change check, then the key test; errors propagate.
 bool DBKeyExists(TApdIniDBase& db, const std::string& key);
 // Whether a text can be a record's key (not empty, no outer blanks, no "[",
 // "]", "=" or control characters, no reserved section name): the one check
 // every name typed or imported passes.
 bool DBKeyAcceptable(const std::string& key);
-// Change check, then the read. Done, NotFound or Error (errors are caught);
+// Change check, then the read. Done, NotFound or Error (errors are caught;
+// *error, when given, receives the reason of an Error, naming the file);
 // the record keeps what it held unless Done.
-DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record);
+DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record,
+                     std::string* error = nullptr);
 // Updates the record of key (a different key in the record renames it).
 // Done, NotFound (nothing written), KeyTaken (rename onto an existing key,
 // both kept), BadKey or Error. One attempt: the lock makes retries needless.
@@ -105,9 +113,9 @@ concept DBRecordType = requires(R r, const R cr, TDBRecord d) {
 };
 
 template <DBRecordType R>
-DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, R& record) {
+DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, R& record, std::string* error = nullptr) {
   TDBRecord raw;
-  DBResult result = DBGetRecord(db, key, raw);
+  DBResult result = DBGetRecord(db, key, raw, error);
   if (result == DBResult::Done) record.FromRecord(raw);
   return result;
 }

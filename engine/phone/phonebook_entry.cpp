@@ -3,6 +3,7 @@
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "encoding/pdu.h"
+#include "storage/recipient_number.h"
 #include "platform/core/text_lines.h"
 #include "storage/records.h"
 
@@ -50,7 +51,7 @@ ImportedPhoneBookEntry ImportPhoneBookEntry(const ListedPhoneBookEntry& listed, 
   std::string number = TrimmedBlanks(WithoutChars(PhoneBookTextFromPhone(listed.number, characterSet),
                                                   [](unsigned char c) { return IsControl(c); }));
   if (listed.type == "145" && (number.empty() || number[0] != '+')) number = "+" + number;
-  entry.number = LeftText(number, TAddressBook::kNumberSize);
+  if (!AddressBookNumber(number, entry.number, entry.numberProblem)) entry.number = number;
   entry.name = CleanPhoneBookName(PhoneBookTextFromPhone(listed.name, characterSet));
   return entry;
 }

@@ -11,7 +11,8 @@
 
 struct ImportedPhoneBookEntry {
   std::string name;    // cleaned; empty when nothing usable was left
-  std::string number;  // "+" in front of an international number, at most 20 characters
+  std::string number;  // "+" in front of an international number, as the address book holds it
+  std::string numberProblem;  // why the number cannot be stored (AddressBookNumber); "" when it can
 };
 
 // A name as an address-book key: control characters, "[", "]" and "=" removed,
@@ -23,7 +24,8 @@ std::string PhoneBookTextToPhone(const std::string& text, int characterSet);
 std::string PhoneBookTextFromPhone(const std::string& wire, int characterSet);
 
 // A listed entry for the address book: decoded, "+" put in front of a type
-// 145 number that lacks it, both cleaned and cut to their fields.
+// 145 number that lacks it, the name cleaned and cut to its field, the
+// number checked as every number the address book takes (never cut).
 ImportedPhoneBookEntry ImportPhoneBookEntry(const ListedPhoneBookEntry& listed, int characterSet);
 
 // The AT+CPBW command that writes an address-book entry to a location. A

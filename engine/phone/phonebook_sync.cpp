@@ -115,6 +115,11 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
         SessionLog(logChannel_, GetMsgText("msgPhoneBookNameEmpty") + " " + entry.number);
         continue;
       }
+      if (!entry.numberProblem.empty()) {
+        SessionLog(logChannel_, GetMsgText("msgBadRecipientNumber") + ": " + entry.name + " (" +
+                                   entry.numberProblem + ")");
+        continue;
+      }
       const TAddressBook record{entry.name, entry.number};
       DBResult result = DBResult::Error;
       try {

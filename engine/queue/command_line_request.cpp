@@ -3,7 +3,7 @@
 #include "common/globals.h"
 #include "common/text_helpers.h"
 #include "engine/queue/message_lines.h"
-#include "engine/queue/recipient_number.h"
+#include "storage/recipient_number.h"
 #include "storage/records.h"
 #include "platform/qt_text.h"
 #include "platform/core/file_util.h"
@@ -96,7 +96,7 @@ bool GatherText(const std::vector<std::string>& words, std::string& text, std::s
 bool FindOperatorEntry(const std::string& entry, std::string& found, std::string& error) {
   std::string bytes;
   if (!platform::ReadWholeFile(ApplicationDir + "operators.db", bytes)) {
-    error = "The operator list \"operators.db\" cannot be read";
+    error = "The operator list cannot be read: " + platform::LastFileError();
     return false;
   }
   for (const auto& line : platform::SplitLines(bytes)) {

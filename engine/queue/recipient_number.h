@@ -1,19 +1,4 @@
 #pragma once
-// The number of a "[SMS:" number "]" recipient. It is cleaned before anything
-// else: blanks and brackets go, digits and one leading "+" stay. A number is
-// never cut: one that an address cannot hold is refused, so a long number
-// never reaches another recipient.
-#include <cstddef>
-#include <string>
-
-// Digits an address holds (GSM 03.40: ten octets of semi-octets).
-inline constexpr size_t kMaxRecipientDigits = 20;
-
-// The text between "[SMS:" (any case) and the following "]" when recipient
-// has that form; false for a name.
-bool NumberOfRecipient(const std::string& recipient, std::string& text);
-
-// Cleans a number ("+49 (0) 151 2345 6789" -> "+49015123456789"). False,
-// with the reason, when anything but blanks, brackets, digits and a leading
-// "+" is in it, when it holds no digit, or more digits than an address holds.
-bool CleanRecipientNumber(const std::string& text, std::string& number, std::string& reason);
+// The recipient number checks live in storage, where the address book's own
+// import uses them too.
+#include "storage/recipient_number.h"

@@ -8,10 +8,11 @@
 #include "engine/gateways/gateway_account.h"
 #include "engine/link_spacing.h"
 #include "engine/queue/pass_lock.h"
-#include "engine/queue/recipient_number.h"
+#include "storage/recipient_number.h"
 #include "platform/core/file_util.h"
 #include "platform/wait.h"
 #include "storage/records.h"
+#include "storage/sent_not_filed.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ OutboxPassResult SendQueue::SendOutbox() {
     // the caller come back for it for ever.
     if (candidate.state == msSending) {
       // Every pass holds the pass lock, so no one is sending this record now.
-      if (FileInterrupted(candidate.id, result)) ++result.handled;
+      if (FileLeftSending(candidate.id, result)) ++result.handled;
     } else if (HandleRecord(candidate, result)) {
       ++result.handled;
     }
@@ -137,7 +138,15 @@ bool SendQueue::File(const std::string& id, int state, const std::string& folder
   return false;
 }
 
-bool SendQueue::FileInterrupted(const std::string& id, OutboxPassResult& result) {
+bool SendQueue::FileLeftSending(const std::string& id, OutboxPassResult& result) {
+  if (const std::optional<std::string> receipt = SentNotFiledReceipt(id)) {
+    // It went out; only its filing failed then.
+    if (!File(id, msSent, folders::kSent, *receipt, result)) return false;
+    ForgetSentNotFiled(id);
+    SessionLog(0, "The message " + id + " was sent before; it is filed under Sent now");
+    Report(id, msSent, folders::kSent, *receipt);
+    return true;
+  }
   const std::string text = GetMsgText("msgSendInterrupted");
   if (unfiled_.count(id) == 0) SessionLog(0, text + " " + id);
   if (!File(id, msFailed, folders::kFailed, text, result)) return false;
@@ -199,13 +208,25 @@ bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult&
   // record in msSending that was in fact handled.
   const bool filed = File(record.id, state, folder, receipt, result);
   sendDelayPending_ = true;
-  // Left in msSending: the next pass files it as interrupted once it can.
-  if (!filed) return false;
+  // The pause after a sent record is owed to the next use of the links
+  // this one used; a run does not wait it out after its last message.
+  if (ok && done)
+    for (const std::string& link : previousLinks_) link_spacing::Owe(link, kSentPause);
+  if (!filed) {
+    // Left in msSending. One that went out is noted as sent, so no later
+    // pass takes it for an interrupted send that may be sent again.
+    if (ok && done) {
+      result.sentNotFiled.push_back(record.id);
+      if (NoteSentNotFiled(record.id, receipt))
+        SessionLog(0, "The message " + record.id + " was sent; it is filed under Sent once the message store can be written");
+      else
+        SessionLog(0, "The message " + record.id + " was sent, and that cannot be noted either: " +
+                          platform::LastFileError());
+    }
+    return false;
+  }
 
   if (ok && done) {
-    // The pause after a sent record is owed to the next use of the links
-    // this one used; a run does not wait it out after its last message.
-    for (const std::string& link : previousLinks_) link_spacing::Owe(link, kSentPause);
     Report(record.id, state, folder, receipt);
   } else if (!ok) {
     if (!mode_.commandLine && !AppTerminating) {
@@ -240,9 +261,12 @@ bool SendQueue::SendMsgToRecipient(const std::string& recipient, const std::stri
     // The whole number, cleaned: cutting it could reach someone else.
     if (!CleanRecipientNumber(numberText, number, error))
       return fail(GetMsgText("msgBadRecipientNumber") + ": " + recipient + " (" + error + ")");
-  } else if (!outbox_store::AddressNumber(recipient, number, error)) {
+  } else if (!outbox_store::AddressNumber(recipient, numberText, error)) {
     if (!error.empty()) return fail(GetMsgText("msgDatabaseUnreadable") + " " + error);
     return fail(GetMsgText("m024") + " " + recipient);
+  } else if (!CleanRecipientNumber(numberText, number, error)) {
+    // A number stored before it was checked gets the same check here.
+    return fail(GetMsgText("msgBadRecipientNumber") + ": " + recipient + " (" + error + ")");
   }
   OutboxService service;
   if (!outbox_store::ReadService(config_.smsCentral, service, error)) {

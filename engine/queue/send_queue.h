@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/queue/send_queue_sender.h"
 #include "engine/queue/outbox_store.h"
@@ -47,6 +48,9 @@ struct OutboxPassResult {
   // cannot be used, or a record could not be filed because the store
   // refuses the write. Passes cannot help then; a caller stops repeating them.
   std::string error;
+  // Records that went out but could not be filed under "Sent"; each is noted
+  // (storage/sent_not_filed.h) so a later pass files it there.
+  std::vector<std::string> sentNotFiled;
   int ToInt() const { return comeBack ? 1 : 0; }
 };
 
@@ -80,7 +84,9 @@ class SendQueue {
   // True when the record was handled; false when it was left alone, or when
   // it could not be filed (result.error then says why).
   bool HandleRecord(const OutboxCandidate& candidate, OutboxPassResult& result);
-  bool FileInterrupted(const std::string& id, OutboxPassResult& result);
+  // A record left in msSending: filed under "Sent" when it was noted as sent
+  // but not filed, else under "Failed" as interrupted.
+  bool FileLeftSending(const std::string& id, OutboxPassResult& result);
   // Files the record; on failure logs it (once per record) and sets result.error.
   bool File(const std::string& id, int state, const std::string& folder, const std::string& receipt,
             OutboxPassResult& result);

@@ -64,6 +64,14 @@ TEST_F(AddinHostTest, FromRegistrationToUnloading) {
   EXPECT_EQ(fake_.Runs(), (std::vector<std::vector<std::string>>{{"SMST", "[SMS:+442079460000]", "hello \"there\""},
                                                                 {"SMST", "[SMS:+442079460000]", "second"}}));
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"@SMS@ sent", "@SMS@ failed"}));
+  // Exit 3: sent, only the program's own filing failed; "failed" would invite a resend.
+  fake_.Behave("exit 3");
+  AddinHost::SendFromForm("third");
+  EXPECT_EQ(boxes.texts.back(), "@SMS@ sent");
+  ASSERT_EQ(SentItems().size(), 3u);
+  EXPECT_EQ(SentItems()[2]->Value("Subject"), "@SMS@ sent");
+  boxes.texts.pop_back();
+  SentItems().pop_back();
   EXPECT_EQ(boxes.titles.at(0), "KZQ Outlook Interface for Velmira");
   ASSERT_EQ(SentItems().size(), 2u);
   const auto& copy = *SentItems()[0];
@@ -95,7 +103,7 @@ TEST_F(AddinHostTest, FromRegistrationToUnloading) {
   EXPECT_TRUE(host_.addin->Unload());
 
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"Outlook interface started", "Outlook menu added",
-                                                  "Outlook form displayed", "@SMS@ sent", "@SMS@ failed",
+                                                  "Outlook form displayed", "@SMS@ sent", "@SMS@ failed", "@SMS@ sent",
                                                   "Outlook reminder detected : Dentist", "Outlook interface stopped"}));
 }
 

@@ -19,17 +19,18 @@ TEST_F(AppTest, AnEmptyHomeGetsTheShippedFilesAndLogsRealReasons) {
   QProcessEnvironment env = Environment();
   env.insert("VELMIRA_HOME", QString::fromStdString(empty.Path() + "new/"));
   const Outcome o = RunCaptured({"SMST", "Bob", "hi"}, env);
-  EXPECT_EQ(o.exitCode, 255);
+  // Nothing is set up yet: no message could go out, so none is queued.
+  EXPECT_EQ(o.exitCode, 2);
   EXPECT_TRUE(o.out.empty()) << o.out;
   // The shipped language file came in whole, so the reason is a real text.
   std::string shipped;
   ASSERT_TRUE(platform::ReadWholeFile(testsupport::SourceDir() + "/data/language.csv", shipped));
   EXPECT_EQ(empty.Read("new/language.csv"), shipped);
-  EXPECT_NE(empty.Read("new/SESSION.LOG").find("Recipient not found in the address book: Bob"),
-            std::string::npos)
+  const std::string reason = "\"" + empty.Path() + "new/System.DB\" holds no settings (no record \"SYSTEM\"): start "
+                             "velmira without parameters to set it up";
+  EXPECT_NE(empty.Read("new/SESSION.LOG").find("Nothing queued: " + reason), std::string::npos)
       << empty.Read("new/SESSION.LOG");
-  EXPECT_EQ(o.err, "velmira: not sent: Recipient not found in the address book: Bob (write a number as "
-                   "[SMS:+4412345]); see " + empty.Path() + "new/SESSION.LOG\n");
+  EXPECT_EQ(o.err, "velmira: not sent: " + reason + "; see " + empty.Path() + "new/SESSION.LOG\n");
 }
 
 TEST_F(AppTest, ARunThatDoesNotSendEverythingSaysWhyOnStandardError) {
@@ -163,8 +164,8 @@ TEST_F(AppTest, AnInstalledProgramFindsItsDataInShareVelmira) {
   QProcessEnvironment env = Environment();
   env.insert("VELMIRA_HOME", QString::fromStdString(home.Path()));
   const Outcome o = RunCaptured({"SMST", "Bob", "hi"}, env, prefix.File("bin/velmira"));
-  EXPECT_EQ(o.exitCode, 255) << o.err;
+  EXPECT_EQ(o.exitCode, 2) << o.err;
   EXPECT_EQ(home.Read("language.csv"), prefix.Read("share/velmira/language.csv"));
   EXPECT_FALSE(home.Read("language.csv").empty());
-  EXPECT_NE(o.err.find("Recipient not found in the address book: Bob"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("System.DB\" holds no settings"), std::string::npos) << o.err;
 }

@@ -32,10 +32,14 @@ TEST_F(AddressBookTest, ReadingTheTextFile) {
     std::vector<std::string> problems;  // "line:key"
   } cases[] = {
       {"good file", "Ann;+441\r\nBob;002\r\n", "Ann=+441 Bob=002 ", {}},
-      {"second ; stays in the number", "a;b;1\r\n", "a=b;1 ", {}},
       {"no ; gives both", "12345\n", "12345=12345 ", {}},
-      {"cut to the fields", std::string(35, 'n') + ";" + std::string(25, '9') + "\n",
+      {"the name cut to its field", std::string(35, 'n') + ";" + std::string(20, '9') + "\n",
        std::string(30, 'n') + "=" + std::string(20, '9') + " ", {}},
+      // The numbers every path refuses, never cut: 25 digits, letters, a
+      // second ";", a name without a number.
+      {"numbers refused", std::string("a;") + std::string(25, '9') + "\nb;abc\nc;b;1\nBob\n", "",
+       {"1:msgImportBadNumber", "2:msgImportBadNumber", "3:msgImportBadNumber", "4:msgImportBadNumber"}},
+      {"written longer than the field, kept cleaned", "Ann;+49 (0) 170 1234 5678\n", "Ann=+49017012345678 ", {}},
       {"CR only", "Ann;1\rBob;2\r", "Ann=1 Bob=2 ", {}},
       {"blank lines skipped", "\r\nAnn;1\r\n  \r\n\r\nBob;2", "Ann=1 Bob=2 ", {}},
       {"repeated in another case", "Ann;1\nANN;2\n", "Ann=1 ", {"2:msgImportNameRepeated"}},

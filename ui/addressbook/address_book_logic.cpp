@@ -4,6 +4,7 @@
 
 #include "common/language.h"
 #include "common/text_helpers.h"
+#include "storage/recipient_number.h"
 
 namespace addressbook {
 
@@ -22,6 +23,8 @@ std::string CheckAddressForm(const AddressForm& form, bool doubleZeroAccepted,
   // The name becomes the record's key: refused here, it never reaches the store.
   if (!DBKeyAcceptable(LeftText(form.name, TAddressBook::kNameSize))) return "msgBadEntryName";
   if (form.number.empty()) return "m006";
+  if (std::string stored, reason; !AddressBookNumber(StoredNumber(form.number), stored, reason))
+    return "msgBadRecipientNumber";
   if (!doubleZeroAccepted && form.number.compare(0, 2, "00") == 0) return "m066";
   if (form.isNew) return keyExists(form.name) ? "m012" : "";
   // Letter case counts: a name that differs only in case finds the entry
@@ -33,7 +36,9 @@ std::string CheckAddressForm(const AddressForm& form, bool doubleZeroAccepted,
 TAddressBook AddressRecord(const AddressForm& form) {
   TAddressBook entry;
   entry.Name = LeftText(form.name, TAddressBook::kNameSize);
-  entry.Number = StoredNumber(LeftText(form.number, TAddressBook::kNumberSize));
+  // Checked by CheckAddressForm: a number is never cut to fit.
+  std::string reason;
+  if (!AddressBookNumber(StoredNumber(form.number), entry.Number, reason)) entry.Number = StoredNumber(form.number);
   return entry;
 }
 

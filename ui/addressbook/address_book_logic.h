@@ -26,14 +26,15 @@ struct AddressForm {
 };
 // The message key of the first check that fails, empty when the entry may be
 // stored: "m005" no name, "msgBadEntryName" a name the store cannot take as
-// a key, "m006" no number, "m066" a number beginning "00" (a question: the
+// a key, "m006" no number, "msgBadRecipientNumber" a number AddressBookNumber
+// refuses, "m066" a number beginning "00" (a question: the
 // caller asks, and checks again with doubleZeroAccepted after a Yes), "m012"
 // a name another entry has (a change of letter case only counts as another
 // entry). keyExists answers whether an entry of that name (any case) exists.
 std::string CheckAddressForm(const AddressForm& form, bool doubleZeroAccepted,
                              const std::function<bool(const std::string&)>& keyExists);
-// The record the dialog stores: name and number cut to their fields, the
-// number without control characters.
+// The record the dialog stores: the name cut to its field, the number as
+// AddressBookNumber stores it.
 TAddressBook AddressRecord(const AddressForm& form);
 // A number as it is stored: control characters (a tab or other byte below
 // 32, and 127) taken out; every other byte stays, letters of the code page

@@ -54,7 +54,9 @@ TfAddressDetails::TfAddressDetails(QWidget* parent) : QDialog(parent) {
     return box;
   };
   tbName = edit("tbName", TAddressBook::kNameSize);
-  tbNumber = edit("tbNumber", TAddressBook::kNumberSize);
+  // Qt's own limit: a pasted number arrives whole and the check refuses one
+  // the book cannot hold, where a limit of 20 would cut it.
+  tbNumber = edit("tbNumber", 32767);
   tbOldName = edit("tbOldName", TAddressBook::kNameSize);
   tbOldName->setVisible(false);
   SetTranslatedName(tbOldName, "Old name");

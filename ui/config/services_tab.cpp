@@ -59,8 +59,7 @@ void ServicesTab::SetRow(QTreeWidgetItem* row, const std::string& name) {
 void ServicesTab::ListSMSCentrals() {
   SetListColumns(lvPagerServices, services::ServiceListCaptions());
   lvPagerServices->clear();
-  DBCheckChanged(fDB->DBPagerService);
-  const std::vector<std::string> keys = fDB->DBPagerService.GetRecordList();
+  const std::vector<std::string> keys = DBReadKeys(fDB->DBPagerService);
   for (const std::string& key : keys) {
     TPagerService s;
     if (DBGetRecord(fDB->DBPagerService, key, s) != DBResult::Done) continue;

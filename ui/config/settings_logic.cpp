@@ -11,8 +11,7 @@ namespace settings {
 
 std::vector<ServiceInfo> ReadServiceInfos() {
   std::vector<ServiceInfo> infos;
-  DBCheckChanged(fDB->DBPagerService);
-  const std::vector<std::string> keys = fDB->DBPagerService.GetRecordList();
+  const std::vector<std::string> keys = DBReadKeys(fDB->DBPagerService);
   for (const std::string& key : keys) {
     TPagerService s;
     if (DBGetRecord(fDB->DBPagerService, key, s) != DBResult::Done) continue;

@@ -19,6 +19,7 @@
 #include "ui/config/settings_logic.h"
 #include "ui/controls/control_kinds.h"
 #include "ui/controls/input_controls.h"
+#include "ui/skin/skin_loader.h"
 
 namespace {
 
@@ -193,9 +194,8 @@ void SettingsTab::FillPage() {
   const std::string configured = SystemConfig.SMSCentral;
   // Step 3 on: the language list was filled by the window's translation.
   cbLanguage->setCurrentIndex(SystemConfig.Language);
-  DBCheckChanged(fDB->DBSkins);
-  std::vector<std::string> skins = fDB->DBSkins.GetRecordList();
-  SetItems(cbSkin, skins);
+  // An unusable Skins.DB (a folder or a FIFO in its place) leaves the list empty.
+  SetItems(cbSkin, skin::SkinNames());
   cbSkin->SetText(AnsiToQString(SystemConfig.Skin));
   QRadioButton* link = SystemConfig.LinkType == ltInternet     ? rbInternet
                        : SystemConfig.LinkType == ltDirectLink ? rbDirectLink
@@ -203,8 +203,7 @@ void SettingsTab::FillPage() {
   link->setChecked(true);  // runs the link logic when the radio was not checked
   tbSenderID->setText(AnsiToQString(SystemConfig.SenderID));
   // Every service until the window's activation narrows the list to the link.
-  DBCheckChanged(fDB->DBPagerService);
-  const std::vector<std::string> services = fDB->DBPagerService.GetRecordList();
+  const std::vector<std::string> services = DBReadKeys(fDB->DBPagerService);
   FillCentreList(services, services.empty() ? -1 : 0);
   SystemConfig.SMSCentral = configured;
   cbSMSCentral->SetText(AnsiToQString(SystemConfig.SMSCentral));
@@ -249,8 +248,7 @@ void SettingsTab::rbLinkTypeClick() {
 void SettingsTab::RefreshCentres(bool keepShownChoice) {
   const std::string shown = TextOf(cbSMSCentral);
   if (CheckedLinkType() == ltDirectLink) {
-    DBCheckChanged(fDB->DBPagerService);
-    const std::vector<std::string> services = fDB->DBPagerService.GetRecordList();
+    const std::vector<std::string> services = DBReadKeys(fDB->DBPagerService);
     FillCentreList(services, settings::IndexOfText(services, SystemConfig.SMSCentral));
   }
   rbLinkTypeClick();

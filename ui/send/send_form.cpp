@@ -14,6 +14,7 @@
 #include "ui/controls/form_translator.h"
 #include "engine/queue/message_lines.h"
 #include "engine/queue/queue_request.h"
+#include "storage/recipient_number.h"
 #include "platform/qt_text.h"
 #include "platform/ui_services.h"
 #include "storage/databases.h"
@@ -54,7 +55,8 @@ SendForm::SendForm(QWidget* parent) : QDialog(parent) {
   lName->setBuddy(cbRecipients);
   tbNumber = new TKZQEdit(this);
   tbNumber->setObjectName(QStringLiteral("tbNumber"));
-  tbNumber->setMaxLength(20);
+  // No length limit: a pasted number arrives whole, and the check refuses
+  // one the address book cannot hold rather than a cut one going out.
   SetTranslatedName(tbNumber, QStringLiteral("Number"));
   lNumber->setBuddy(tbNumber);
   tbOldNumber = new TKZQEdit(this);
@@ -155,10 +157,16 @@ void SendForm::bOKClick() {
   }
   // A new name is stored with its number, and the message is queued for the
   // name: one the address book cannot hold would leave the message unsendable.
+  std::string storedNumber;
   if (!list) {
     const std::string name = sendlogic::StoredName(typed);
     if (!DBKeyExists(fDB->DBAddressBook, name) && !DBKeyAcceptable(name)) {
       Warn(this, "msgBadEntryName");
+      return;
+    }
+    // The number every path checks: nothing is stored or queued for one it refuses.
+    if (std::string reason; !AddressBookNumber(number, storedNumber, reason)) {
+      ShowMsgBox(this, kAppTitle, 1, GetMsgText("msgBadRecipientNumber") + ": " + reason);
       return;
     }
   }
@@ -187,7 +195,7 @@ void SendForm::bOKClick() {
   } else {
     const std::string name = sendlogic::StoredName(typed);
     hide();
-    if (!KeepAddressBook(name)) {
+    if (!KeepAddressBook(name, storedNumber)) {
       reject();  // nothing queued: the name resolves to no number
       return;
     }
@@ -197,8 +205,7 @@ void SendForm::bOKClick() {
   accept();
 }
 
-bool SendForm::KeepAddressBook(const std::string& name) {
-  const std::string number = platform::QStringToAnsi(tbNumber->text()).substr(0, sendlogic::kNumberSize);
+bool SendForm::KeepAddressBook(const std::string& name, const std::string& number) {
   QWidget* owner = boxOwner ? boxOwner : parentWidget();
   if (DBKeyExists(fDB->DBAddressBook, name)) {
     if (tbNumber->text() == tbOldNumber->text()) return true;

@@ -49,7 +49,8 @@ class SendForm : public QDialog {
   bool QueueFor(const std::vector<std::string>& recipients, const std::vector<std::vector<std::string>>& records);
   // Stores a new name with its number or a changed number; false (with a
   // box) when a new name could not be stored.
-  bool KeepAddressBook(const std::string& name);
+  // number: the typed number as AddressBookNumber stores it.
+  bool KeepAddressBook(const std::string& name, const std::string& number);
 
   Composition composition_;
 };

@@ -22,7 +22,7 @@ enum class Check {
 // recipient and number as typed; listExists tells whether a ">" list exists.
 Check CheckRecipient(const std::string& recipient, const std::string& number, bool listExists);
 
-inline constexpr size_t kListNameSize = 99, kNameSize = 30, kNumberSize = 20;
+inline constexpr size_t kListNameSize = 99, kNameSize = 30;
 bool IsListRecipient(const std::string& recipient);
 std::string ListNameOf(const std::string& recipient);  // from the second character, at most 99
 // A typed name cut once to what the address book holds; lookup, entry and

@@ -53,14 +53,7 @@ bool LoadSkin(const std::string& name, int createdHeight, const std::string& dat
   }
 }
 
-std::vector<std::string> SkinNames() {
-  try {
-    DBCheckChanged(fDB->DBSkins);
-    return fDB->DBSkins.GetRecordList();
-  } catch (const std::exception&) {
-    return {};
-  }
-}
+std::vector<std::string> SkinNames() { return DBReadKeys(fDB->DBSkins); }
 
 QRegion OutlineRegion(const std::vector<Point>& outline) {
   QPolygon polygon;

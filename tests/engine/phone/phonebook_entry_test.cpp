@@ -10,6 +10,7 @@ TEST(PhoneBookEntryTest, ImportedEntriesAreCleanedAndInternationalNumbersGetThei
     ListedPhoneBookEntry listed;
     int characterSet;
     std::string name, number;
+    bool refused = false;  // the number is no number the address book takes: never cut
   };
   const Row rows[] = {
       {{"4917012345", "145", "Anna"}, csGSM, "Anna", "+4917012345"},
@@ -19,7 +20,11 @@ TEST(PhoneBookEntryTest, ImportedEntriesAreCleanedAndInternationalNumbersGetThei
       {{"1", "129", " [Dr=No] \x01"}, csGSM, "DrNo", "1"},
       {{"1\t2\x7F", "129", "  "}, csGSM, "", "12"},
       {{"1234567890123456789012345", "145", std::string(40, 'x')}, csGSM, std::string(30, 'x'),
-       "+1234567890123456789"},
+       "+1234567890123456789012345", true},
+      {{"12345678901234567890", "145", "Twenty"}, csGSM, "Twenty", "+12345678901234567890", true},
+      {{"1234 5678 9012 3456 789", "129", "Blanks"}, csGSM, "Blanks", "1234567890123456789"},
+      {{"abc", "129", "Carl"}, csGSM, "Carl", "abc", true},
+      {{"*100#", "129", "Balance"}, csGSM, "Balance", "*100#", true},
       {{"002B0037003400390035", "145", "0410043D043D0430"}, csCyrillic, "\xC0\xED\xED\xE0", "+7495"},
       {{"0033003000310032", "129", "0391039B0395039E"}, csGreek, "\xC1\xCB\xC5\xCE", "3012"},
       {{"0031", "129", "005B0041005D000A"}, csTurkish, "A", "1"},
@@ -29,6 +34,7 @@ TEST(PhoneBookEntryTest, ImportedEntriesAreCleanedAndInternationalNumbersGetThei
     const ImportedPhoneBookEntry entry = ImportPhoneBookEntry(row.listed, row.characterSet);
     EXPECT_EQ(entry.name, row.name);
     EXPECT_EQ(entry.number, row.number);
+    EXPECT_EQ(entry.numberProblem.empty(), !row.refused) << entry.numberProblem;
   }
 }
 

@@ -36,11 +36,16 @@ TEST_F(PhoneBookSyncTest, ImportAddsOrReplacesByNameAndCountsBoth) {
                                   {2, {"+4930123", 145, "Bob"}},
                                   {3, {"0301111", 129, "Anna"}},  // the later number wins
                                   {4, {"555", 129, "   "}},        // no name left: skipped
-                                  {7, {"666", 129, "Eve [x]=y"}}}));
+                                  {7, {"666", 129, "Eve [x]=y"}},
+                                  // Numbers the send would refuse are not stored, nor cut.
+                                  {8, {"*100#", 129, "Balance"}},
+                                  {9, {"123456789012345678901234", 129, "Long"}}}));
   ASSERT_TRUE(Sync(2));
   EXPECT_EQ(AddressBook(), (std::vector<std::string>{"Bob=+4930123", "Anna=0301111", "Eve xy=666"}));
   EXPECT_TRUE(Logged("2 " + GetMsgText("msgEntriesImported") + " 2 " + GetMsgText("msgEntriesReplaced")));
   EXPECT_TRUE(Logged(GetMsgText("msgPhoneBookNameEmpty") + " 555"));
+  EXPECT_TRUE(Logged(GetMsgText("msgBadRecipientNumber") + ": Long (The number \"123456789012345678901234\" has 24 digits"));
+  EXPECT_TRUE(Logged(GetMsgText("msgBadRecipientNumber") + ": Balance (The number \"*100#\""));
   EXPECT_EQ(CommandsAfterAt(), (std::vector<std::string>{"AT+CPBR=?", "AT+CSCS=\"GSM\"", "AT+CPBS=\"SM\"",
                                                          "AT+CPBR=?", "AT+CPBR=1,50"}));
   EXPECT_FALSE(link_->IsOpen());

@@ -53,6 +53,10 @@ TEST(AddressFormChecks, FirstFailingCheckInOrder) {
       {true, "", "Cy", "0049 1", true, ""},
       {true, "", "Cy", "+49 1", false, ""},
       {true, "", "Cy", "0", false, ""},
+      {true, "", "Cy", "abc", false, "msgBadRecipientNumber"},
+      {true, "", "Cy", "00abc", false, "msgBadRecipientNumber"},  // before the question
+      {true, "", "Cy", "123456789012345678901", false, "msgBadRecipientNumber"},  // 21 digits: never cut
+      {true, "", "Cy", "+49 (0) 170 1234 5678", false, ""},  // stored cleaned
       {true, "", "ANN", "1", false, "m012"},
       {true, "", "ANN", "0049", false, "m066"},  // the question comes before the name
       {false, "Ann", "Ann", "1", false, ""},
@@ -92,6 +96,9 @@ TEST_F(AddressDetailsTest, RefusedInputKeepsTheDialogOpenWithItsBox) {
       {1, "Ann", "Ann", "+44 9", {}, {}, true, "Ann=+44 9 "},
       {1, "Ann", "Anna", "+44 9", {}, {}, true, "Anna=+44 9 "},
       {0, "", "Tab", "+44\t9", {}, {}, true, "Ann=+44 1 Tab=+449 "},
+      {0, "", "Bob", "abc", {}, {"msgBadRecipientNumber"}, false, "Ann=+44 1 "},
+      {0, "", "Bob", "777777777777777777777777", {}, {"msgBadRecipientNumber"}, false, "Ann=+44 1 "},
+      {0, "", "Long", "+49 (0) 170 1234 5678", {}, {}, true, "Ann=+44 1 Long=+49017012345678 "},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(ReplaceAddressBook({TAddressBook{"Ann", "+44 1"}}), DBResult::Done);
@@ -172,7 +179,7 @@ TEST_F(AddressDetailsTest, CaptionsByModeBoxesLimitedAndTranslated) {
   d.ShowAddressDetails("", "", 0);
   EXPECT_EQ(d.AddressDetailsResult(), "");
   EXPECT_EQ(d.tbName->maxLength(), 30);
-  EXPECT_EQ(d.tbNumber->maxLength(), 20);
+  EXPECT_EQ(d.tbNumber->maxLength(), 32767);  // a pasted number arrives whole for the check
   EXPECT_FALSE(d.tbOldName->isVisibleTo(&d));
   d.Prepare("Ann", "+44 1", 1);
   EXPECT_EQ(platform::QStringToAnsi(d.windowTitle()), "Edit entry");

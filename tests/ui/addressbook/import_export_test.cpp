@@ -67,10 +67,12 @@ TEST_F(ImportExportTest, ImportTable) {
     std::vector<std::string> why;  // refused: lines of the box after its heading
   } cases[] = {
       {"good file", "Ann;+44 1\r\nBob;002\r\n", "Ann=+44 1 Bob=002 ", {}},
-      {"second ; stays in the number", "a;b;1\r\n", "a=b;1 ", {}},
       {"no ; gives both", "12345\r\n", "12345=12345 ", {}},
-      {"cut to 30 and 20", longName + ";" + longNumber + "\r\n",
+      {"the name cut to 30", longName + ";" + longNumber.substr(0, 20) + "\r\n",
        longName.substr(0, 30) + "=" + longNumber.substr(0, 20) + " ", {}},
+      // The numbers every path refuses are named, never cut.
+      {"numbers no send would take", "a;b;1\r\nok;1\r\nlong;" + longNumber + "\r\n", "",
+       {"Line 1: this number", "Line 3: this number"}},
       {"CR only", "Ann;1\rBob;2\r", "Ann=1 Bob=2 ", {}},
       {"CR LF, the last line without", "Ann;1\r\nBob;2", "Ann=1 Bob=2 ", {}},
       {"LF only", "Ann;1\nBob;2\n", "Ann=1 Bob=2 ", {}},

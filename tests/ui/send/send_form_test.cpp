@@ -1,4 +1,8 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
+
+#include <functional>
 
 #include "engine/internet/inet_com.h"
 #include "engine/queue/idle_poll.h"
@@ -107,6 +111,47 @@ TEST_F(SendFormTest, ChecksKeepTheDialogOpenAndStoreNothing) {
     EXPECT_EQ(NumberOf("Dora"), "(none)");
   }
   EXPECT_EQ(fDB->DBMessages.GetNumRecs(), 0);
+}
+
+TEST_F(SendFormTest, ANumberTheCheckRefusesIsNeitherCutNorStoredNorQueued) {
+  AddEntry("Old", "abc");  // stored before numbers were checked
+  const std::string digits24(24, '7');
+  struct Case {
+    const char* name;
+    QString recipient;
+    std::function<void()> enter;  // how the number gets into the box; none: the stored one
+  } cases[] = {
+      {"typed letters", "Dora", [&] { QTest::keyClicks(form_.tbNumber, "abc"); }},
+      {"pasted 24 digits", "Dora",
+       [&] {
+         QGuiApplication::clipboard()->setText(QString::fromStdString(digits24));
+         form_.tbNumber->setFocus();
+         QTest::keySequence(form_.tbNumber, QKeySequence::Paste);
+         EXPECT_EQ(form_.tbNumber->text().toStdString(), digits24);  // whole, not cut
+       }},
+      {"a stored number of letters", "Old", nullptr},
+  };
+  for (const Case& c : cases) {
+    ui_.calls.clear();
+    form_.Prepare(Text("hello"), false);
+    form_.FormActivate();
+    form_.cbRecipients->setCurrentText(c.recipient);
+    if (c.enter) {
+      form_.tbNumber->clear();
+      c.enter();
+    }
+    QTest::mouseClick(form_.bOK, Qt::LeftButton);
+    ASSERT_EQ(Boxes().size(), 1u) << c.name;
+    EXPECT_EQ(Boxes()[0].rfind(GetMsgText("msgBadRecipientNumber") + ": The number \"", 0), 0u) << Boxes()[0];
+    EXPECT_TRUE(form_.queuedIds.empty()) << c.name;
+    EXPECT_EQ(NumberOf("Dora"), "(none)") << c.name;
+  }
+  EXPECT_EQ(fDB->DBMessages.GetNumRecs(), 0);
+  // A number written longer than the book's 20 characters is kept cleaned, not cut.
+  ui_.boxAnswers = {platform::kIdYes};
+  Send(Text("hi"), "Dora", "+49 (0) 170 1234 5678");
+  EXPECT_EQ(NumberOf("Dora"), "+49017012345678");
+  EXPECT_EQ(form_.queuedIds.size(), 1u);
 }
 
 TEST_F(SendFormTest, ANewNameTheFullAddressBookCannotTakeQueuesNothing) {

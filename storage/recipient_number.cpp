@@ -1,6 +1,7 @@
-#include "engine/queue/recipient_number.h"
+#include "storage/recipient_number.h"
 
 #include "common/text_helpers.h"
+#include "storage/records.h"
 
 bool NumberOfRecipient(const std::string& recipient, std::string& text) {
   if (UpperText(LeftText(recipient, 5)) != "[SMS:") return false;
@@ -36,5 +37,23 @@ bool CleanRecipientNumber(const std::string& text, std::string& number, std::str
     number.clear();
     return false;
   }
+  return true;
+}
+
+bool AddressBookNumber(const std::string& written, std::string& stored, std::string& reason) {
+  stored.clear();
+  // A tab or line end pasted or imported with a number is no part of it.
+  std::string text;
+  for (char c : written)
+    if (static_cast<unsigned char>(c) >= 32 && c != 127) text += c;
+  std::string cleaned;
+  if (!CleanRecipientNumber(text, cleaned, reason)) return false;
+  const size_t room = TAddressBook::kNumberSize;
+  if (cleaned.size() > room) {
+    reason = "The number \"" + text + "\" is longer than the " + std::to_string(room) +
+             " characters the address book holds";
+    return false;
+  }
+  stored = text.size() <= room ? text : cleaned;
   return true;
 }
