@@ -201,7 +201,9 @@ void AddressBookTab::bDeleteAddressClick() {
       // No list keeps a member that resolves to nothing.
       bool written = true;
       RenameContactListMember(name, "", &written);
-      if (!written) SessionLog(0, GetMsgText("msgCouldNotAddEntry") + " " + kContactListFile);
+      if (!written)
+        Fail(GetMsgText("msgCouldNotAddEntry") + " " + kContactListFile + ": " +
+             PathText(platform::LastFileError()));
     } catch (const std::exception& e) {
       Fail(GetMsgText("msgEntryNotDeleted") + " " + name + ": " + PathText(e.what()));
       break;

@@ -1,5 +1,7 @@
 // The Address Book tab: its list, New, Edit and Delete through the address
 // dialog, keys and sorting, and deletions that contact lists follow.
+#include <sys/stat.h>
+
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
@@ -117,6 +119,17 @@ TEST_F(AddressBookTabTest, ADeleteTheStoreCannotTakeSaysWhyAndKeepsTheRow) {
   EXPECT_EQ(BoxTexts()[1].rfind(GetMsgText("msgEntryNotDeleted") + " Ann: ", 0), 0u) << BoxTexts()[1];
   EXPECT_NE(BoxTexts()[1].find("too large"), std::string::npos) << BoxTexts()[1];
   EXPECT_EQ(BoxFlags()[1], platform::kBoxOk | platform::kBoxIconError);
+  // The entry goes, but a list naming it cannot be written: said too.
+  ASSERT_EQ(SaveContactList("TEAM", "", {"Ann"}), DBResult::Done);
+  ASSERT_EQ(::chmod(dir_->File(kContactListFile).c_str(), 0444), 0);
+  ui_.calls.clear();
+  ui_.boxAnswers = {platform::kIdOk};
+  Tab().bDeleteAddress->click();
+  EXPECT_EQ(Book(), "Bob=2 ");
+  ASSERT_EQ(BoxTexts().size(), 2u);
+  EXPECT_EQ(BoxTexts()[1].rfind(GetMsgText("msgCouldNotAddEntry") + " " + kContactListFile + ": ", 0), 0u)
+      << BoxTexts()[1];
+  EXPECT_NE(BoxTexts()[1].find("read-only"), std::string::npos) << BoxTexts()[1];
 }
 
 TEST_F(AddressBookTabTest, TheTabFollowsAnotherWritersChangeWhenShown) {
