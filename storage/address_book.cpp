@@ -5,24 +5,77 @@
 #include "common/text_helpers.h"
 #include "platform/core/ansi_codec.h"
 #include "platform/core/text_lines.h"
+#include "platform/qt_text.h"
 #include "storage/ini_engine.h"
 #include "storage/message_store.h"
 #include "storage/recipient_number.h"
 
+namespace {
+
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// A name that a plain line would split or read back another way.
+bool NeedsQuotes(const std::string& name) { return name.find(';') != std::string::npos || name.rfind('"', 0) == 0; }
+
+std::string QuotedName(const std::string& name) { return '"' + ReplaceAll(name, "\"", "\"\"") + '"'; }
+
+// A line beginning with a quoted name directly followed by ";": the name
+// (doubled quotes read as one) and where its ";" lies.
+bool ReadQuotedName(const std::string& line, std::string& name, size_t& semicolon) {
+  if (line.empty() || line[0] != '"') return false;
+  std::string text;
+  for (size_t i = 1; i < line.size(); ++i) {
+    if (line[i] != '"') {
+      text += line[i];
+    } else if (i + 1 < line.size() && line[i + 1] == '"') {
+      text += '"';
+      ++i;
+    } else if (i + 1 < line.size() && line[i + 1] == ';') {
+      name = text;
+      semicolon = i + 1;
+      return true;
+    } else {
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 AddressFileRead ReadAddressBookText(const std::string& bytes) {
   AddressFileRead read;
   std::set<std::string> seen;  // upper-cased names
+  // A byte-order mark says the text is UTF-8, not the code page.
+  const bool utf8 = bytes.compare(0, 3, kUtf8Mark) == 0;
   int line = 0;
-  for (const std::string& text : platform::SplitLines(bytes)) {
+  for (std::string text : platform::SplitLines(utf8 ? bytes.substr(3) : bytes)) {
     ++line;
     if (text.find_first_not_of(" \t") == std::string::npos) continue;
-    const size_t semicolon = text.find(';');
+    if (utf8) {
+      const std::string converted = platform::Utf8ToAnsi(text);
+      if (platform::AnsiToUtf8(converted) != text) {
+        read.problems.push_back({line, "msgImportNotInCodePage"});
+        continue;
+      }
+      text = converted;
+    }
+    std::string name;
+    size_t semicolon = std::string::npos;
+    if (!ReadQuotedName(text, name, semicolon)) {
+      semicolon = text.find(';');
+      name = semicolon == std::string::npos ? text : text.substr(0, semicolon);
+    }
     TAddressBook entry;
-    entry.Name = LeftText(semicolon == std::string::npos ? text : text.substr(0, semicolon),
-                          TAddressBook::kNameSize);
+    entry.Name = LeftText(name, TAddressBook::kNameSize);
     const std::string number = semicolon == std::string::npos ? text : text.substr(semicolon + 1);
     if (!DBKeyAcceptable(entry.Name)) {
       read.problems.push_back({line, "msgImportBadName"});
+      continue;
+    }
+    // Stored, an empty number leaves the entry without a section of its own.
+    if (platform::TrimLowBytes(number).empty()) {
+      read.problems.push_back({line, "msgImportNoNumber"});
       continue;
     }
     // The check every number passes: none is cut to fit.
@@ -36,18 +89,23 @@ AddressFileRead ReadAddressBookText(const std::string& bytes) {
     }
     read.entries.push_back(std::move(entry));
   }
+  // A file with no entry would only empty the book.
+  if (read.entries.empty() && read.problems.empty()) read.problems.push_back({0, "msgImportEmpty"});
   if (read.entries.size() > static_cast<size_t>(kMaxRecords)) read.problems.push_back({0, "msgImportTooMany"});
   return read;
 }
 
 std::string AddressBookText(const std::vector<TAddressBook>& entries) {
   std::string text;
-  for (const TAddressBook& e : entries) text += e.Name + ";" + e.Number + "\r\n";
+  for (const TAddressBook& e : entries)
+    text += (NeedsQuotes(e.Name) ? QuotedName(e.Name) : e.Name) + ";" + e.Number + "\r\n";
   return text;
 }
 
 std::vector<TAddressBook> ReadAddressBook() {
   std::vector<TAddressBook> entries;
+  // The key list as the file holds it now, another process's change included.
+  DBCheckChanged(fDB->DBAddressBook);
   for (const std::string& name : GetAddressBookNames()) {
     TAddressBook entry;
     if (DBGetRecord(fDB->DBAddressBook, name, entry) == DBResult::Done) entries.push_back(std::move(entry));

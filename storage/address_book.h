@@ -19,15 +19,22 @@ struct AddressFileRead {
   std::vector<TAddressBook> entries;
   std::vector<AddressFileProblem> problems;
 };
-// Lines end with CR LF, LF or CR; blank lines are skipped. The name is the
-// text before the first ";" and the number the rest (a line without ";"
-// gives the whole line as both); the name is cut to its field. Refused: a
-// name the store cannot take as a key ("msgImportBadName"), a number that
-// AddressBookNumber refuses ("msgImportBadNumber"), a name an earlier line
-// has, letter case ignored ("msgImportNameRepeated"), more entries than the
-// store holds ("msgImportTooMany").
+// Lines end with CR LF, LF or CR; blank lines are skipped; a text that
+// begins with a UTF-8 byte-order mark is UTF-8 and is read into the code
+// page. The name is the text before the first ";" and the number the rest
+// (a line without ";" gives the whole line as both); the name is cut to its
+// field; a line that begins with a quote reads a name written by
+// AddressBookText (quoted, doubled quotes inside) when its closing quote is
+// followed by ";". Refused, each a message key and its line: a name the
+// store cannot take as a key ("msgImportBadName"), an empty number
+// ("msgImportNoNumber"), a number that AddressBookNumber refuses
+// ("msgImportBadNumber"), a name an earlier line has, letter case ignored
+// ("msgImportNameRepeated"), a UTF-8 line the code page cannot hold
+// ("msgImportNotInCodePage"); and for the file, more entries than the store
+// holds ("msgImportTooMany") or none at all ("msgImportEmpty").
 AddressFileRead ReadAddressBookText(const std::string& bytes);
-// One line per entry, CR LF.
+// One line per entry, CR LF. A name holding ";" or beginning with a quote
+// is written in quotes, each quote in it doubled, so it reads back whole.
 std::string AddressBookText(const std::vector<TAddressBook>& entries);
 
 // Every entry in the order of the record list.

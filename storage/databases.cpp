@@ -255,12 +255,15 @@ bool DBRepairIndex(const std::string& path) {
     return false;
   }
   LogUnreachableRecords(path);
+  // The count the record functions keep: the index's names, each once
+  // (letter case ignored), so two keys that differ only in case are not
+  // counted twice here and once again at the next write.
+  const std::shared_ptr<const platform::ProfileData> data = platform::ProfileFile(path).ReadOrNull();
+  const int count = data ? static_cast<int>(data->EntryCount(kIndexSection)) : 0;
   // Lines are looked at by section, so a key that merely contains
   // "_Entries" is never taken for the count line. CR LF, a lone CR and a
   // lone LF each end a line.
   std::string section;
-  bool inIndex = false;
-  int count = 0;
   const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   const std::string_view text = std::string_view(bytes).substr(start);
   std::optional<platform::LineSpan> countLine;
@@ -270,9 +273,6 @@ bool DBRepairIndex(const std::string& path) {
     const size_t firstNonBlank = line.find_first_not_of(" \t");
     if (firstNonBlank != std::string_view::npos && line[firstNonBlank] == '[') {
       section = platform::TrimBlanks(TextBetween(platform::TrimBlanks(line), "[", "]"));
-      inIndex = SameText(section, kIndexSection);
-    } else if (inIndex) {
-      if (line.find("=#") != std::string_view::npos) ++count;
     } else if (SameText(section, kDefaultsSection) && line.find('=') != std::string_view::npos &&
                SameText(platform::TrimBlanks(TextBefore(std::string(line), "=")), kEntriesName)) {
       countLine = span;

@@ -1,5 +1,7 @@
 #include "storage/message_folders.h"
 
+#include <set>
+
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "storage/databases.h"
@@ -7,16 +9,29 @@
 #include "storage/message_store.h"
 
 std::vector<TMessageType> ReadAllMessages() {
+  // Each damaged record is logged the first time a listing meets it, not at
+  // every listing.
+  static std::set<std::string> reported;
   std::vector<TMessageType> records;
   const std::vector<std::string> lines = DBRecordLines(fDB->DBMessages.FileName());
   size_t position = 0;
-  try {
-    while (auto parsed = ParseDBRecord(lines, position, "MessagesDB"))
-      records.push_back(std::get<TMessageType>(*parsed));
-  } catch (const std::exception& e) {
-    SessionLog(0, "Messages.DB: a record cannot be read (" + std::string(e.what()) + ")");
+  std::vector<std::string> unreadable;
+  while (auto parsed = ParseDBRecord(lines, position, "MessagesDB", &unreadable)) {
+    records.push_back(std::get<TMessageType>(*parsed));
+    if (unreadable.empty()) continue;
+    const std::string& id = records.back().ID;
+    std::string entries;
+    for (const std::string& entry : unreadable) entries += (entries.empty() ? "" : ", ") + entry;
+    if (reported.insert(id + "|" + entries).second)
+      SessionLog(0, "Messages.DB: the record " + id + " holds no number in " + entries +
+                        "; it is listed as unreadable");
+    unreadable.clear();
   }
   return records;
+}
+
+bool MessageUnreadable(const TMessageType& record) {
+  return record.Type == kNoNumber || record.Sent == kNoNumber || record.NbrMsgLines == kNoNumber;
 }
 
 std::vector<TMessageType> ReadFolderMessages(const std::vector<TMessageType>& all,

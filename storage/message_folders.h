@@ -8,9 +8,12 @@
 
 #include "storage/records.h"
 
-// Every message record in file order, read from the file as it is now (a
-// record the file cannot give ends the walk: the ones before it count).
+// Every message record in file order, read from the file as it is now. A
+// record with an entry that holds no number is read all the same, that
+// field as kNoNumber (logged once), and the walk goes on past it.
 std::vector<TMessageType> ReadAllMessages();
+// Whether a record read by ReadAllMessages has a field that could not be read.
+bool MessageUnreadable(const TMessageType& record);
 
 // The records filed under exactly this key whose first line holds the filter
 // (ignoring case; an empty filter holds everything), in file order.

@@ -279,7 +279,9 @@ std::vector<std::string> DBRecordLines(const std::string& path) {
   std::string bytes;
   if (!platform::ReadWholeFile(path, bytes)) return lines;
   bool afterCount = false, inRecords = false;
-  for (std::string& line : platform::SplitLines(bytes, platform::LineEnds::kLineFeed)) {
+  // Lines end as the record functions' reader ends them (CR LF, LF or a lone
+  // CR), so the lists show every record those functions reach.
+  for (std::string& line : platform::SplitLines(bytes)) {
     if (!afterCount) {
       afterCount = line.find("_Entries=") != std::string::npos;
       continue;
@@ -320,26 +322,26 @@ bool LayoutOf(const std::string& kind, ParseLayout& layout) {
   return true;
 }
 
-int32_t StrictInt(const std::string& text) {
-  int32_t value = 0;
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  while (first < last && *first == ' ') ++first;
+// A decimal number with blanks around it, as the record functions read the
+// entry; false for anything else.
+bool StrictInt(const std::string& text, int32_t& value) {
+  const std::string digits = platform::TrimBlanks(text);
+  const char* first = digits.data();
+  const char* last = digits.data() + digits.size();
   if (first < last && *first == '+') ++first;
   auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || ptr != last || first == last)
-    throw EConvertError("'" + text + "' is not a valid integer value");
-  return value;
+  return ec == std::errc() && ptr == last && first != last;
 }
 
 }  // namespace
 
 std::optional<TParsedRecord> ParseDBRecord(const std::vector<std::string>& lines, size_t& position,
-                                           const std::string& kind) {
+                                           const std::string& kind, std::vector<std::string>* unreadable) {
   ParseLayout layout{TDBFieldInfo("", 0), {}};
   if (position >= lines.size() || !LayoutOf(kind, layout)) return std::nullopt;
   TDBRecord raw;
   raw.SetString(layout.key.name, LeftText(TextBetween(lines[position], "[", "]"), layout.key.size));
+  std::vector<std::string> noNumber;
   ++position;
   for (; position < lines.size() && (lines[position].empty() || lines[position][0] != '['); ++position) {
     const std::string& line = lines[position];
@@ -356,10 +358,21 @@ std::optional<TParsedRecord> ParseDBRecord(const std::vector<std::string>& lines
       } else if (f.name == "NbrMembers") {
         raw.SetInt(f.name, TextToInt(value));
       } else {
-        raw.SetInt(f.name, StrictInt(value));
+        int32_t number = 0;
+        if (!StrictInt(value, number)) {
+          noNumber.push_back(f.name + "=" + value);
+          number = kNoNumber;
+        }
+        raw.SetInt(f.name, number);
       }
       break;
     }
+  }
+  // The whole section is read first, so the position is at the next record
+  // whatever this one holds.
+  if (!noNumber.empty()) {
+    if (!unreadable) throw EConvertError("'" + TextAfter(noNumber.front(), "=") + "' is not a valid integer value");
+    unreadable->insert(unreadable->end(), noNumber.begin(), noNumber.end());
   }
   auto typed = [&raw](auto record) -> TParsedRecord {
     record.FromRecord(raw);

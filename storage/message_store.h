@@ -3,6 +3,7 @@
 // with their IDs and lines, contact lists with their members, the name lists,
 // and reading a database file as text for the list views.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -77,15 +78,24 @@ std::vector<std::string> GetAddressBookNames();   // file order
 
 // A database file as the list views read it: its lines from the first line
 // holding "[" after the line holding "_Entries=" (empty when the file is
-// missing or has no such line). Line ends removed.
+// missing or has no such line). CR LF, LF and a lone CR each end a line, as
+// for the record functions.
 std::vector<std::string> DBRecordLines(const std::string& path);
 
 using TParsedRecord = std::variant<TAddressBook, TPagerService, TMessageType, TContactListInit>;
 
+// What an integer field of a parsed record holds when its entry holds no
+// number.
+inline constexpr int32_t kNoNumber = INT32_MIN;
+
 // The record of the section starting at position (kinds "AddressDB",
 // "PagerDB", "MessagesDB", "ContactListDB"); position moves to the next
 // section header or the end. nullopt at the end or for an unknown kind.
-// Raises EConvertError for an integer entry that holds no number (except
-// NbrMembers, which reads as 0).
+// An integer entry reads as the record functions read it (blanks around the
+// number are no part of it). One that holds no number (except NbrMembers,
+// which reads as 0) reads as kNoNumber, with "name=value" added to
+// *unreadable; without unreadable it raises EConvertError, the position
+// already at the next section.
 std::optional<TParsedRecord> ParseDBRecord(const std::vector<std::string>& lines,
-                                           size_t& position, const std::string& kind);
+                                           size_t& position, const std::string& kind,
+                                           std::vector<std::string>* unreadable = nullptr);

@@ -14,9 +14,8 @@ enum class LineEnds {
   // profile files, the address-book text, the folder tree).
   kAny,
   // Only LF ends a line, and a CR right before it (or at the end of the text)
-  // is no part of the line; a lone CR inside stays in it (the record lines
-  // of a database as the message store lists them, the operator list in the
-  // main window, a gateway's delivery-report page).
+  // is no part of the line; a lone CR inside stays in it (the operator list
+  // in the main window, a gateway's delivery-report page).
   kLineFeed,
 };
 

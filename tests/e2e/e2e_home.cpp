@@ -4,7 +4,11 @@
 // message store back.
 //
 //   velmira_e2e_home setup DIR GATEWAY_HOST
+//   velmira_e2e_home sent DIR TEXT...
 //   velmira_e2e_home messages DIR
+//
+// "sent" files one sent message per text (a second apart, in that order)
+// and gives the folder tree a folder of the user's own, "Work".
 //
 // "messages" prints one line per record, oldest first:
 // ID <tab> Folder <tab> Sent <tab> Type <tab> Recipient <tab> text, the text's
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "common/globals.h"
+#include "platform/core/file_util.h"
 #include "storage/databases.h"
 #include "storage/message_store.h"
 #include "tests/support/database_home.h"
@@ -40,6 +45,23 @@ bool Setup(const std::string& gatewayHost) {
                   DBAddRecord(fDB->DBConfiguration, c) == DBResult::Done;
   testsupport::CloseFreshDatabases();
   return ok;
+}
+
+bool FileSent(const std::vector<std::string>& texts) {
+  fDB = new TfDB;
+  OpenDatabases();
+  bool ok = true;
+  for (size_t i = 0; i < texts.size() && ok; ++i) {
+    const std::string second = std::to_string(10 + i);
+    DBResult outcome = DBResult::Error;
+    AddMessageToDB("202612171000" + second, "Bert", {texts[i]}, mtText, "Sent", &outcome, "Message sent");
+    ok = outcome == DBResult::Done;
+  }
+  delete fDB;
+  fDB = nullptr;
+  return ok && platform::ReplaceFileAtomically(
+                   ApplicationDir + "Folders.DB",
+                   "Messages\r\n\tInbox\r\n\tOutbox\r\n\tSent\r\n\tFailed\r\n\tFolders\r\n\t\tWork\r\n");
 }
 
 std::string Escaped(const std::string& text) {
@@ -77,13 +99,14 @@ void PrintMessages() {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() < 2 || (args[0] == "setup" && args.size() != 3) || (args[0] == "messages" && args.size() != 2)) {
-    std::cerr << "usage: velmira_e2e_home setup DIR GATEWAY_HOST | messages DIR\n";
+    std::cerr << "usage: velmira_e2e_home setup DIR GATEWAY_HOST | sent DIR TEXT... | messages DIR\n";
     return 2;
   }
   ApplicationDir = args[1];
   if (ApplicationDir.back() != '/') ApplicationDir += '/';
   try {
     if (args[0] == "setup") return Setup(args[2]) ? 0 : 1;
+    if (args[0] == "sent") return FileSent(std::vector<std::string>(args.begin() + 2, args.end())) ? 0 : 1;
     if (args[0] == "messages") {
       PrintMessages();
       return 0;

@@ -252,8 +252,9 @@ class Scenario:
     """The program in a configured home on its own display, with the
     gateway peer; use as a context manager."""
 
-    def __init__(self, name):
+    def __init__(self, name, sent=()):
         self.name = name
+        self.sent = sent  # texts filed as sent messages before the start
         self.home = tempfile.mkdtemp(prefix="velmira-e2e-")
         self.display = None
         self.gateway = None
@@ -268,6 +269,8 @@ class Scenario:
         try:
             self.gateway = GatewayPeer()
             run([HOME_TOOL, "setup", self.home, GATEWAY_HOST])
+            if self.sent:
+                run([HOME_TOOL, "sent", self.home] + list(self.sent))
             self.display = VirtualDisplay(self.home)
             self.program = subprocess.Popen([PROGRAM], env=self._environment(), start_new_session=True,
                                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)

@@ -160,6 +160,29 @@ TEST_F(DatabasesTest, RepairCorrectsTheCountAndKeepsThePreviousFileByteForByte) 
   EXPECT_TRUE(DBRepairIndex(Path("Absent.DB")));
 }
 
+TEST_F(DatabasesTest, KeysThatDifferOnlyInCaseAreCountedOnceSoTheRepairRunsOnce) {
+  // The record functions see one record under both keys and keep its count
+  // as 1 at every write: the repair counts the same, so it runs only on a
+  // count that is really wrong, and only once.
+  const std::string sections = "[Bob]\r\nNumber=1\r\n";
+  Write(kAddressFile, DBFileText({"Bob", "bob"}, 1, sections));
+  EXPECT_TRUE(DBRepairIndex(Path(kAddressFile)));
+  EXPECT_FALSE(platform::FileExists(Path(kAddressFile + ".ERR")));
+
+  Write(kAddressFile, DBFileText({"Bob", "bob"}, 2, sections));
+  EXPECT_TRUE(DBRepairIndex(Path(kAddressFile)));
+  EXPECT_EQ(Bytes(kAddressFile), DBFileText({"Bob", "bob"}, 1, sections));
+  EXPECT_EQ(Bytes(kAddressFile + ".ERR"), DBFileText({"Bob", "bob"}, 2, sections));
+  // A write and the next start leave the kept copy and the log as they were.
+  std::remove(Path(kAddressFile + ".ERR").c_str());
+  DBFlush(fDB->DBAddressBook);
+  ASSERT_EQ(DBAddRecord(fDB->DBAddressBook, Entry("Ann", "2")), DBResult::Done);
+  const std::string log = Log();
+  EXPECT_TRUE(DBRepairIndex(Path(kAddressFile)));
+  EXPECT_FALSE(platform::FileExists(Path(kAddressFile + ".ERR")));
+  EXPECT_EQ(Log(), log);
+}
+
 TEST_F(DatabasesTest, OpeningMakesADatabaseCopiedInReadableByAllPrivate) {
   // A shipped service table copied in keeps the mode it was installed with;
   // it will hold passwords, and every later replace keeps the mode it finds.

@@ -93,4 +93,41 @@ TEST_F(MessageFoldersTest, ListingTakesTheExactKeyAndFiltersTheFirstLine) {
   EXPECT_EQ(filtered[0].Message[0], "Meeting at noon");
 }
 
+TEST_F(MessageFoldersTest, AnEntryWithoutANumberMarksOnlyItsOwnRecord) {
+  const std::string ids[] = {Store("Messages/Folders/Work/", "a"), Store("Messages/Folders/Work/", "b"),
+                             Store("Messages/Folders/Work/", "c"), Store("Messages/Folders/Work/", "d")};
+  // Damaged by hand: blanks around a number read as the number (as the
+  // record functions read it); a value that is no number marks its record.
+  std::string bytes = Bytes(kMessagesFile);
+  auto damage = [&bytes](const std::string& id, const std::string& entry, const std::string& value) {
+    const size_t section = bytes.find("[" + id + "]");
+    const size_t at = bytes.find(entry + "=", section);
+    bytes.replace(at, bytes.find("\r\n", at) - at, entry + "=" + value);
+  };
+  damage(ids[0], "Type", "1 ");
+  damage(ids[1], "Sent", "x");
+  damage(ids[2], "Type", " 2\t");
+  Write(kMessagesFile, bytes);
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::vector<TMessageType> all = ReadAllMessages();
+    ASSERT_EQ(all.size(), 4u) << "every record after the damaged one is read";
+    EXPECT_EQ(all[0].Type, mtText);
+    EXPECT_FALSE(MessageUnreadable(all[0]));
+    EXPECT_EQ(all[1].Sent, kNoNumber);
+    EXPECT_TRUE(MessageUnreadable(all[1]));
+    EXPECT_EQ(all[1].Message[0], "b");
+    EXPECT_EQ(all[2].Type, mtFlash);
+    EXPECT_EQ(all[3].Message[0], "d");
+  }
+  // Logged once, naming the record and the entry.
+  const std::string log = Log();
+  const std::string line = "the record " + ids[1] + " holds no number in Sent=x";
+  ASSERT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
+  // Folder operations reach every record of the folder.
+  EXPECT_EQ(RenameMsgFolder("Messages/Folders/Work/", "Messages/Folders/Job/").changed, 4);
+  for (const std::string& id : ids) EXPECT_EQ(Get(id).Folder, "Messages/Folders/Job/") << id;
+  EXPECT_EQ(DeleteMsgFolder("Messages/Folders/Job/").changed, 4);
+}
+
 }  // namespace

@@ -179,9 +179,23 @@ TEST_F(MessageStoreTest, ParseDBRecordReadsEachKindInFileOrder) {
   EXPECT_EQ(s.API_ID + s.Parameter4 + s.Capability, "");
   EXPECT_EQ(service[pos], "[Next]");
 
-  std::vector<std::string> bad = {"[Svc]", "Protocol=zero", "Comment=c"};
+  // A number that is no number: raised after the whole section is read, or
+  // named, with the rest of the record read; blanks around one are no part.
+  std::vector<std::string> bad = {"[Svc]", "Protocol=zero", "Comment=c", "[Next]", "Protocol= 1 "};
   pos = 0;
   EXPECT_THROW(ParseDBRecord(bad, pos, "PagerDB"), EConvertError);
+  EXPECT_EQ(bad[pos], "[Next]");
+  pos = 0;
+  std::vector<std::string> unreadable;
+  auto named = ParseDBRecord(bad, pos, "PagerDB", &unreadable);
+  ASSERT_TRUE(named);
+  EXPECT_EQ(std::get<TPagerService>(*named).Protocol, kNoNumber);
+  EXPECT_EQ(std::get<TPagerService>(*named).Comment, "c");
+  EXPECT_EQ(unreadable, std::vector<std::string>{"Protocol=zero"});
+  auto next = ParseDBRecord(bad, pos, "PagerDB", &unreadable);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(std::get<TPagerService>(*next).Protocol, spXIO);
+  EXPECT_EQ(unreadable.size(), 1u);
 }
 
 TEST_F(MessageStoreTest, ServiceQueriesAnswerFromTheRecord) {

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,6 +24,24 @@ std::string SourceDir() {
 std::string BuildDir() {
   if (const char* s = std::getenv("VELMIRA_BUILD_DIR")) return s;
   return VELMIRA_BUILD_DIR_DEFAULT;
+}
+
+FileWritesFail::FileWritesFail() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  savedLimit_ = limit.rlim_cur;
+  // Past the limit a write fails with EFBIG instead of ending the process.
+  savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = 0;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileWritesFail::~FileWritesFail() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(savedLimit_);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, savedHandler_);
 }
 
 TempDir::TempDir(bool asAppDir) : asAppDir_(asAppDir) {

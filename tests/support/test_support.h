@@ -54,6 +54,22 @@ class EnvSetting {
   std::optional<std::string> old_;
 };
 
+// While it lives, no file of this process can grow past zero bytes: every
+// write of a file's contents fails ("File too large") as on a data folder
+// that cannot be written. A size limit binds root too, where a folder's
+// mode would not; creating empty files (a lock's sidecar) still works.
+class FileWritesFail {
+ public:
+  FileWritesFail();
+  ~FileWritesFail();
+  FileWritesFail(const FileWritesFail&) = delete;
+  FileWritesFail& operator=(const FileWritesFail&) = delete;
+
+ private:
+  unsigned long long savedLimit_ = 0;
+  void (*savedHandler_)(int) = nullptr;
+};
+
 // Runs a program with an argument vector (no shell), feeding stdin; returns
 // the exit code (-1 when it could not run) and collects stdout.
 int RunProgram(const std::vector<std::string>& argv, const std::string& stdinText,

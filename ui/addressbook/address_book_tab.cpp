@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <set>
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -88,9 +89,21 @@ void AddressBookTab::ListAddressBook() {
   // The file read as text once: a list of 999 entries costs no record reads.
   const std::vector<std::string> lines = DBRecordLines(ApplicationDir + kAddressFile);
   size_t position = 0;
+  std::set<std::string> listed;  // upper-cased names
   try {
     while (auto record = ParseDBRecord(lines, position, "AddressDB")) {
       const TAddressBook& entry = std::get<TAddressBook>(*record);
+      AddListRow(lvAddressBook, AddressRowTexts(entry), entry.Name);
+      listed.insert(UpperText(entry.Name));
+    }
+    // An entry whose fields are all empty has no section of its own: it is
+    // listed from the index, so no entry that blocks a name or is offered
+    // as a recipient is out of the user's reach.
+    DBCheckChanged(fDB->DBAddressBook);
+    for (const std::string& name : GetAddressBookNames()) {
+      if (listed.count(UpperText(LeftText(name, TAddressBook::kNameSize)))) continue;
+      TAddressBook entry;
+      entry.Name = name;
       AddListRow(lvAddressBook, AddressRowTexts(entry), entry.Name);
     }
   } catch (const std::exception& e) {
@@ -177,8 +190,7 @@ void AddressBookTab::bDeleteAddressClick() {
       for (const std::string& list : ContactListsNaming(names.back())) lists.push_back(list);
     }
   } catch (const std::exception& e) {
-    SessionLog(0, GetMsgText("msgDatabaseUnreadable") + " " + kContactListFile + ": " + e.what());
-    return;
+    return Fail(GetMsgText("msgDatabaseUnreadable") + " " + kContactListFile + ": " + PathText(e.what()));
   }
   if (platform::Ui().MessageBox(window(), GetMsgText("m002"), DeleteQuestion(names, lists),
                                 platform::kBoxOkCancel | platform::kBoxIconWarning,
@@ -192,9 +204,11 @@ void AddressBookTab::bDeleteAddressClick() {
       // No list keeps a member that resolves to nothing.
       bool written = true;
       RenameContactListMember(name, "", &written);
-      if (!written) SessionLog(0, GetMsgText("msgCouldNotAddEntry") + " " + kContactListFile);
+      if (!written)
+        Fail(GetMsgText("msgCouldNotAddEntry") + " " + kContactListFile + ": " +
+             PathText(platform::LastFileError()));
     } catch (const std::exception& e) {
-      SessionLog(0, GetMsgText("msgCouldNotAddEntry") + " " + name + ": " + e.what());
+      Fail(GetMsgText("msgEntryNotDeleted") + " " + name + ": " + PathText(e.what()));
       break;
     }
     lastPosition = lvAddressBook->indexOfTopLevelItem(row);
@@ -204,6 +218,12 @@ void AddressBookTab::bDeleteAddressClick() {
   if (count > 0) lvAddressBook->setCurrentItem(lvAddressBook->topLevelItem(std::clamp(lastPosition - 1, 0, count - 1)));
   ShowCount();
   lvAddressBookChange();
+}
+
+void AddressBookTab::Fail(const std::string& text) {
+  SessionLog(0, text);
+  platform::Ui().MessageBox(window(), GetMsgText("msgError"), text, platform::kBoxOk | platform::kBoxIconError,
+                            SystemConfig.Language + 1);
 }
 
 bool AddressBookTab::Ask(const std::string& textKey) {

@@ -57,6 +57,8 @@ class AddressBookTab : public QWidget, public ConfigTabPage {
   void ShowCount();
   bool Ask(const std::string& textKey);  // OK/Cancel, captioned "msgImportExport"
   void Tell(const std::string& text, unsigned icon);
+  // A change the store refused: logged, and a box with the reason.
+  void Fail(const std::string& text);
   void ImportFile();
   void ExportFile();
   ColumnSortSigns& signs_;

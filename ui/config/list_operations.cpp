@@ -4,7 +4,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "common/text_helpers.h"
+#include "common/collation.h"
 #include "platform/qt_text.h"
 
 namespace {
@@ -51,8 +51,7 @@ std::string RowText(const QTreeWidgetItem* row, int column) {
 
 int ListViewCompare(const std::string& text1, const std::string& text2, int sortValue) {
   const int sign = sortValue < 0 ? -1 : 1;
-  // std::string compares by unsigned character codes.
-  const int order = UpperText(text1).compare(UpperText(text2));
+  const int order = CompareInLocale(text1, text2);
   if (order == 0) return 0;
   return order > 0 ? sign : -sign;
 }

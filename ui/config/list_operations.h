@@ -23,8 +23,9 @@ std::string RowKey(const QTreeWidgetItem* row);
 std::string RowText(const QTreeWidgetItem* row, int column);
 
 // The custom sort's comparison. sortValue is (column + 1) times the sign.
-// Both texts are upper-cased and compared by character codes: +sign when the
-// first is greater, -sign when it is smaller, 0 when equal.
+// The texts are compared in the locale's collation, letter case ignored:
+// +sign when the first sorts after the second, -sign when before, 0 when
+// equal.
 int ListViewCompare(const std::string& text1, const std::string& text2, int sortValue);
 int ListViewCompare(const QTreeWidgetItem* row1, const QTreeWidgetItem* row2, int sortValue);
 // Sorts the rows (stable, so equal rows keep their order), keeping the

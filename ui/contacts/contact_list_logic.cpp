@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/collation.h"
 #include "common/language.h"
 #include "common/text_helpers.h"
 #include "platform/core/text_lines.h"
@@ -16,7 +17,7 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
   return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); });
 }
 
-bool Before(const std::string& a, const std::string& b) { return UpperText(a) < UpperText(b); }
+bool Before(const std::string& a, const std::string& b) { return CompareInLocale(a, b) < 0; }
 
 }  // namespace
 

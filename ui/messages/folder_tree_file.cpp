@@ -1,5 +1,9 @@
 #include "ui/messages/folder_tree_file.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <set>
+
 #include "common/globals.h"
 #include "common/session_log.h"
 #include "common/text_helpers.h"
@@ -89,16 +93,68 @@ std::vector<FolderNode> LoadFolderTree(const std::string& path) {
   return BuiltInFolderNodes();
 }
 
+namespace {
+
+// The names of the folders on a key's path below base ("A/B/" gives A, B);
+// false for a key no node of a tree file could give.
+bool PathNames(const std::string& key, const std::string& base, std::vector<std::string>& names) {
+  names.clear();
+  if (key.size() <= base.size() || key.compare(0, base.size(), base) != 0 || key.back() != '/') return false;
+  size_t start = base.size();
+  for (size_t slash = key.find('/', start); slash != std::string::npos; slash = key.find('/', start)) {
+    std::string name = key.substr(start, slash - start);
+    if (name.empty() || name[0] == ' ' || name[0] == '\t' || name.find_first_of("\r\n") != std::string::npos)
+      return false;
+    names.push_back(std::move(name));
+    start = slash + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<FolderNode> WithStoredFolders(std::vector<FolderNode> nodes, const std::vector<std::string>& keys) {
+  if (nodes.size() < static_cast<size_t>(kFirstUserNode)) return nodes;
+  const std::string base = FolderKeyAt(nodes, kFoldersNode);
+  const std::set<std::string> distinct(keys.begin(), keys.end());
+  std::vector<std::string> names;
+  for (const std::string& key : distinct) {
+    if (!PathNames(key, base, names)) continue;
+    size_t parent = kFoldersNode;
+    for (const std::string& name : names) {
+      const int depth = nodes[parent].depth + 1;
+      size_t end = parent + 1, found = 0;
+      for (; end < nodes.size() && nodes[end].depth >= depth; ++end)
+        if (!found && nodes[end].depth == depth && nodes[end].text == name) found = end;
+      if (!found) {
+        nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(end), FolderNode{depth, name});
+        found = end;
+      }
+      parent = found;
+    }
+  }
+  return nodes;
+}
+
 bool SaveFolderTree(const std::string& path, const std::vector<FolderNode>& nodes) {
   return platform::ReplaceFileAtomically(path, FolderTreeText(nodes));
 }
 
+size_t SubFolderKeyTail(const std::vector<FolderNode>& nodes, size_t index) {
+  const size_t own = FolderKeyAt(nodes, index).size();
+  size_t tail = 0;
+  for (size_t i : SubtreeOf(nodes, index)) tail = std::max(tail, FolderKeyAt(nodes, i).size() - own);
+  return tail;
+}
+
+bool FolderKeyFits(const std::string& key) { return key.size() <= static_cast<size_t>(TMessageType::kFolderSize); }
+
 std::string FolderNameProblem(const std::vector<FolderNode>& nodes, const std::string& parentKey,
-                              const std::string& name) {
+                              const std::string& name, size_t keyTail) {
   if (name.empty()) return "msgFolderNameEmpty";
   if (name.find_first_of("/\r\n") != std::string::npos) return "msgFolderNameSlash";
   if (name[0] == ' ' || name[0] == '\t') return "msgFolderNameBlank";
-  if (parentKey.size() + name.size() + 1 > static_cast<size_t>(TMessageType::kFolderSize))
+  if (parentKey.size() + name.size() + 1 + keyTail > static_cast<size_t>(TMessageType::kFolderSize))
     return "msgFolderNameTooLong";
   for (const FolderNode& n : nodes)
     if (SameText(n.text, name)) return "m048";

@@ -4,6 +4,7 @@
 // first six nodes are the built-in ones (the root "Messages", "Inbox",
 // "Outbox", "Sent", "Failed", "Folders"), recognised by position only.
 // Plain data and functions: the tree widget is built from and saved to it.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,14 +39,29 @@ std::vector<size_t> SubtreeOf(const std::vector<FolderNode>& nodes, size_t index
 // damaged or unreadable one gives them too, with a log line, and is kept as
 // "Folders.DB.ERR" so that nothing the user made is lost.
 std::vector<FolderNode> LoadFolderTree(const std::string& path);
+// The tree with a node for each folder on the path of a key in keys (the
+// folder keys of the stored messages) that lies below "Folders" and that no
+// node has, as the last child of its parent: messages filed under a folder
+// a lost or older Folders.DB lacks stay within reach. Keys that no tree
+// file could give (an empty name, one beginning with a blank) add nothing.
+std::vector<FolderNode> WithStoredFolders(std::vector<FolderNode> nodes, const std::vector<std::string>& keys);
 // Writes the tree in one atomic replace; false when it could not.
 bool SaveFolderTree(const std::string& path, const std::vector<FolderNode>& nodes);
+
+// A message's folder field holds at most this many characters: a longer key
+// would be cut when stored, and no node would list the message.
+bool FolderKeyFits(const std::string& key);
+// How much longer than the node's own key the longest key of its sub-tree
+// is (0 without sub-folders).
+size_t SubFolderKeyTail(const std::vector<FolderNode>& nodes, size_t index);
 
 // Why a name cannot be a folder's name under the folder with parentKey, as a
 // message key; "" when it can. Refused: an empty name, one holding "/" (it
 // would split the key) or a line break, one beginning with a blank or TAB
-// (read back as depth), a key longer than a record's folder field, and a
-// name any node of the tree has already, letter case ignored ("m048"; the
-// node being renamed counts too).
+// (read back as depth), a name that makes the folder's key, or with keyTail
+// (the SubFolderKeyTail of a folder being renamed) any key of its
+// sub-folders, longer than a record's folder field, and a name any node of
+// the tree has already, letter case ignored ("m048"; the node being renamed
+// counts too).
 std::string FolderNameProblem(const std::vector<FolderNode>& nodes, const std::string& parentKey,
-                              const std::string& name);
+                              const std::string& name, size_t keyTail = 0);

@@ -44,9 +44,10 @@ TfGetNewFolder::TfGetNewFolder(QWidget* parent) : QDialog(parent) {
   connect(helpKey, &QShortcut::activated, this, [] { help::OpenHelp(ProgramDataDir(), HelpTopic); });
 }
 
-void TfGetNewFolder::Prepare(const std::vector<FolderNode>& nodes, const std::string& parentKey) {
+void TfGetNewFolder::Prepare(const std::vector<FolderNode>& nodes, const std::string& parentKey, size_t keyTail) {
   nodes_ = nodes;
   parentKey_ = parentKey;
+  keyTail_ = keyTail;
 }
 
 std::string TfGetNewFolder::Name() const { return platform::QStringToAnsi(tbFolderName->text()); }
@@ -64,7 +65,7 @@ void TfGetNewFolder::FormActivate() {
 }
 
 void TfGetNewFolder::bOKClick() {
-  const std::string problem = FolderNameProblem(nodes_, parentKey_, Name());
+  const std::string problem = FolderNameProblem(nodes_, parentKey_, Name(), keyTail_);
   if (problem.empty()) {
     accept();
     return;

@@ -17,9 +17,10 @@ class TfGetNewFolder : public QDialog {
  public:
   explicit TfGetNewFolder(QWidget* parent = nullptr);
 
-  // The tree the name must fit and the key of the folder it goes under;
+  // The tree the name must fit, the key of the folder it goes under and,
+  // for a rename, how much its sub-folders add to its key (FolderNameProblem);
   // then exec(). Name() is the accepted name.
-  void Prepare(const std::vector<FolderNode>& nodes, const std::string& parentKey);
+  void Prepare(const std::vector<FolderNode>& nodes, const std::string& parentKey, size_t keyTail = 0);
   std::string Name() const;
 
   void FormActivate();
@@ -34,4 +35,5 @@ class TfGetNewFolder : public QDialog {
  private:
   std::vector<FolderNode> nodes_;
   std::string parentKey_;
+  size_t keyTail_ = 0;
 };

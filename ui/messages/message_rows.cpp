@@ -4,6 +4,8 @@
 
 #include "common/language.h"
 #include "common/text_helpers.h"
+#include "storage/message_folders.h"
+#include "storage/message_store.h"
 
 std::vector<std::string> MessageListCaptions() {
   return {PadTextRight(GetMsgText("m143"), ' ', 16), PadTextRight(GetMsgText("m144"), ' ', 10),
@@ -25,6 +27,7 @@ std::string StateKey(int state) {
     case msFailed: return "m154";
     case msReceived: return "m068";
     case msConfirmed: return "msgConfirmed";
+    case kNoNumber: return "msgRecordUnreadable";
     default: return "";
   }
 }
@@ -36,11 +39,15 @@ std::string StateText(int state) {
 
 bool EditableInMainWindow(int type) { return type == mtText || type == mtFlash || type == mtRingTone; }
 
+int RowState(const TMessageType& record) { return MessageUnreadable(record) ? kNoNumber : record.Sent; }
+
 std::vector<std::string> MessageRowTexts(const TMessageType& record) {
-  const bool lineIsText = EditableInMainWindow(record.Type) || record.Type == mtWAPDownload;
+  // A type that cannot be read shows the line as stored.
+  const bool lineIsText =
+      EditableInMainWindow(record.Type) || record.Type == mtWAPDownload || record.Type == kNoNumber;
   return {MessageDateCaption(record.ID),
           record.Recipient,
-          StateText(record.Sent),
+          StateText(RowState(record)),
           record.Receipt,
           lineIsText ? record.Message[0] : GetMsgText("m041"),
           ""};

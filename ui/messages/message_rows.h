@@ -18,12 +18,16 @@ std::vector<std::string> MessageListCaptions();
 std::string MessageDateCaption(const std::string& id);
 
 // The message key of a state's text, and the text; "" for an unknown state.
+// kNoNumber stands for a record that cannot be read.
 std::string StateKey(int state);
 std::string StateText(int state);
 
-// A row's six texts: date, recipient, state, result text, the first line
-// (the "(image)" text for pictures and logos, whose lines are bitmap hex),
-// and the empty sixth.
+// The state a row shows: kNoNumber for a record with a field that cannot be
+// read, else its state.
+int RowState(const TMessageType& record);
+// A row's six texts: date, recipient, state (or that the record cannot be
+// read), result text, the first line (the "(image)" text for pictures and
+// logos, whose lines are bitmap hex), and the empty sixth.
 std::vector<std::string> MessageRowTexts(const TMessageType& record);
 
 // The status bar's text: "n entries", and with a filter in force

@@ -1,5 +1,6 @@
 #include "ui/messages/message_views.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -128,6 +129,17 @@ QMimeData* MessageListView::mimeData(const QList<QTreeWidgetItem*>& items) const
   auto* data = new QMimeData;
   data->setData(kMessageRowsMime, ids);
   return data;
+}
+
+void MessageListView::startDrag(Qt::DropActions) {
+  const QList<QTreeWidgetItem*> rows = selectedItems();
+  if (rows.isEmpty()) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(mimeData(rows));
+  // The tab removes the rows whose records the drop moved. The view's own
+  // removal after a move would take the rows selected by then: the ones
+  // next to the moved rows.
+  drag->exec(Qt::MoveAction);
 }
 
 void SetRowState(QTreeWidgetItem* row, int state) { row->setData(0, kStateRole, state); }

@@ -51,6 +51,8 @@ class MessageListView : public QTreeWidget {
  protected:
   QStringList mimeTypes() const override;
   QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+  // Drags the selected rows; the list itself removes no row afterwards.
+  void startDrag(Qt::DropActions supportedActions) override;
 };
 
 // The record ID and state a message row keeps as item data (never read back

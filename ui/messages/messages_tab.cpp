@@ -164,10 +164,19 @@ int MessagesTab::Box(const std::string& caption, const std::string& text, unsign
 void MessagesTab::FillPage() {
   TranslatePopupMenu(PopupMenuFolder);
   bSynchronizeInbox->setEnabled(settings::PhoneChoicesEnabled(SystemConfig.MobilePort));
+  const std::vector<FolderNode> saved = LoadFolderTree(FoldersFile());
+  std::vector<std::string> keys;
+  for (const TMessageType& m : ReadAllMessages()) keys.push_back(m.Folder);
+  const std::vector<FolderNode> nodes = WithStoredFolders(saved, keys);
   {
     const QSignalBlocker quiet(twMainSelection);
-    twMainSelection->SetNodes(LoadFolderTree(FoldersFile()));
+    twMainSelection->SetNodes(nodes);
     twMainSelection->setCurrentItem(twMainSelection->ItemAt(kSentNode));
+  }
+  if (nodes.size() != saved.size()) {
+    SessionLog(0, kFoldersFileName + " lacked " + std::to_string(nodes.size() - saved.size()) +
+                      " folder(s) that stored messages are filed under; they are shown again");
+    SaveTree(false);
   }
   twMainSelectionChange();
 }
@@ -184,7 +193,7 @@ void MessagesTab::TranslateListCaptions() {
   UpdateMsgCount(lvMessages->topLevelItemCount());
 }
 
-void MessagesTab::WindowClosing() { SaveTree(); }
+void MessagesTab::WindowClosing() { SaveTree(false); }
 
 void MessagesTab::showEvent(QShowEvent* event) {
   // The phone port may have changed on the Settings tab meanwhile.
@@ -192,9 +201,14 @@ void MessagesTab::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-void MessagesTab::SaveTree() {
-  if (!SaveFolderTree(FoldersFile(), twMainSelection->Nodes()))
-    SessionLog(0, kFoldersFileName + " could not be written: " + platform::LastFileError());
+bool MessagesTab::SaveTree(bool tellUser) {
+  if (SaveFolderTree(FoldersFile(), twMainSelection->Nodes())) return true;
+  const std::string reason = platform::Utf8ToAnsi(platform::LastFileError());
+  SessionLog(0, kFoldersFileName + " could not be written: " + reason);
+  if (tellUser)
+    Box(GetMsgText("msgError"), GetMsgText("msgFoldersNotSaved") + " " + reason,
+        platform::kBoxOk | platform::kBoxIconError);
+  return false;
 }
 
 void MessagesTab::SetPopup(bool on, bool folderEntries) {
@@ -229,19 +243,24 @@ void MessagesTab::twMainSelectionChange() {
 
 void MessagesTab::SetRow(QTreeWidgetItem* row, const TMessageType& record) {
   SetListRow(row, MessageRowTexts(record), record.ID);
-  SetRowState(row, record.Sent);
+  SetRowState(row, RowState(record));
 }
 
 void MessagesTab::ListMessages(const std::string& folderKey) {
   SetListColumns(lvMessages, MessageListCaptions());
   lvMessages->clear();
   listedKey_ = folderKey;
+  const unsigned listing = ++listings_;
   const auto reportPage = [this, &folderKey] {
     const bool sending = (hooks.sending && hooks.sending()) || OutboxPassRunning();
     const bool wanted = DeliveryReportsWanted(folderKey, sending) && hooks.deliveryReports;
     return wanted ? hooks.deliveryReports() : std::string();
   };
   const std::vector<TMessageType> records = ListFolder(folderKey, Filter(), reportPage, NowStamp());
+  // The page is awaited with events flowing: when the user chose another
+  // folder meanwhile, the list is that folder's, and these rows (their
+  // reports stored all the same) are not added to it.
+  if (listing != listings_) return;
   QList<QTreeWidgetItem*> rows;
   rows.reserve(static_cast<qsizetype>(records.size()));
   for (const TMessageType& record : records) {
@@ -294,8 +313,7 @@ void MessagesTab::pmNewClick() {
   std::vector<std::string> texts;
   for (const FolderNode& n : nodes) texts.push_back(n.text);
   const std::string name = NewFolderName(texts);
-  const std::string parentKey = FolderKeyAt(nodes, static_cast<size_t>(index));
-  if (parentKey.size() + name.size() + 1 > static_cast<size_t>(TMessageType::kFolderSize)) {
+  if (!FolderKeyFits(FolderKeyAt(nodes, static_cast<size_t>(index)) + name + "/")) {
     Box(GetMsgText("msgError"), GetMsgText("msgFolderNameTooLong"), platform::kBoxOk | platform::kBoxIconError);
     return;
   }
@@ -303,7 +321,8 @@ void MessagesTab::pmNewClick() {
   child->setText(0, AnsiToQString(name));
   twMainSelection->SetNodeImages(child, twMainSelection->AbsoluteIndex(child));
   node->setExpanded(true);
-  SaveTree();
+  // A folder the tree's file does not hold would be gone at the next start.
+  if (!SaveTree(true)) delete child;
 }
 
 void MessagesTab::pmDeleteClick() {
@@ -329,7 +348,7 @@ void MessagesTab::pmDeleteClick() {
     delete node;
     twMainSelection->setCurrentItem(parentNode);
   }
-  SaveTree();
+  SaveTree(true);
   twMainSelectionChange();
 }
 
@@ -340,7 +359,7 @@ void MessagesTab::pmRenameClick() {
   const std::vector<FolderNode> nodes = twMainSelection->Nodes();
   const size_t at = static_cast<size_t>(index);
   const std::string parentKey = FolderKeyAt(nodes, static_cast<size_t>(ParentOf(nodes, at)));
-  fGetNewFolder->Prepare(nodes, parentKey);
+  fGetNewFolder->Prepare(nodes, parentKey, SubFolderKeyTail(nodes, at));
   if (fGetNewFolder->exec() != QDialog::Accepted) return;
   const std::string name = fGetNewFolder->Name();
   const std::string oldKey = FolderKeyAt(nodes, at);
@@ -353,12 +372,15 @@ void MessagesTab::pmRenameClick() {
   node->setText(0, AnsiToQString(name));
   // The rows on display keep their places: only their folder's key changed.
   if (InFolderTree(listedKey_, oldKey)) listedKey_ = newKey + listedKey_.substr(oldKey.size());
-  SaveTree();
+  SaveTree(true);
 }
 
 bool MessagesTab::twMainSelectionDragOver(QTreeWidgetItem* target) const {
-  return target && twMainSelection->AbsoluteIndex(target) > kFailedNode &&
-         target != twMainSelection->currentItem();
+  const int index = twMainSelection->AbsoluteIndex(target);
+  // A key too long for the store (from an older tree file) would be cut,
+  // and the moved messages listed by no folder.
+  return target && index > kFailedNode && target != twMainSelection->currentItem() &&
+         FolderKeyFits(FolderKeyAt(twMainSelection->Nodes(), static_cast<size_t>(index)));
 }
 
 std::vector<QTreeWidgetItem*> MessagesTab::SelectedRowsInOrder() const {

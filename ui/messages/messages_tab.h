@@ -98,7 +98,9 @@ class MessagesTab : public QWidget, public ConfigTabPage, public MsgChangeObserv
   QTreeWidgetItem* FindRow(const std::string& id) const;
   void SetRow(QTreeWidgetItem* row, const TMessageType& record);
   void SelectAfterRemoval(int lastRemovedPosition);
-  void SaveTree();
+  // The tree to Folders.DB; false (logged, and with tellUser a box with the
+  // reason) when it could not be written.
+  bool SaveTree(bool tellUser);
   void SetPopup(bool on, bool folderEntries);
   void ShowTreeContextMenu(const QPoint& pos);
   std::string Filter() const;
@@ -106,5 +108,6 @@ class MessagesTab : public QWidget, public ConfigTabPage, public MsgChangeObserv
 
   ColumnSortSigns& signs_;
   std::string listedKey_;
+  unsigned listings_ = 0;  // listings begun, so a late one knows it was overtaken
   bool popupOn_ = false;
 };

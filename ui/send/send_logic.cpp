@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/text_helpers.h"
+#include "common/collation.h"
 
 namespace sendlogic {
 
@@ -12,7 +12,7 @@ std::vector<std::string> RecipientItems(const std::vector<std::string>& listName
   for (const std::string& list : listNames) items.push_back(">" + list);
   items.insert(items.end(), bookNames.begin(), bookNames.end());
   std::stable_sort(items.begin(), items.end(),
-                   [](const std::string& a, const std::string& b) { return UpperText(a) < UpperText(b); });
+                   [](const std::string& a, const std::string& b) { return CompareInLocale(a, b) < 0; });
   return items;
 }
 

@@ -1,5 +1,9 @@
 // The Address Book tab: its list, New, Edit and Delete through the address
 // dialog, keys and sorting, and deletions that contact lists follow.
+#include <sys/stat.h>
+
+#include <QHeaderView>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -40,6 +44,92 @@ TEST_F(AddressBookTabTest, ListShowsTheBookSortedByNameWithItsCount) {
   EXPECT_EQ(Rows(), "Zed=+49 1 Bob=3 ann=2 ");
   Tab().lvAddressBookColumnClick(1);  // numbers, ascending
   EXPECT_EQ(Rows(), "Zed=+49 1 ann=2 Bob=3 ");
+}
+
+TEST_F(AddressBookTabTest, EveryEntryTheRecordFunctionsReachIsListed) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string rows;
+  } cases[] = {
+      {"lines ended by CR alone",
+       "[Index]\rAnn=#\rBob=#\r[Defaults]\r_Entries=2\r[Ann]\rNumber=1\r[Bob]\rNumber=2\r", "Ann=1 Bob=2 "},
+      {"an entry without a number has no section",
+       "[Index]\r\nAnn=#\r\nBob=#\r\n[Defaults]\r\n_Entries=2\r\n[Bob]\r\nNumber=2\r\n", "Ann= Bob=2 "},
+  };
+  Windows();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(platform::ReplaceFileAtomically(dir_->File(kAddressFile), c.file));
+    ASSERT_EQ(ReadAddressBook().size(), 2u) << c.what;
+    Tab().ListAddressBook();
+    EXPECT_EQ(Rows(), c.rows) << c.what;
+    EXPECT_EQ(CountShown(), "2 entries") << c.what;
+  }
+  // Listed, the entry without a number can be deleted like any other.
+  SelectRows({0});
+  ui_.boxAnswers = {platform::kIdOk};
+  Tab().bDeleteAddress->click();
+  EXPECT_EQ(Book(), "Bob=2 ");
+  EXPECT_EQ(Rows(), "Bob=2 ");
+}
+
+TEST_F(AddressBookTabTest, NamesSortAsTheUsersLanguageSortsThem) {
+  struct LocaleInForce {
+    QLocale saved;
+    explicit LocaleInForce(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleInForce() { QLocale::setDefault(saved); }
+  } german(QLocale(QLocale::German, QLocale::Germany));
+  Add("Zed", "1");
+  Add("\xC4rger", "2");  // Windows-1252
+  Add("anna", "3");
+  Add("\xE9mile", "4");
+  Add("Bob", "5");
+  Windows();
+  Tab().ListAddressBook();
+  EXPECT_EQ(Rows(), "anna=3 \xC4rger=2 Bob=5 \xE9mile=4 Zed=1 ");
+  Tab().lvAddressBook->header()->sectionClicked(0);  // ascending, as listed
+  Tab().lvAddressBook->header()->sectionClicked(0);
+  EXPECT_EQ(Rows(), "Zed=1 \xE9mile=4 Bob=5 \xC4rger=2 anna=3 ");
+}
+
+TEST_F(AddressBookTabTest, ADeleteTheStoreCannotTakeSaysWhyAndKeepsTheRow) {
+  Add("Ann", "1");
+  Add("Bob", "2");
+  Windows();
+  Tab().ListAddressBook();
+  SelectRows({0});
+  auto deleteWhileFull = [this] {
+    ui_.calls.clear();
+    ui_.boxAnswers = {platform::kIdOk};
+    testsupport::FileWritesFail full;
+    Tab().bDeleteAddress->click();
+  };
+  // Not even the contact lists' file can be made: said before any question.
+  deleteWhileFull();
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].rfind(GetMsgText("msgDatabaseUnreadable") + " " + kContactListFile + ": ", 0), 0u)
+      << BoxTexts()[0];
+  EXPECT_EQ(BoxFlags()[0], platform::kBoxOk | platform::kBoxIconError);
+  // The lists' file there, the entry's deletion fails.
+  GetContactListNames();
+  deleteWhileFull();
+  EXPECT_EQ(Book(), "Ann=1 Bob=2 ");
+  EXPECT_EQ(Rows(), "Ann=1 Bob=2 ");
+  ASSERT_EQ(BoxTexts().size(), 2u);  // the question, then why
+  EXPECT_EQ(BoxTexts()[1].rfind(GetMsgText("msgEntryNotDeleted") + " Ann: ", 0), 0u) << BoxTexts()[1];
+  EXPECT_NE(BoxTexts()[1].find("too large"), std::string::npos) << BoxTexts()[1];
+  EXPECT_EQ(BoxFlags()[1], platform::kBoxOk | platform::kBoxIconError);
+  // The entry goes, but a list naming it cannot be written: said too.
+  ASSERT_EQ(SaveContactList("TEAM", "", {"Ann"}), DBResult::Done);
+  ASSERT_EQ(::chmod(dir_->File(kContactListFile).c_str(), 0444), 0);
+  ui_.calls.clear();
+  ui_.boxAnswers = {platform::kIdOk};
+  Tab().bDeleteAddress->click();
+  EXPECT_EQ(Book(), "Bob=2 ");
+  ASSERT_EQ(BoxTexts().size(), 2u);
+  EXPECT_EQ(BoxTexts()[1].rfind(GetMsgText("msgCouldNotAddEntry") + " " + kContactListFile + ": ", 0), 0u)
+      << BoxTexts()[1];
+  EXPECT_NE(BoxTexts()[1].find("read-only"), std::string::npos) << BoxTexts()[1];
 }
 
 TEST_F(AddressBookTabTest, TheTabFollowsAnotherWritersChangeWhenShown) {

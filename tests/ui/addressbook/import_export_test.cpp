@@ -84,6 +84,16 @@ TEST_F(ImportExportTest, ImportTable) {
       {"names the store cannot take", "[x];1\r\nok;2\r\n;3\r\nIndex;4\r\n", "",
        {"Line 1: this name", "Line 3: this name", "Line 4: this name"}},
       {"1000 lines", Lines(1000), "", {GetMsgText("msgImportTooMany")}},
+      {"a name without a number", "Ann;\r\nBob;2\r\nCid; \r\n", "",
+       {"Line 1: this entry has no number.", "Line 3: this entry has no number."}},
+      {"an empty file", "", "", {GetMsgText("msgImportEmpty")}},
+      {"blank lines only", "\r\n \r\n\t\r\n", "", {GetMsgText("msgImportEmpty")}},
+      {"a byte-order mark", "\xEF\xBB\xBF" "Ann;1\r\n", "Ann=1 ", {}},
+      {"UTF-8 after a byte-order mark", "\xEF\xBB\xBFJ\xC3\xBCrgen;1\r\n", "J\xFCrgen=1 ", {}},
+      {"UTF-8 the code page cannot hold", "\xEF\xBB\xBFOk;1\r\n\xD0\x96;2\r\n", "",
+       {"Line 2: this line holds characters"}},
+      {"a quoted name with semicolons", "\"Semi;colon\";+123\r\n\"a\"\"b\";2\r\n", "Semi;colon=+123 a\"b=2 ", {}},
+      {"a quote not closed before the number", "\"Semi;colon;+123\r\n", "\"Semi=colon;+123 ", {}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(ReplaceAddressBook({TAddressBook{"Old", "1"}, TAddressBook{"Older", "2"}}), DBResult::Done);
@@ -172,6 +182,18 @@ TEST_F(ImportExportTest, ExportWritesCrLfLinesInRecordOrderAndImportsBackTheSame
   ASSERT_EQ(ReplaceAddressBook({TAddressBook{"Other", "9"}}), DBResult::Done);
   ImportPath(dir_->File("export.csv"));
   EXPECT_EQ(Book(), "Zed=+49 1 Ann=0044 2 Mia=3 ");
+  EXPECT_EQ(Export(), text);
+}
+
+TEST_F(ImportExportTest, NamesHoldingSemicolonsOrQuotesComeBackWhole) {
+  Add("Semi;colon", "+123");
+  Add("\"Quoted\" name", "2");
+  Add("Plain \"inner\"", "3");
+  const std::string text = Export();
+  EXPECT_EQ(text, "\"Semi;colon\";+123\r\n\"\"\"Quoted\"\" name\";2\r\nPlain \"inner\";3\r\n");
+  ASSERT_EQ(ReplaceAddressBook({TAddressBook{"Other", "9"}}), DBResult::Done);
+  ImportPath(dir_->File("export.csv"));
+  EXPECT_EQ(Book(), "Semi;colon=+123 \"Quoted\" name=2 Plain \"inner\"=3 ");
   EXPECT_EQ(Export(), text);
 }
 

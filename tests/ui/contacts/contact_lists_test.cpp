@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
@@ -129,6 +130,12 @@ TEST(ContactListChecks, NamesOfferedMovedAndDragsAccepted) {
                {"lbListMembers", "lvAddressBook", false}, {"lbAllContacts", "", false}};
   for (const Drag& d : drags) EXPECT_EQ(AcceptsDrag(d.target, d.source), d.accepted) << d.target << " " << d.source;
   EXPECT_EQ(TrimmedName(" \t A B \t"), "A B");
+  // In the user's language accented names sort beside their letter, not after "Z".
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const Names offered = OfferedNames({"Zed", "\xC4nne", "Bob", "anna"}, {});  // Windows-1252
+  QLocale::setDefault(saved);
+  EXPECT_EQ(offered, (Names{"anna", "\xC4nne", "Bob", "Zed"}));
 }
 
 TEST_F(ContactListsTest, EditorFillsSortedBoxesWithoutOfferingMembers) {

@@ -3,6 +3,7 @@
 // folders by position, and the delivery reports merged into Sent.
 #include <QAction>
 #include <QLineEdit>
+#include <QTest>
 
 #include "engine/queue/pass_lock.h"
 #include "tests/ui/messages/messages_fixture.h"
@@ -154,6 +155,110 @@ TEST_F(MessagesTabTest, DamagedFoldersFileGivesTheBuiltInTreeAndIsKept) {
   EXPECT_EQ(Tab().twMainSelection->Nodes().size(), 6u);
   EXPECT_EQ(Tab().ListedKey(), "Sent");
   EXPECT_EQ(dir_->Read("Folders.DB.ERR"), damaged);
+}
+
+TEST_F(MessagesTabTest, FoldersTheStoreNamesComeBackWhenTheTreeFileIsLost) {
+  // Folders.DB lost (or older than the store): every folder a message is
+  // filed under gets its node again, each once, and the tree is kept.
+  const std::string work = Add("20261217100000", kWork, msSent);
+  const std::string q1 = Add("20261217100001", kQ1, msSent);
+  const std::string q1b = Add("20261217100002", kQ1, msSent);
+  const std::string home = Add("20261217100003", kHome, msSent);
+  Add("20261217100004", "Elsewhere/Old/", msSent);  // no place in this tree
+  Add("20261217100005", "Messages/Folders/ lead/", msSent);  // no line could give it
+  Tab();
+  std::vector<FolderNode> expected = BuiltInFolderNodes();
+  for (const FolderNode& n : std::vector<FolderNode>{{2, "Home"}, {2, "Work"}, {3, "2026"}, {4, "Q1"}})
+    expected.push_back(n);
+  const std::vector<FolderNode> nodes = Tab().twMainSelection->Nodes();
+  ASSERT_EQ(nodes.size(), expected.size());
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    EXPECT_EQ(nodes[i].depth, expected[i].depth) << i;
+    EXPECT_EQ(nodes[i].text, expected[i].text) << i;
+  }
+  SelectNode(9);
+  EXPECT_EQ(RowIds(), (std::vector<std::string>{q1b, q1}));
+  SelectNode(6);
+  EXPECT_EQ(RowIds(), std::vector<std::string>{home});
+  EXPECT_EQ(dir_->Read("Folders.DB"), FolderTreeText(nodes));
+  // A tree that has them already gains nothing.
+  tab_.reset();
+  Tab();
+  EXPECT_EQ(Tab().twMainSelection->Nodes().size(), expected.size());
+}
+
+TEST_F(MessagesTabTest, AFieldThatCannotBeReadShowsOnlyItsOwnRowSo) {
+  WriteUserFolders();
+  const std::string a = Add("20261217100000", kWork, msSent, {"first"});
+  const std::string b = Add("20261217100001", kWork, msSent, {"second"});
+  const std::string c = Add("20261217100002", kWork, msSent, {"third"});
+  std::string bytes = StoreBytes();
+  const size_t at = bytes.find("Type=", bytes.find("[" + b + "]"));
+  bytes.replace(at, bytes.find("\r\n", at) - at, "Type=one");
+  const size_t blank = bytes.find("Sent=", bytes.find("[" + a + "]"));
+  bytes.replace(blank, bytes.find("\r\n", blank) - blank, "Sent=2 ");
+  ASSERT_TRUE(platform::ReplaceFileAtomically(fDB->DBMessages.FileName(), bytes));
+  Tab();
+  SelectNode(6);
+  EXPECT_EQ(RowIds(), (std::vector<std::string>{c, b, a}));
+  EXPECT_EQ(Count(), "3 entries");
+  EXPECT_EQ(RowText(Row(b), 2), GetMsgText("msgRecordUnreadable"));
+  EXPECT_EQ(RowText(Row(b), 4), "second");
+  EXPECT_EQ(RowText(Row(a), 2), "Sent");
+  SelectRows({b});
+  EXPECT_FALSE(Tab().bResubmit->isEnabled());
+  // The folder's rename reaches all three.
+  SelectNode(6);
+  AnswerNameDialog(Tab().fGetNewFolder, {"Job"});
+  Tab().pmRename->trigger();
+  for (const std::string& id : {a, b, c}) EXPECT_EQ(Stored(id).Folder, "Messages/Folders/Job/") << id;
+}
+
+TEST_F(MessagesTabTest, ALatePageMergesOnlyIntoTheListingItWasAskedFor) {
+  const std::string sent = Add("20261217100000", "Sent", msSent, {"s"}, "ok MsgID=77");
+  Add("20261217100001", "Sent", msSent, {"t"}, "ok");
+  const std::string failed = Add("20261217100002", "Failed", msFailed, {"f"});
+  Tab().resize(700, 400);
+  Tab().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Tab()));
+  QTreeWidget* tree = Tab().twMainSelection;
+  auto click = [tree](QTreeWidgetItem* node) {
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
+  };
+  click(Node(kInboxNode));
+  // The page is slow: while it is awaited the user clicks Failed.
+  int fetches = 0;
+  Tab().hooks.deliveryReports = [&] {
+    ++fetches;
+    click(Node(kFailedNode));
+    return std::string("77:1:\n");
+  };
+  click(Node(kSentNode));
+  EXPECT_EQ(fetches, 1);
+  EXPECT_EQ(tree->currentItem(), Node(kFailedNode));
+  EXPECT_EQ(Tab().ListedKey(), "Failed");
+  EXPECT_EQ(RowIds(), std::vector<std::string>{failed});
+  EXPECT_EQ(Count(), "1 entries");
+  EXPECT_EQ(Stored(sent).Sent, msConfirmed) << "the report is stored all the same";
+}
+
+TEST_F(MessagesTabTest, AFolderTheTreeFileCannotHoldIsNotMadeAndTheBoxSaysWhy) {
+  WriteUserFolders();
+  Tab();
+  const std::string before = dir_->Read("Folders.DB");
+  SelectNode(kFoldersNode);
+  {
+    testsupport::FileWritesFail full;
+    Tab().pmNew->trigger();
+  }
+  EXPECT_EQ(Tab().twMainSelection->Nodes().size(), 10u);
+  EXPECT_EQ(dir_->Read("Folders.DB"), before);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].rfind(GetMsgText("msgFoldersNotSaved") + " ", 0), 0u) << Boxes()[0];
+  EXPECT_NE(Boxes()[0].find("too large"), std::string::npos) << Boxes()[0];
+  EXPECT_EQ(ui_.calls.back().flags, platform::kBoxOk | platform::kBoxIconError);
+  Tab().pmNew->trigger();
+  EXPECT_EQ(Tab().twMainSelection->Nodes().back().text, "New");
 }
 
 TEST_F(MessagesTabTest, ColumnClickSortsAscendingFirstThenDescending) {

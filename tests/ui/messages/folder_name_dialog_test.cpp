@@ -35,6 +35,44 @@ TEST_F(MessagesTabTest, NameDialogRefusesNamesThatCannotBeFoldersAndStaysOpen) {
   EXPECT_EQ(platform::QStringToAnsi(Node(6)->text(0)), "Jobs");
 }
 
+TEST_F(MessagesTabTest, NoNameMakesAnyKeyLongerThanTheStoreHoldsSubFoldersIncluded) {
+  Tab();
+  SelectNode(kFoldersNode);
+  Tab().pmNew->trigger();  // New
+  SelectNode(6);
+  Tab().pmNew->trigger();  // New(1) below it
+  SelectNode(7);
+  const std::string inner(200, 'i');
+  AnswerNameDialog(Tab().fGetNewFolder, {inner});
+  Tab().pmRename->trigger();
+  const std::string id = Add("20261217100000", "Sent", msSent);
+  const std::string later = Add("20261217100001", "Sent", msSent);
+  SelectNode(kSentNode);
+  SelectRows({id});
+  Tab().twMainSelectionDragDrop(Node(7));
+  // Renaming New: 37 letters would make the sub-folder's key 256
+  // characters, 36 make it the longest the store holds.
+  SelectNode(6);
+  AnswerNameDialog(Tab().fGetNewFolder, {std::string(60, 'o'), std::string(37, 'o'), std::string(36, 'o')});
+  Tab().pmRename->trigger();
+  EXPECT_EQ(Boxes(), (std::vector<std::string>(2, "The folder name is too long for this place in the tree.")));
+  const std::string longest = "Messages/Folders/" + std::string(36, 'o') + "/" + inner + "/";
+  ASSERT_EQ(longest.size(), static_cast<size_t>(TMessageType::kFolderSize));
+  EXPECT_EQ(Stored(id).Folder, longest);
+  SelectNode(7);
+  EXPECT_EQ(RowIds(), std::vector<std::string>{id});
+  // Later drops into it keep the whole key.
+  SelectNode(kSentNode);
+  SelectRows({later});
+  Tab().twMainSelectionDragDrop(Node(7));
+  SelectNode(7);
+  EXPECT_EQ(RowIds(), (std::vector<std::string>{later, id}));
+  // No new folder fits below it.
+  Tab().pmNew->trigger();
+  EXPECT_EQ(Boxes().back(), "The folder name is too long for this place in the tree.");
+  EXPECT_EQ(Tab().twMainSelection->Nodes().size(), 8u);
+}
+
 TEST_F(MessagesTabTest, NewFoldersAreNamedNewThenNumberedUnderTheSelectedNode) {
   WriteUserFolders();
   Tab();

@@ -52,6 +52,25 @@ TEST_F(MessagesTabTest, DropIsRefusedOnTheRootTheFixedFoldersAndTheSelectedNode)
   EXPECT_TRUE(Tab().twMainSelectionDragOver(Node(kFoldersNode)));
 }
 
+TEST_F(MessagesTabTest, DropIsRefusedOnAFolderWhoseKeyTheStoreCannotHold) {
+  // An older tree file may hold a path longer than a message's folder field:
+  // a move there would cut the key and no folder would list the message.
+  std::vector<FolderNode> nodes = BuiltInFolderNodes();
+  nodes.push_back({2, std::string(237, 'a')});  // the longest that fits: 255
+  nodes.push_back({2, std::string(238, 'b')});
+  ASSERT_TRUE(SaveFolderTree(dir_->File("Folders.DB"), nodes));
+  const std::string id = Add("20261217100000", "Sent", msSent);
+  Tab();
+  SelectRows({id});
+  EXPECT_FALSE(Tab().twMainSelectionDragOver(Node(7)));
+  Tab().twMainSelectionDragDrop(Node(7));
+  EXPECT_EQ(Stored(id).Folder, "Sent");
+  EXPECT_EQ(RowIds(), std::vector<std::string>{id});
+  EXPECT_TRUE(Tab().twMainSelectionDragOver(Node(6)));
+  Tab().twMainSelectionDragDrop(Node(6));
+  EXPECT_EQ(Stored(id).Folder, "Messages/Folders/" + std::string(237, 'a') + "/");
+}
+
 TEST_F(MessagesTabTest, DroppedRowsMoveToTheFolderAndAQueuedOneIsStillSent) {
   WriteUserFolders();
   const std::string a = Add("20261217100000", "Outbox", msQueued);
