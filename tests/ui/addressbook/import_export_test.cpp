@@ -93,7 +93,8 @@ TEST_F(ImportExportTest, ImportTable) {
       {"UTF-8 the code page cannot hold", "\xEF\xBB\xBFOk;1\r\n\xD0\x96;2\r\n", "",
        {"Line 2: this line holds characters"}},
       {"a quoted name with semicolons", "\"Semi;colon\";+123\r\n\"a\"\"b\";2\r\n", "Semi;colon=+123 a\"b=2 ", {}},
-      {"a quote not closed before the number", "\"Semi;colon;+123\r\n", "\"Semi=colon;+123 ", {}},
+      // Read unquoted, the rest after the first ";" is no number.
+      {"a quote not closed before the number", "\"Semi;colon;+123\r\n", "", {"Line 1: this number"}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(ReplaceAddressBook({TAddressBook{"Old", "1"}, TAddressBook{"Older", "2"}}), DBResult::Done);
