@@ -7,6 +7,7 @@
 #include "engine/phone/sms_receiver.h"
 #include "engine/serial/serial_com.h"
 #include "engine/sms_sender.h"
+#include "engine/system_config.h"
 #include "platform/core/ansi_codec.h"
 #include "storage/databases.h"
 
@@ -23,9 +24,7 @@ void ProgramObjects::MakeDatabasesAndLanguage() {
     Language->LoadLanguageFile(ApplicationDir + "language.csv");
   }
   OpenDatabases();
-  TSystemConfig config;
-  DBGetRecord(fDB->DBConfiguration, kSystemConfigKey, config);
-  SystemConfig = config;
+  LoadSystemConfig();
   // Texts are bytes of the code page that the configured character set implies.
   platform::SetAnsiCodePage(ConfiguredAnsiCodePage(SystemConfig.CharacterSet));
   // The record keeps the 0-based index of the language; columns count from 1.
