@@ -38,7 +38,7 @@ ProgramWindows::ProgramWindows()
 
   ConfigForm& config = config_->Config();
   MainForm* main = mainForm_.get();
-  config.hooks.applySkin = [main] { main->ApplySkin(); };
+  config.hooks.applySkin = [main](const std::string& skin) { return main->UseSkin(skin); };
   config.hooks.translateMainWindow = [main] { TranslateForm(main); };
   config.hooks.afterClose = [main] { main->UpdateMsgTypeDisplayClick(); };
   config.hooks.activateMainWindow = [main] { main->FormActivate(); };
