@@ -17,6 +17,8 @@
 #include "storage/databases.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
+#include "ui/help/help_topics.h"
+#include "ui/program_data.h"
 #include "ui/wizard/wizard_logic.h"
 
 namespace {
@@ -171,6 +173,14 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
   connect(cbProvider, &QComboBox::activated, this, [this] { cbProviderChange(); });
   connect(cbINETSMSC, &QComboBox::activated, this, [this] { cbINETSMSCChange(); });
   connect(tbAccess, &QLineEdit::textEdited, this, [this] { accessEdited_ = true; });
+  // Enter in a box is no press of a button: no button is the default, so
+  // Enter in the sender ID never opens the order page (which carries the
+  // account key); only a press of that button does.
+  for (QPushButton* b : findChildren<QPushButton*>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
+  help::InstallHelpKey(this);
   FormCreate();
 }
 
@@ -200,7 +210,7 @@ void QuickSetupForm::FormShow() {
 }
 
 void QuickSetupForm::FormActivate() {
-  HelpTopic = "idh_configuration";
+  HelpTopic = help::kConfigurationTopic;
   if (Language) cbLanguages->setCurrentIndex(Language->GetLanguage() - 1);
 }
 
@@ -284,9 +294,7 @@ void QuickSetupForm::bBackClick() {
 
 void QuickSetupForm::bCancelClick() { reject(); }
 
-void QuickSetupForm::bHelpClick() {
-  if (hooks.help) hooks.help();
-}
+void QuickSetupForm::bHelpClick() { help::OpenHelp(ProgramDataDir(), HelpTopic); }
 
 void QuickSetupForm::cbLanguagesChange() {
   const int index = cbLanguages->currentIndex();
