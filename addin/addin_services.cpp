@@ -47,7 +47,7 @@ void AddinServices::SaveToSentItems(const std::string& to, const std::string& su
 
 void AddinServices::WriteSessionLog(const std::string& text, bool show) {
   const std::string path = ProgramPath(Registry());
-  if (!path.empty() && platform::FileExists(path)) AppendSessionLogLine(path, text);
+  if (!path.empty() && platform::FileExists(path)) AppendSessionLogLine(text);
   if (show && box_) box_(text);
 }
 

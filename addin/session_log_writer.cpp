@@ -67,10 +67,8 @@ std::string FormatLogLine(const std::string& utf8Text, std::chrono::system_clock
   return "[" + LogTimestampAt(when) + "]  " + text;
 }
 
-std::string ProgramHome(const std::string& programPath) {
+std::string ProgramHome() {
   if (const char* home = std::getenv("VELMIRA_HOME"); home && *home) return WithSlash(home);
-  const std::string folder = WithSlash(ExtractDirectory(programPath));
-  if (platform::IsWritableDirectory(folder)) return folder;
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
     base = WithSlash(xdg);
@@ -90,8 +88,8 @@ int ProgramCodePage(const std::string& home) {
   return (end && *end == '\0' && page >= 1250 && page <= 1258) ? static_cast<int>(page) : 1252;
 }
 
-void AppendSessionLogLine(const std::string& programPath, const std::string& utf8Text) {
-  const std::string home = ProgramHome(programPath);
+void AppendSessionLogLine(const std::string& utf8Text) {
+  const std::string home = ProgramHome();
   const std::string line = FormatLogLine(utf8Text, std::chrono::system_clock::now(), ProgramCodePage(home));
   // The program restarts its log when it is full; the add-in never does.
   platform::AppendLogLine(home + "SESSION.LOG", line, std::numeric_limits<long long>::max());

@@ -19,15 +19,15 @@ std::string LogTimestamp();
 std::string FormatLogLine(const std::string& utf8Text, std::chrono::system_clock::time_point when, int codePage);
 
 // Where the program keeps its files, with a trailing "/": $VELMIRA_HOME when
-// set; else the program's folder when it is writable; else
-// $XDG_DATA_HOME/velmira (~/.local/share/velmira).
-std::string ProgramHome(const std::string& programPath);
+// set, else $XDG_DATA_HOME/velmira (~/.local/share/velmira); never the
+// program's own folder, as the program itself decides.
+std::string ProgramHome();
 // The code page of the program's texts: "AnsiCodePage" of velmira.ini's
 // [Settings] in that folder, 1252 when unset.
 int ProgramCodePage(const std::string& home);
 
-// Appends the line for text (and CR LF) to the session log of the program at
-// programPath. A line that cannot be written is lost, as the program's own.
-void AppendSessionLogLine(const std::string& programPath, const std::string& utf8Text);
+// Appends the line for text (and CR LF) to the program's session log. A line
+// that cannot be written is lost, as the program's own.
+void AppendSessionLogLine(const std::string& utf8Text);
 
 }  // namespace dorvane
