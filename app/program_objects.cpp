@@ -7,6 +7,7 @@
 #include "engine/phone/sms_receiver.h"
 #include "engine/serial/serial_com.h"
 #include "engine/sms_sender.h"
+#include "engine/system_config.h"
 #include "platform/core/ansi_codec.h"
 #include "storage/databases.h"
 
@@ -23,13 +24,7 @@ std::string ProgramObjects::MakeDatabasesAndLanguage() {
     Language->LoadLanguageFile(ApplicationDir + "language.csv");
   }
   OpenDatabases();
-  TSystemConfig config;
-  std::string problem;
-  const DBResult read = DBGetRecord(fDB->DBConfiguration, kSystemConfigKey, config, &problem);
-  if (read == DBResult::NotFound)
-    problem = "\"" + fDB->DBConfiguration.FileName() + "\" holds no settings (no record \"" + kSystemConfigKey +
-              "\"): start velmira without parameters to set it up";
-  SystemConfig = config;
+  const std::string problem = LoadSystemConfig();
   // Texts are bytes of the code page that the configured character set implies.
   platform::SetAnsiCodePage(ConfiguredAnsiCodePage(SystemConfig.CharacterSet));
   // The record keeps the 0-based index of the language; columns count from 1.

@@ -69,7 +69,7 @@ void ProgramWindows::MakeTheOtherWindows() {
   if (reports_) reports_->SetMessageList(&config_->Config());
 
   ConfigForm& config = config_->Config();
-  config.hooks.applySkin = [main] { main->ApplySkin(); };
+  config.hooks.applySkin = [main](const std::string& skin) { return main->UseSkin(skin); };
   config.hooks.translateMainWindow = [main] { main->Retranslate(); };
   config.hooks.afterClose = [main] { main->UpdateMsgTypeDisplayClick(); };
   config.hooks.activateMainWindow = [main] { main->FormActivate(); };

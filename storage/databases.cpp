@@ -163,10 +163,10 @@ DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record
   }
 }
 
-DBResult DBUpdateRecord(TApdIniDBase& db, const std::string& key, const TDBRecord& record) {
+DBResult DBUpdateRecord(TApdIniDBase& db, const std::string& key, const TDBRecord& record, KeySpelling spelling) {
   try {
     DBCheckChanged(db);
-    db.UpdRecord(CutKey(key), record);
+    db.UpdRecord(CutKey(key), record, spelling);
     DBFlush(db);
     return DBResult::Done;
   } catch (const EAPDException& e) {

@@ -77,7 +77,10 @@ DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, TDBRecord& record
 // Updates the record of key (a different key in the record renames it).
 // Done, NotFound (nothing written), KeyTaken (rename onto an existing key,
 // both kept), BadKey or Error. One attempt: the lock makes retries needless.
-DBResult DBUpdateRecord(TApdIniDBase& db, const std::string& key, const TDBRecord& record);
+// The windows that edit a name pass KeySpelling::kRecord, so a rename that
+// changes only the letter case is stored too.
+DBResult DBUpdateRecord(TApdIniDBase& db, const std::string& key, const TDBRecord& record,
+                        KeySpelling spelling = KeySpelling::kKeep);
 // True unless an error was raised (also when the key has no record).
 bool DBTryUpdate(TApdIniDBase& db, const std::string& key, const TDBRecord& record);
 // Done or NotFound; a file that cannot be written raises.
@@ -120,10 +123,11 @@ DBResult DBGetRecord(TApdIniDBase& db, const std::string& key, R& record, std::s
   return result;
 }
 template <DBRecordType R>
-DBResult DBUpdateRecord(TApdIniDBase& db, const std::string& key, const R& record) {
+DBResult DBUpdateRecord(TApdIniDBase& db, const std::string& key, const R& record,
+                        KeySpelling spelling = KeySpelling::kKeep) {
   TDBRecord raw;
   record.ToRecord(raw);
-  return DBUpdateRecord(db, key, raw);
+  return DBUpdateRecord(db, key, raw, spelling);
 }
 template <DBRecordType R>
 DBResult DBAddRecord(TApdIniDBase& db, const R& record) {

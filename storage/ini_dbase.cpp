@@ -119,10 +119,10 @@ void TApdCustomIniDBase::AddRecord(const TDBRecord& record) {
   });
 }
 
-void TApdCustomIniDBase::UpdRecord(const std::string& key, const TDBRecord& record) {
+void TApdCustomIniDBase::UpdRecord(const std::string& key, const TDBRecord& record, KeySpelling spelling) {
   Transact([&](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
     save = true;
-    return iUpdIniRecord(engine, data, CutKey(key), record);
+    return iUpdIniRecord(engine, data, CutKey(key), record, spelling);
   });
 }
 

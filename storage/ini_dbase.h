@@ -52,7 +52,9 @@ class TApdCustomIniDBase {
   void AddRecord(const TDBRecord& record);  // under the key held in its key field
   // Same key (any case): rewritten in place. A new key: moved to the end of
   // the file, unless the new key has a record (ERecordExists, nothing changed).
-  void UpdRecord(const std::string& key, const TDBRecord& record);
+  // With KeySpelling::kRecord a new spelling of the same key is a new key.
+  void UpdRecord(const std::string& key, const TDBRecord& record,
+                 KeySpelling spelling = KeySpelling::kKeep);
   void DelRecord(const std::string& key);
   // The object's own key list (sorted without case when SortedIndex, else in
   // file order); re-read when stale. Callers neither change nor keep it

@@ -84,6 +84,13 @@ void AppendRecord(TIniDatabase& db, ProfileData& data, const std::string& key, c
   WriteFields(db, data, key, record);
 }
 
+// The key as the file writes it in "Index".
+std::string StoredSpelling(const ProfileData& data, const std::string& key) {
+  for (const std::string& name : data.EntryNames(kIndexSection))
+    if (platform::AnsiSameText(name, key)) return name;
+  return key;
+}
+
 }  // namespace
 
 const TIniField* TIniDatabase::KeyField() const {
@@ -214,16 +221,18 @@ int iAddIniRecord(TIniDatabase& db, ProfileData& data, const TDBRecord& record) 
   return 0;
 }
 
-int iUpdIniRecord(TIniDatabase& db, ProfileData& data, const std::string& key, const TDBRecord& record) {
+int iUpdIniRecord(TIniDatabase& db, ProfileData& data, const std::string& key, const TDBRecord& record,
+                  KeySpelling spelling) {
   if (int code = CheckReady(db)) return code;
   if (!iKeyExists(db, data, key)) return ecRecordNotFound;
   const std::string newKey = RecordKey(db, record);
-  if (platform::AnsiSameText(newKey, key)) {
+  if (platform::AnsiSameText(newKey, key) &&
+      (spelling == KeySpelling::kKeep || StoredSpelling(data, key) == newKey)) {
     WriteFields(db, data, key, record);
   } else {
     // A rename checks the new key before the old record is touched.
     if (int code = iCheckKey(newKey)) return code;
-    if (iKeyExists(db, data, newKey)) return ecRecordExists;
+    if (!platform::AnsiSameText(newKey, key) && iKeyExists(db, data, newKey)) return ecRecordExists;
     RemoveRecord(data, key);
     AppendRecord(db, data, newKey, record);
   }

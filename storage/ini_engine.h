@@ -61,8 +61,13 @@ int iCountIndexEntries(const platform::ProfileData& data);
 
 bool iKeyExists(const TIniDatabase& db, const platform::ProfileData& data, const std::string& key);
 int iAddIniRecord(TIniDatabase& db, platform::ProfileData& data, const TDBRecord& record);
+// How an update treats a new key that differs from the old one only in
+// letter case: kKeep rewrites the record under its stored key (the profile
+// semantics); kRecord renames it to the record's spelling (a window where
+// the user edits the name), moving it to the end as any rename.
+enum class KeySpelling { kKeep, kRecord };
 int iUpdIniRecord(TIniDatabase& db, platform::ProfileData& data, const std::string& key,
-                  const TDBRecord& record);
+                  const TDBRecord& record, KeySpelling spelling = KeySpelling::kKeep);
 int iDelIniRecord(TIniDatabase& db, platform::ProfileData& data, const std::string& key);
 // Deletes the records of the keys that have one, in one sweep, and writes the
 // count once; returns how many went (or a negative error code).

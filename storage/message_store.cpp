@@ -264,7 +264,8 @@ DBResult SaveContactList(const std::string& newName, const std::string& oldName,
   TApdIniDBase& db = fDB->ContactListDB;
   try {
     TFieldListScope layout(db, TContactListInit::FieldList(n));
-    if (!oldName.empty() && DBKeyExists(db, oldName)) return DBUpdateRecord(db, oldName, list);
+    // The list takes the name as given, also when only its letter case changed.
+    if (!oldName.empty() && DBKeyExists(db, oldName)) return DBUpdateRecord(db, oldName, list, KeySpelling::kRecord);
     return DBAddRecord(db, list);
   } catch (const EAPDException& e) {
     return e.ErrorCode() == ecBadKey ? DBResult::BadKey : DBResult::Error;

@@ -124,6 +124,21 @@ TEST(SessionLogLineTest, StampWithDotsAndTextAsOneLineInTheCodePage) {
   for (const auto& c : cases) EXPECT_EQ(dorvane::FormatLogLine(c.text, when, c.codePage), c.line) << c.name;
 }
 
+TEST(SessionLogLineTest, TheLogIsWhereTheProgramKeepsItsFilesNeverBesideTheProgram) {
+  const char* saved = std::getenv("VELMIRA_HOME");
+  const std::string old = saved ? saved : "";
+  testsupport::TempDir data(false);
+  unsetenv("VELMIRA_HOME");
+  const char* savedXdg = std::getenv("XDG_DATA_HOME");
+  const std::string oldXdg = savedXdg ? savedXdg : "";
+  setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+  // The program's folder may well be writable (a build tree): the data is never there.
+  EXPECT_EQ(dorvane::ProgramHome(), data.Path() + "velmira/");
+  if (savedXdg) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  if (saved) setenv("VELMIRA_HOME", old.c_str(), 1);
+}
+
 TEST(SessionLogLineTest, LinesGoToTheProgramsLogWhichIsNeverShortened) {
   testsupport::TempDir home;  // $VELMIRA_HOME
   addintest::ConfigHome config;

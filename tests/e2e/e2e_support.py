@@ -209,10 +209,10 @@ def find(root, role, name=None, showing=True):
 
 
 def press(acc):
-    """Runs the object's press (or click, activate) action."""
+    """Runs the object's press (or click, activate; a radio button's toggle) action."""
     action = acc.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    for wanted in ("press", "click", "activate"):
+    for wanted in ("press", "click", "activate", "toggle"):
         for i, n in enumerate(names):
             if n.lower() == wanted:
                 if not action.doAction(i):
@@ -249,11 +249,13 @@ def text_of(acc):
 # --- the scenario ----------------------------------------------------------
 
 class Scenario:
-    """The program in a configured home on its own display, with the
-    gateway peer; use as a context manager."""
+    """The program in a configured home (or, with configured=False, an empty
+    one, as a new user starts it) on its own display, with the gateway peer;
+    use as a context manager."""
 
-    def __init__(self, name, sent=()):
+    def __init__(self, name, configured=True, sent=()):
         self.name = name
+        self.configured = configured
         self.sent = sent  # texts filed as sent messages before the start
         self.home = tempfile.mkdtemp(prefix="velmira-e2e-")
         self.display = None
@@ -268,22 +270,36 @@ class Scenario:
         signal.alarm(SCENARIO_DEADLINE_S)
         try:
             self.gateway = GatewayPeer()
-            run([HOME_TOOL, "setup", self.home, GATEWAY_HOST])
+            if self.configured:
+                run([HOME_TOOL, "setup", self.home, GATEWAY_HOST])
             if self.sent:
                 run([HOME_TOOL, "sent", self.home] + list(self.sent))
-            self.display = VirtualDisplay(self.home)
-            self.program = subprocess.Popen([PROGRAM], env=self._environment(), start_new_session=True,
-                                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-            self._output = []
-            threading.Thread(target=self._collect_output, daemon=True).start()
-            try:
-                self.app = wait_for("the program on the accessibility bus", self._find_app)
-            except ScenarioFailure as e:
-                raise ScenarioFailure("%s; the bus shows %s" % (e, self._applications()))
+            # The screen's file lives apart from the data folder, which stays as the program made it.
+            self.screen_dir = tempfile.mkdtemp(prefix="velmira-e2e-screen-")
+            self.display = VirtualDisplay(self.screen_dir)
+            self.start_program()
         except BaseException:
             self._cleanup()
             raise
         return self
+
+    def start_program(self):
+        """Starts the program (again) and waits for it on the accessibility bus."""
+        self.program = subprocess.Popen([PROGRAM], env=self._environment(), start_new_session=True,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self._output = []
+        threading.Thread(target=self._collect_output, daemon=True).start()
+        try:
+            self.app = wait_for("the program on the accessibility bus", self._find_app)
+        except ScenarioFailure as e:
+            raise ScenarioFailure("%s; the bus shows %s" % (e, self._applications()))
+
+    def wait_for_exit(self, timeout=WAIT_S):
+        """Waits until the program has ended by itself; returns its exit code."""
+        try:
+            return self.program.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise ScenarioFailure("the program did not end within %d s" % timeout)
 
     def __exit__(self, kind, value, tb):
         signal.alarm(0)
@@ -408,6 +424,8 @@ class Scenario:
         if self.gateway is not None:
             self.gateway.stop()
         shutil.rmtree(self.home, ignore_errors=True)
+        if getattr(self, "screen_dir", None):
+            shutil.rmtree(self.screen_dir, ignore_errors=True)
 
 
 def run(argv):

@@ -52,6 +52,37 @@ TEST_F(DatabasesTest, AccessFunctionsReportWhatHappened) {
   EXPECT_EQ(GetAddressBookNames(), (std::vector<std::string>{"Cid", "Dora"}));
 }
 
+TEST_F(DatabasesTest, ANameEditedOnlyInItsLetterCaseIsStoredWhenTheCallerSaysSo) {
+  TApdIniDBase& book = fDB->DBAddressBook;
+  ASSERT_EQ(DBAddRecord(book, Entry("Ann", "1")), DBResult::Done);
+  ASSERT_EQ(DBAddRecord(book, Entry("Bob", "2")), DBResult::Done);
+  struct Case {
+    const char* what;
+    std::string key;
+    TAddressBook record;
+    KeySpelling spelling;
+    DBResult result;
+    std::vector<std::string> names;  // afterwards, in file order
+  } cases[] = {
+      {"the profile semantics keep the stored spelling", "ann", Entry("ANN", "3"), KeySpelling::kKeep,
+       DBResult::Done, {"Ann", "Bob"}},
+      {"an edited name takes its new spelling", "Ann", Entry("ANN", "4"), KeySpelling::kRecord, DBResult::Done,
+       {"Bob", "ANN"}},
+      {"the same spelling stays in place", "ann", Entry("ANN", "5"), KeySpelling::kRecord, DBResult::Done,
+       {"Bob", "ANN"}},
+      {"another record's name is still taken", "ANN", Entry("bob", "6"), KeySpelling::kRecord,
+       DBResult::KeyTaken, {"Bob", "ANN"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DBUpdateRecord(book, c.key, c.record, c.spelling), c.result) << c.what;
+    EXPECT_EQ(GetAddressBookNames(), c.names) << c.what;
+  }
+  TAddressBook read;
+  ASSERT_EQ(DBGetRecord(book, "ann", read), DBResult::Done);
+  EXPECT_EQ(read.Number, "5");
+  EXPECT_EQ(Bytes(kAddressFile).find("[Ann]"), std::string::npos);
+}
+
 TEST_F(DatabasesTest, AChangeByAnotherWriterInTheSameSecondIsSeen) {
   TApdIniDBase& book = fDB->DBAddressBook;
   ASSERT_EQ(DBAddRecord(book, Entry("Ann", "1")), DBResult::Done);

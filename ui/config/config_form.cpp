@@ -9,8 +9,10 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/session_log.h"
+#include "common/system_helpers.h"
 #include "engine/gateways/gateway_account.h"
 #include "engine/internet/inet_com.h"
+#include "engine/system_config.h"
 #include "storage/databases.h"
 #include "ui/config/config_tab_page.h"
 #include "ui/config/service_details_logic.h"
@@ -22,6 +24,7 @@
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
 #include "ui/controls/window_accessibility.h"
+#include "ui/help/help_topics.h"
 
 namespace {
 
@@ -97,8 +100,8 @@ ConfigForm::ConfigForm(TfSMSDetails& serviceDialog, QWidget* parent) : QWidget(p
   layout->addWidget(TTab, 1);
   layout->addWidget(Panel1);
 
-  TabGeneral->hooks.applySkin = [this] {
-    if (hooks.applySkin) hooks.applySkin();
+  TabGeneral->hooks.applySkin = [this](const std::string& skin) {
+    return hooks.applySkin ? hooks.applySkin(skin) : std::string();
   };
   TabGeneral->hooks.languageChosen = [this](int index) { cbLanguageChange(index); };
   TabGeneral->hooks.quickSetup = [this] {
@@ -120,6 +123,7 @@ ConfigForm::ConfigForm(TfSMSDetails& serviceDialog, QWidget* parent) : QWidget(p
     }
   };
   NameTabPages();
+  help::InstallHelpKey(this);
   connect(TTab, &QTabWidget::currentChanged, this, &ConfigForm::TTabChange);
   connect(bClose, &QPushButton::clicked, this, &ConfigForm::bCloseClick);
 }
@@ -156,7 +160,7 @@ void ConfigForm::FormCreate() {
 }
 
 void ConfigForm::FormActivate() {
-  HelpTopic = "idh_configuration";
+  HelpTopic = help::kConfigurationTopic;
   TabGeneral->rbLinkTypeClick();
   const bool sending = hooks.sending && hooks.sending();
   if (settings::ShouldReadCredits(creditsRead_, TabGeneral->CreditsShown(), sending)) {
@@ -188,12 +192,8 @@ void ConfigForm::TTabChange(int index) {
 void ConfigForm::FormClose() {
   for (QWidget* page : pages_)
     if (ConfigTabPage* calls = PageCalls(page)) calls->WindowClosing();
-  SystemConfig.ID = kSystemConfigKey;
-  const DBResult stored = DBKeyExists(fDB->DBConfiguration, kSystemConfigKey)
-                              ? DBUpdateRecord(fDB->DBConfiguration, kSystemConfigKey, SystemConfig)
-                              : DBAddRecord(fDB->DBConfiguration, SystemConfig);
-  if (stored != DBResult::Done)
-    SessionLog(0, GetMsgText("msgCouldNotAddEntry") + " " + kSystemConfigKey + " (" + DBResultText(stored) + ")");
+  const std::string failure = StoreSystemConfig();
+  if (!failure.empty()) ShowMsgBox(this, kAppTitle, 1, failure);
   if (hooks.afterClose) hooks.afterClose();
 }
 

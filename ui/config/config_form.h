@@ -28,7 +28,8 @@ class ConfigForm : public QWidget, public MsgChangeObserver {
   ConfigForm(TfSMSDetails& serviceDialog, QWidget* parent = nullptr);
 
   struct Hooks {
-    std::function<void()> applySkin;            // the main window shows SystemConfig.Skin
+    // The main window shows the named skin; empty, or why it cannot.
+    std::function<std::string(const std::string& skin)> applySkin;
     std::function<void()> translateMainWindow;  // the main window's captions and hints
     std::function<void()> afterClose;           // the main window's memo limits for the link
     std::function<void()> activateMainWindow;   // Close: the main window's activation steps

@@ -16,6 +16,7 @@
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
 #include "ui/controls/window_accessibility.h"
+#include "ui/help/help_topics.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
   tbPassword = MakeEdit(this, "tbPassword", TPagerService::kAccessSize, 68, kWideBox);
   tbPassword->setEchoMode(QLineEdit::Password);
   lParameter1 = MakeLabel(this, "lParameter1", "Port settings", 96);
-  tbParameter1 = MakeEdit(this, "tbParameter1", 100, 96, kWideBox);
+  // As long as the field: a box shorter than its field would cut what it shows.
+  tbParameter1 = MakeEdit(this, "tbParameter1", TPagerService::kParameterSize, 96, kWideBox);
 
   lProtocol = MakeLabel(this, "lProtocol", "Protocol", 126);
   rbInternet = new QRadioButton("Internet", this);
@@ -139,6 +141,7 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
   SetTranslatedName(tbOldName, "Old name");
   rbXIO->setChecked(true);
   ApplyLayout(spXIO, "");
+  help::InstallHelpKey(this);
 }
 
 std::array<QCheckBox*, 8> TfSMSDetails::Checks() const {
@@ -169,7 +172,7 @@ bool TfSMSDetails::ApiIdRowShown() const { return !tbAPI_ID->isHidden(); }
 
 void TfSMSDetails::Prepare(const std::string& name, int mode) {
   result_.clear();
-  HelpTopic = "idh_sms_central";
+  HelpTopic = help::kSmsCentralTopic;
   TranslateForm(this);
   for (TKZQEdit* edit : {tbName, tbOldName, tbAccessID, tbAPI_ID, tbPassword, tbParameter1}) edit->clear();
   tbComment->clear();
@@ -230,6 +233,8 @@ services::ServiceForm TfSMSDetails::Form() const {
   f.parameter1 = QStringToAnsi(tbParameter1->text());
   f.comment = QStringToAnsi(tbComment->toPlainText().replace('\n', "\r\n"));
   f.protocol = CheckedProtocol();
+  f.parameter1Shown = !tbParameter1->isHidden();
+  f.apiIdShown = ApiIdRowShown();
   const auto boxes = Checks();
   for (size_t i = 0; i < boxes.size(); ++i) f.checks[i] = boxes[i]->isChecked();
   return f;
@@ -245,7 +250,7 @@ void TfSMSDetails::bOKClick() {
     if (!form.isNew) DBGetRecord(fDB->DBPagerService, form.oldName, record);
     services::FillServiceRecord(form, record);
     stored = form.isNew ? DBAddRecord(fDB->DBPagerService, record)
-                        : DBUpdateRecord(fDB->DBPagerService, form.oldName, record);
+                        : DBUpdateRecord(fDB->DBPagerService, form.oldName, record, KeySpelling::kRecord);
     // Another process may have taken the name meanwhile, or the table is full.
     if (stored == DBResult::KeyTaken) failed = "m008";
     else if (stored == DBResult::BadKey) failed = "msgBadServiceName";

@@ -93,9 +93,9 @@ void FillServiceRecord(const ServiceForm& form, TPagerService& record) {
   using settings::Cut;
   record.ServiceName = Cut(form.name, TPagerService::kNameSize);
   record.AccessID = Cut(form.accessId, TPagerService::kAccessSize);
-  record.API_ID = Cut(form.apiId, TPagerService::kAccessSize);
+  if (form.apiIdShown) record.API_ID = Cut(form.apiId, TPagerService::kAccessSize);
   record.AccessPassword = Cut(form.password, TPagerService::kAccessSize);
-  record.Parameter1 = Cut(form.parameter1, TPagerService::kParameterSize);
+  if (form.parameter1Shown) record.Parameter1 = Cut(form.parameter1, TPagerService::kParameterSize);
   record.Comment = Cut(form.comment, TPagerService::kCommentSize);
   record.Protocol = form.protocol;
   record.Capability = CapabilityFromChecks(form.checks);

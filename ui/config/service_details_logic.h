@@ -46,6 +46,8 @@ struct ServiceForm {
   std::string name, oldName, accessId, apiId, password, parameter1, comment;
   int protocol = spXIO;
   std::array<bool, 8> checks{};
+  // Whether the rows showed: a hidden box is no edit of its field.
+  bool parameter1Shown = true, apiIdShown = true;
 };
 
 // The message key of the first check that fails, empty when the form may be
@@ -54,7 +56,8 @@ struct ServiceForm {
 std::string CheckServiceForm(const ServiceForm& form, bool apiIdRowShown,
                              const std::function<bool(const std::string&)>& keyExists);
 // The fields the dialog edits, each cut to its capacity; the other fields of
-// record keep what they hold.
+// record keep what they hold, and so do the fields of hidden rows (an
+// internet gateway's host, an API_ID the service does not ask for).
 void FillServiceRecord(const ServiceForm& form, TPagerService& record);
 
 // The configured centre after the record oldName was renamed to newName (or

@@ -28,29 +28,47 @@ int IndexOfText(const std::vector<std::string>& items, const std::string& text) 
   return -1;
 }
 
+namespace {
+
+void SortWithoutCase(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return platform::AnsiCompareText(a, b) < 0;
+  });
+}
+
+// The configured centre is no choice of the link: fallback takes its place.
+void FallBack(CentreChoices& c, const std::string& fallback, const std::vector<ServiceInfo>& services,
+              const std::string& configured) {
+  c.selected = IndexOfText(c.items, fallback);
+  c.central = fallback;
+  if (configured.empty() || SameText(configured, fallback)) return;
+  const bool recordExists = std::any_of(services.begin(), services.end(),
+                                        [&](const ServiceInfo& s) { return SameText(s.name, configured); });
+  c.replacedKey = recordExists ? "msgCentralNotOnLink" : "msgCentralReplaced";
+}
+
+}  // namespace
+
 CentreChoices CentreChoicesForLink(int linkType, const std::vector<ServiceInfo>& services,
                                    const std::string& configured,
                                    const std::vector<std::string>& currentItems) {
   CentreChoices c;
   c.central = configured;
   if (linkType == ltInternet) {
+    // The shipped gateways are always offered; a gateway of the user's own
+    // (a record of protocol internet) is as good a choice.
     c.items = {kClickatell, kInfobip, kMakersGateway};
+    for (const ServiceInfo& s : services)
+      if (s.protocol == spInternet && IndexOfText(c.items, s.name) < 0) c.items.push_back(s.name);
+    SortWithoutCase(c.items);
     c.selected = IndexOfText(c.items, configured);
-    if (c.selected < 0) {
-      c.selected = 2;
-      c.central = kMakersGateway;
-    }
+    if (c.selected < 0) FallBack(c, kMakersGateway, services, configured);
   } else if (linkType == ltModem) {
     for (const ServiceInfo& s : services)
       if (IsDialUp(s.protocol)) c.items.push_back(s.name);
-    std::stable_sort(c.items.begin(), c.items.end(), [](const std::string& a, const std::string& b) {
-      return platform::AnsiCompareText(a, b) < 0;
-    });
+    SortWithoutCase(c.items);
     c.selected = IndexOfText(c.items, configured);
-    if (c.selected < 0) {
-      c.selected = c.items.empty() ? -1 : 0;
-      c.central = c.items.empty() ? std::string() : c.items[0];
-    }
+    if (c.selected < 0) FallBack(c, c.items.empty() ? std::string() : c.items[0], services, configured);
   } else {
     c.items = currentItems;
     c.selected = IndexOfText(c.items, configured);

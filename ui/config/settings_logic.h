@@ -33,12 +33,17 @@ struct CentreChoices {
   std::vector<std::string> items;  // in display order
   int selected = -1;               // -1 for none
   std::string central;             // the configured centre afterwards
+  // When a configured centre was replaced: the message key of the
+  // session-log line that says so ("msgCentralReplaced" when its record is
+  // gone, "msgCentralNotOnLink" when the link cannot use it); else empty.
+  std::string replacedKey;
 };
 
-// Internet: the three gateways (sorted); a centre outside them becomes the
-// maker's gateway. Modem: the dial-up centres, sorted without case; a centre
-// not among them becomes the first (empty when there is none). Direct link:
-// the current items stay, the centre is kept.
+// Internet: the three shipped gateways and every other internet gateway of
+// the table, sorted without case; a centre outside them becomes the maker's
+// gateway. Modem: the dial-up centres, sorted without case; a centre not
+// among them becomes the first (empty when there is none). Direct link: the
+// current items stay, the centre is kept.
 CentreChoices CentreChoicesForLink(int linkType, const std::vector<ServiceInfo>& services,
                                    const std::string& configured,
                                    const std::vector<std::string>& currentItems);

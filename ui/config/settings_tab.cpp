@@ -9,7 +9,9 @@
 
 #include "common/globals.h"
 #include "common/language.h"
+#include "common/session_log.h"
 #include "common/settings.h"
+#include "common/system_helpers.h"
 #include "engine/gateways/gateway_account.h"
 #include "engine/serial/serial_com.h"
 #include "platform/qt_text.h"
@@ -241,6 +243,8 @@ void SettingsTab::rbLinkTypeClick() {
   const settings::CentreChoices choices = settings::CentreChoicesForLink(
       link, settings::ReadServiceInfos(), SystemConfig.SMSCentral, CentreItems());
   FillCentreList(choices.items, choices.selected);
+  if (!choices.replacedKey.empty())
+    SessionLog(0, GetMsgText(choices.replacedKey) + SystemConfig.SMSCentral + " => " + choices.central);
   SystemConfig.SMSCentral = choices.central;
   ApplyRowVisibility();
 }
@@ -268,8 +272,15 @@ void SettingsTab::cbSMSCentralChange() {
 }
 
 void SettingsTab::cbSkinChange() {
-  SystemConfig.Skin = settings::Cut(TextOf(cbSkin), TSystemConfig::kSkinSize);
-  if (hooks.applySkin) hooks.applySkin();
+  const std::string chosen = settings::Cut(TextOf(cbSkin), TSystemConfig::kSkinSize);
+  const std::string refusal = hooks.applySkin ? hooks.applySkin(chosen) : std::string();
+  if (refusal.empty()) {
+    SystemConfig.Skin = chosen;
+    return;
+  }
+  // The skin in use stays: on screen, in the box and in the configuration.
+  cbSkin->SetText(AnsiToQString(SystemConfig.Skin));
+  ShowMsgBox(this, kAppTitle, 1, GetMsgText("msgSkinNotUsable") + " " + chosen + " (" + refusal + ")");
 }
 
 void SettingsTab::cbLanguageChange() {
@@ -322,7 +333,8 @@ void SettingsTab::WindowClosing() {
   v.central = TextOf(cbSMSCentral);
   v.commPort = TextOf(cbComPort);
   v.mobilePort = TextOf(cbMobilePhone);
-  v.characterSet = cbCharSet->currentIndex();
+  // A value no item shows was repaired at start-up; keep it rather than store -1.
+  v.characterSet = cbCharSet->currentIndex() >= 0 ? cbCharSet->currentIndex() : SystemConfig.CharacterSet;
   v.speed = TextOf(cbMobilePhoneSpeed);
   v.dialPrefix = QStringToAnsi(tbDialPrefix->text());
   settings::StoreSettings(v, SystemConfig);

@@ -22,7 +22,8 @@ class SettingsTab : public QWidget, public ConfigTabPage {
   explicit SettingsTab(QWidget* parent = nullptr);
 
   struct Hooks {
-    std::function<void()> applySkin;                // the main window shows the chosen skin
+    // The main window shows the chosen skin; empty, or why it cannot.
+    std::function<std::string(const std::string& skin)> applySkin;
     std::function<void(int index)> languageChosen;  // translator set; the windows follow
     std::function<void()> quickSetup;               // the wizard, then the window is filled again
     std::function<void(bool)> phonePresent;         // the phone's import and inbox choices

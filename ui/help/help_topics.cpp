@@ -1,8 +1,12 @@
 #include "ui/help/help_topics.h"
 
+#include <QShortcut>
+#include <QWidget>
 #include <QUrl>
 
+#include "common/globals.h"
 #include "platform/ui_services.h"
+#include "ui/program_data.h"
 
 namespace help {
 
@@ -20,6 +24,11 @@ std::string ManualUrl(const std::string& dataDir, const std::string& topic) {
 
 void OpenHelp(const std::string& dataDir, const std::string& topic) {
   platform::Ui().OpenUrl(ManualUrl(dataDir, topic));
+}
+
+void InstallHelpKey(QWidget* window) {
+  auto* key = new QShortcut(QKeySequence::HelpContents, window);
+  QObject::connect(key, &QShortcut::activated, window, [] { OpenHelp(ProgramDataDir(), HelpTopic); });
 }
 
 }  // namespace help

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace help {
 
 inline const std::string kMainTopic = "idh_velmira";
@@ -23,5 +25,7 @@ inline const std::string kManualPath = "html/manual.html";
 std::string ManualUrl(const std::string& dataDir, const std::string& topic);
 // Opens the manual at the topic; a browser that cannot start reports nothing.
 void OpenHelp(const std::string& dataDir, const std::string& topic);
+// F1 in the window opens the manual at the topic of the active window.
+void InstallHelpKey(QWidget* window);
 
 }  // namespace help

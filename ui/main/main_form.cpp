@@ -14,6 +14,7 @@
 #include "ui/controls/form_translator.h"
 #include "ui/controls/window_accessibility.h"
 #include "encoding/charset.h"
+#include "engine/system_config.h"
 #include "platform/core/file_util.h"
 #include "platform/core/text_lines.h"
 #include "platform/qt_text.h"
@@ -254,14 +255,9 @@ void MainForm::Retranslate() {
 
 void MainForm::SaveFirstRun() {
   SystemConfig.FirstRun = 1;
-  try {
-    if (DBKeyExists(fDB->DBConfiguration, kSystemConfigKey))
-      DBUpdateRecord(fDB->DBConfiguration, kSystemConfigKey, SystemConfig);
-    else
-      DBAddRecord(fDB->DBConfiguration, SystemConfig);
-  } catch (const std::exception& e) {
-    SessionLog(0, std::string("The configuration could not be stored: ") + e.what());
-  }
+  // Not stored, the wizard would greet the user again with every choice lost.
+  const std::string failure = StoreSystemConfig();
+  if (!failure.empty()) ShowMsgBox(this, kAppTitle, 1, failure);
 }
 
 void MainForm::LoadOperators() {
@@ -481,11 +477,18 @@ bool MainForm::ApplySkin() {
   return false;
 }
 
-bool MainForm::ApplySkinNamed(const std::string& name) {
+std::string MainForm::UseSkin(const std::string& name) {
+  std::string refusal;
+  if (ApplySkinNamed(name, &refusal)) return "";
+  return refusal.empty() ? "the skin cannot be loaded" : refusal;
+}
+
+bool MainForm::ApplySkinNamed(const std::string& name, std::string* why) {
   skin::LoadedSkin loaded;
   std::string error;
   if (!skin::LoadSkin(name, createdHeight, ProgramDataDir(), loaded, error)) {
     SessionLog(0, "The skin \"" + name + "\" cannot be used: " + error);
+    if (why) *why = error;
     return false;
   }
   skin_ = std::move(loaded);

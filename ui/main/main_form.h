@@ -63,8 +63,12 @@ class MainForm : public QWidget {
   // (a log line says why). At the first activation a bad configured skin
   // falls back to the first usable one of Skins.DB.
   bool ApplySkin();
-  bool ApplySkinNamed(const std::string& name);
+  // error receives why a skin cannot be used.
+  bool ApplySkinNamed(const std::string& name, std::string* error = nullptr);
   const std::string& SkinInForce() const { return skin_.name; }
+  // The skin chosen in the configuration window: empty when it is in force
+  // now, else why it cannot be used (the skin in force stays).
+  std::string UseSkin(const std::string& name);
 
   MsgType CheckedType() const;
   void CheckType(MsgType type);

@@ -18,6 +18,8 @@
 #include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
+#include "ui/help/help_topics.h"
+#include "ui/program_data.h"
 #include "ui/wizard/wizard_logic.h"
 
 namespace {
@@ -175,6 +177,14 @@ QuickSetupForm::QuickSetupForm(QWidget* parent) : QDialog(parent) {
   connect(cbProvider, &QComboBox::activated, this, [this] { cbProviderChange(); });
   connect(cbINETSMSC, &QComboBox::activated, this, [this] { cbINETSMSCChange(); });
   connect(tbAccess, &QLineEdit::textEdited, this, [this] { accessEdited_ = true; });
+  // Enter in a box is no press of a button: no button is the default, so
+  // Enter in the sender ID never opens the order page (which carries the
+  // account key); only a press of that button does.
+  for (QPushButton* b : findChildren<QPushButton*>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
+  help::InstallHelpKey(this);
   FormCreate();
 }
 
@@ -204,7 +214,7 @@ void QuickSetupForm::FormShow() {
 }
 
 void QuickSetupForm::FormActivate() {
-  HelpTopic = "idh_configuration";
+  HelpTopic = help::kConfigurationTopic;
   if (Language) cbLanguages->setCurrentIndex(Language->GetLanguage() - 1);
 }
 
@@ -288,9 +298,7 @@ void QuickSetupForm::bBackClick() {
 
 void QuickSetupForm::bCancelClick() { reject(); }
 
-void QuickSetupForm::bHelpClick() {
-  if (hooks.help) hooks.help();
-}
+void QuickSetupForm::bHelpClick() { help::OpenHelp(ProgramDataDir(), HelpTopic); }
 
 void QuickSetupForm::cbLanguagesChange() {
   const int index = cbLanguages->currentIndex();

@@ -22,7 +22,6 @@ class QuickSetupForm : public QDialog {
 
   struct Hooks {
     std::function<void(int index)> languageChosen;  // the configuration window follows
-    std::function<void()> help;                     // help at HelpTopic
   };
   Hooks hooks;
 

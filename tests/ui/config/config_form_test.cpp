@@ -11,12 +11,16 @@
 #include "common/session_log.h"
 #include "common/settings.h"
 #include "engine/gateways/gateway_account.h"
+#include "engine/system_config.h"
 #include "platform/qt_text.h"
 #include "engine/internet/inet_com.h"
 #include "tests/peers/http_test_server.h"
 #include "tests/ui/config/config_fixture.h"
 #include "ui/config/terminal_tab.h"
 #include "ui/controls/input_controls.h"
+#include "ui/help/help_topics.h"
+#include "ui/main/main_form.h"
+#include "ui/program_data.h"
 
 namespace {
 
@@ -90,9 +94,9 @@ TEST_F(ConfigFormTest, CentreListsPerLink) {
   SystemConfig.LinkType = ltInternet;
   SystemConfig.SMSCentral = "Example SMS centre (UCP)";
   Config().FormActivate();
-  EXPECT_EQ(Items(Settings().cbSMSCentral),
-            (std::vector<std::string>{"(Internet) Clickatell", "(Internet) Infobiiip", "(Internet) KZQ Software"}));
-  EXPECT_EQ(SystemConfig.SMSCentral, "(Internet) KZQ Software");  // a foreign centre gives way
+  EXPECT_EQ(Items(Settings().cbSMSCentral), (std::vector<std::string>{"(Internet) Clickatell", "(Internet) Infobiiip",
+                                                                     "(Internet) KZQ Software", "My gateway"}));
+  EXPECT_EQ(SystemConfig.SMSCentral, "(Internet) KZQ Software");  // a dial-up centre gives way
   Settings().rbModem->click();
   EXPECT_EQ(Items(Settings().cbSMSCentral),
             (std::vector<std::string>{"(A) Centre", "Example pager centre (TAP)", "Example SMS centre (UCP)"}));
@@ -225,7 +229,10 @@ TEST_F(ConfigFormTest, SkinChoiceIsAppliedAtOnce) {
   EXPECT_EQ(Items(Settings().cbSkin), (std::vector<std::string>{"Alpha", "Blue"}));
   EXPECT_EQ(Settings().cbSkin->currentIndex(), 1);
   std::string applied;
-  Config().hooks.applySkin = [&] { applied = SystemConfig.Skin; };
+  Config().hooks.applySkin = [&](const std::string& skin) {
+    applied = skin;
+    return std::string();
+  };
   Settings().cbSkin->setCurrentIndex(0);
   Settings().cbSkin->activated(0);
   EXPECT_EQ(applied, "Alpha");
@@ -298,6 +305,101 @@ TEST_F(ConfigFormTest, QuitClosesAShownWindowWhichStoresTheSettings) {
   Windows().CloseConfiguration();
   EXPECT_FALSE(Config().isVisible());
   EXPECT_EQ(StoredConfig().SenderID, "Quitting");
+}
+
+TEST_F(ConfigFormTest, TheUsersOwnGatewayStaysChosenThroughSystemAndClose) {
+  TPagerService local;
+  local.ServiceName = "Local gateway";
+  local.AccessID = "me";
+  local.Parameter1 = "http://127.0.0.1:8765";
+  local.Protocol = spInternet;
+  local.Capability = "0000000000";
+  ASSERT_EQ(DBAddRecord(fDB->DBPagerService, local), DBResult::Done);
+  SystemConfig.SMSCentral = "Local gateway";
+  Windows().Refill();
+  Windows().ShowConfiguration();
+  Config().FormActivate();
+  EXPECT_EQ(QStringToAnsi(Settings().cbSMSCentral->currentText()), "Local gateway");
+  QTest::mouseClick(Config().bClose, Qt::LeftButton);
+  EXPECT_EQ(StoredConfig().SMSCentral, "Local gateway");
+  EXPECT_EQ(SystemConfig.SMSCentral, "Local gateway");
+
+  // Chosen from the list by the keyboard, a shipped gateway replaces it; back up, it is chosen again.
+  Windows().ShowConfiguration();
+  Config().FormActivate();
+  Settings().cbSMSCentral->setFocus();
+  QTest::keyClick(Settings().cbSMSCentral, Qt::Key_Up);
+  EXPECT_EQ(SystemConfig.SMSCentral, "(Internet) KZQ Software");
+  QTest::keyClick(Settings().cbSMSCentral, Qt::Key_Down);
+  EXPECT_EQ(SystemConfig.SMSCentral, "Local gateway");
+
+  // Only a centre whose record is gone gives way, and the log says so.
+  ASSERT_EQ(DBDeleteRecord(fDB->DBPagerService, "Local gateway"), DBResult::Done);
+  Config().FormActivate();
+  EXPECT_EQ(SystemConfig.SMSCentral, "(Internet) KZQ Software");
+  EXPECT_NE(dir_->Read("SESSION.LOG").find("The configured SMS central is gone and was replaced: Local gateway => "
+                                           "(Internet) KZQ Software"),
+            std::string::npos)
+      << dir_->Read("SESSION.LOG");
+}
+
+TEST_F(ConfigFormTest, ADamagedCharacterSetIsStoredBackAsTheDefault) {
+  dir_->Write("System.DB", "[Index]\r\nSYSTEM=#\r\n[Defaults]\r\n_Entries=1\r\n[SYSTEM]\r\nLinkType=4\r\n"
+                           "CharacterSet=99\r\nFirstRun=1\r\n");
+  DBCheckChanged(fDB->DBConfiguration);
+  LoadSystemConfig();  // as the start-up reads it
+  Windows().ShowConfiguration();
+  QTest::mouseClick(Config().bClose, Qt::LeftButton);
+  EXPECT_EQ(StoredConfig().CharacterSet, 0);
+  EXPECT_NE(dir_->Read("SESSION.LOG").find("CharacterSet=99 is out of range; 0 is used"), std::string::npos);
+}
+
+TEST_F(ConfigFormTest, ASkinThatCannotBeUsedIsRefusedWithABoxAndNothingIsStored) {
+  const std::string data = testsupport::SourceDir() + "/data/";
+  std::string skins;
+  ASSERT_TRUE(platform::ReadWholeFile(data + "Skins.DB", skins));
+  dir_->Write("Skins.DB", skins);
+  SetProgramDataDir(data);
+  TSkinRecord broken;
+  broken.Name = "Broken";
+  broken.FileName = "skin_pebble.png";
+  broken.Cut = "1,1/2,2/";  // a damaged outline
+  broken.Control = "1,1";
+  broken.Digits = "1,1";
+  ASSERT_EQ(DBAddRecord(fDB->DBSkins, broken), DBResult::Done);
+  SystemConfig.Skin = "Graphite";
+  MainForm phone;
+  ASSERT_TRUE(phone.ApplySkin());
+  Config().hooks.applySkin = [&phone](const std::string& skin) { return phone.UseSkin(skin); };
+  Windows().Refill();
+  Windows().ShowConfiguration();
+  TKZQComboBox* box = Settings().cbSkin;
+  ASSERT_EQ(QStringToAnsi(box->itemText(0)), "Broken");
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Home);  // the first item: the damaged skin
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].rfind("This skin cannot be used, the skin in use stays: Broken (", 0), 0u) << BoxTexts()[0];
+  EXPECT_EQ(QStringToAnsi(box->currentText()), "Graphite");
+  EXPECT_EQ(SystemConfig.Skin, "Graphite");
+  EXPECT_EQ(phone.SkinInForce(), "Graphite");
+  QTest::mouseClick(Config().bClose, Qt::LeftButton);
+  EXPECT_EQ(StoredConfig().Skin, "Graphite");
+  // A usable skin is taken at once and stored.
+  Windows().ShowConfiguration();
+  QTest::keyClick(box, Qt::Key_End);
+  EXPECT_EQ(phone.SkinInForce(), QStringToAnsi(box->currentText()));
+  EXPECT_EQ(SystemConfig.Skin, phone.SkinInForce());
+  EXPECT_EQ(BoxTexts().size(), 1u);
+  SetProgramDataDir("");
+}
+
+TEST_F(ConfigFormTest, F1OpensTheManualAtTheConfigurationTopic) {
+  Windows().ShowConfiguration();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Config()));
+  QTest::keyClick(&Config(), Qt::Key_F1);
+  ASSERT_EQ(ui_.calls.size(), 1u);
+  EXPECT_EQ(ui_.calls[0].kind, "url");
+  EXPECT_EQ(ui_.calls[0].text, help::ManualUrl(ProgramDataDir(), "idh_configuration"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "common/session_log.h"
@@ -229,6 +230,57 @@ TEST_F(ServicesTabTest, RenamingOrDeletingTheConfiguredCentreLeavesAValidChoice)
   EXPECT_NE(dir_->Read("SESSION.LOG").find("Renamed centre => Example pager centre (TAP)"), std::string::npos);
   Config().close();
   EXPECT_EQ(StoredConfig().SMSCentral, "Example pager centre (TAP)");
+}
+
+TEST_F(ServicesTabTest, EditingOnlyAGatewaysCommentKeepsItsLongAddress) {
+  const std::string address = "https://sms-gateway.example.org:8443/" + std::string(63, 'a') + "/api/v2/gateway";
+  ASSERT_EQ(address.size(), 115u);
+  TPagerService gateway = Service("(Internet) Infobiiip");
+  gateway.Parameter1 = address;
+  gateway.AccessID = "user";
+  gateway.API_ID = "kept";  // no box for it shows with this gateway
+  ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, gateway.ServiceName, gateway), DBResult::Done);
+  Windows().Refill();
+  TfSMSDetails& d = Dialog();
+  Select({1});
+  WhileModal({[&] {
+    EXPECT_TRUE(d.tbParameter1->isHidden());
+    EXPECT_EQ(QStringToAnsi(d.tbParameter1->text()), address);  // the box holds the whole field
+    d.tbComment->setFocus();
+    QTest::keyClicks(d.tbComment, "edited");
+    QTest::mouseClick(d.bOK, Qt::LeftButton);
+  }, [&] {
+    if (d.isVisible()) d.reject();  // refused: the boxes say why
+  }});
+  QTest::mouseClick(Services().bEditService, Qt::LeftButton);
+  const TPagerService after = Service("(Internet) Infobiiip");
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts()[0];
+  EXPECT_EQ(after.Comment.substr(0, 6), "edited");
+  EXPECT_EQ(after.Parameter1, address);
+  EXPECT_EQ(after.API_ID, "kept");
+  EXPECT_EQ(after.Parameter2, gateway.Parameter2);
+}
+
+TEST_F(ServicesTabTest, ARenameThatChangesOnlyTheLetterCaseIsStored) {
+  Windows();
+  TfSMSDetails& d = Dialog();
+  Select({4});
+  Services().lvPagerServices->setCurrentItem(Services().lvPagerServices->topLevelItem(4));
+  ASSERT_EQ(RowKey(Services().lvPagerServices->currentItem()), "Example SMS centre (UCP)");
+  WhileModal({[&] {
+    d.tbName->selectAll();
+    QTest::keyClicks(d.tbName, "EXAMPLE SMS CENTRE (UCP)");
+    QTest::mouseClick(d.bOK, Qt::LeftButton);
+  }, [&] {
+    if (d.isVisible()) d.reject();
+  }});
+  QTest::mouseClick(Services().bEditService, Qt::LeftButton);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(RowKey(Services().lvPagerServices->currentItem()), "EXAMPLE SMS CENTRE (UCP)");
+  const std::vector<std::string> keys = fDB->DBPagerService.GetRecordList();
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "EXAMPLE SMS CENTRE (UCP)"), keys.end());
+  EXPECT_EQ(std::find(keys.begin(), keys.end(), "Example SMS centre (UCP)"), keys.end());
+  EXPECT_EQ(Service("EXAMPLE SMS CENTRE (UCP)").Parameter1, "9600,N,8,1");
 }
 
 }  // namespace

@@ -25,12 +25,27 @@ TEST(SettingsCentreChoices, EachLinkListsItsOwnCentres) {
     std::vector<std::string> items;
     int selected;
     std::string central;
+    std::string replacedKey = "";  // the log line's message key
   } cases[] = {
       {"internet keeps a gateway", ltInternet, kShipped, "(internet) clickatell",
        {"(Internet) Clickatell", "(Internet) Infobiiip", "(Internet) KZQ Software"}, 0,
        "(internet) clickatell"},
-      {"internet with a foreign centre takes the maker's gateway", ltInternet, kShipped,
+      {"internet with a dial-up centre takes the maker's gateway", ltInternet, kShipped,
        "Example SMS centre (UCP)",
+       {"(Internet) Clickatell", "(Internet) Infobiiip", "(Internet) KZQ Software"}, 2,
+       "(Internet) KZQ Software", "msgCentralNotOnLink"},
+      {"internet with a centre whose record is gone", ltInternet, kShipped, "Gone gateway",
+       {"(Internet) Clickatell", "(Internet) Infobiiip", "(Internet) KZQ Software"}, 2,
+       "(Internet) KZQ Software", "msgCentralReplaced"},
+      {"internet offers and keeps the user's own gateway", ltInternet,
+       {{"(Internet) KZQ Software", spInternet, "", ""},
+        {"Local gateway", spInternet, "", ""},
+        {"a gateway", spInternet, "", ""},
+        {"Zed paging", spXIO, "", ""}},
+       "Local gateway",
+       {"(Internet) Clickatell", "(Internet) Infobiiip", "(Internet) KZQ Software", "a gateway", "Local gateway"}, 4,
+       "Local gateway"},
+      {"internet without a configured centre takes the maker's gateway quietly", ltInternet, kShipped, "",
        {"(Internet) Clickatell", "(Internet) Infobiiip", "(Internet) KZQ Software"}, 2,
        "(Internet) KZQ Software"},
       {"modem lists the dial-up centres sorted without case", ltModem, kShipped,
@@ -38,9 +53,9 @@ TEST(SettingsCentreChoices, EachLinkListsItsOwnCentres) {
        "Example SMS centre (UCP)"},
       {"modem with a gateway configured takes the first centre", ltModem, kShipped,
        "(Internet) KZQ Software", {"Example pager centre (TAP)", "Example SMS centre (UCP)"}, 0,
-       "Example pager centre (TAP)"},
+       "Example pager centre (TAP)", "msgCentralNotOnLink"},
       {"modem with only gateways: empty list and centre", ltModem,
-       {kShipped.begin(), kShipped.begin() + 3}, "(Internet) KZQ Software", {}, -1, ""},
+       {kShipped.begin(), kShipped.begin() + 3}, "(Internet) KZQ Software", {}, -1, "", "msgCentralNotOnLink"},
       // A user's own gateway and a centre sorting before "(Internet)" neither
       // hide a centre nor show a gateway.
       {"modem by protocol, not by position", ltModem,
@@ -57,6 +72,7 @@ TEST(SettingsCentreChoices, EachLinkListsItsOwnCentres) {
     EXPECT_EQ(r.items, c.items);
     EXPECT_EQ(r.selected, c.selected);
     EXPECT_EQ(r.central, c.central);
+    EXPECT_EQ(r.replacedKey, c.replacedKey);
   }
 }
 

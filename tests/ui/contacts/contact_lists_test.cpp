@@ -261,8 +261,8 @@ TEST_F(ContactListsTest, ALowerCaseListCanStillBeChanged) {
   e.bSaveListClick();
   EXPECT_TRUE(ui_.calls.empty());
   EXPECT_EQ(e.ContactListResult(), "FRIENDS");
-  ASSERT_EQ(GetContactListNames().size(), 1u);  // the same list, not a second one
-  EXPECT_TRUE(SameText(GetContactListNames()[0], "FRIENDS"));
+  // The same list, not a second one, stored under the name it shows.
+  EXPECT_EQ(GetContactListNames(), Names{"FRIENDS"});
   EXPECT_EQ(GetContactListMembers("FRIENDS"), Names{"Ann"});
 }
 

@@ -5,11 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include "common/session_log.h"
+#include "engine/system_config.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/main/main_form.h"
 
@@ -346,6 +348,44 @@ TEST_F(MainFormTest, HelpOpensTheManualAtTheWindowsTopicByButtonAndF1) {
   QTest::keyClick(form_.get(), Qt::Key_F1);
   const std::string expected = "file://" + ProgramDataDir() + "html/manual.html#idh_velmira";
   EXPECT_EQ(Urls(), (std::vector<std::string>{expected, expected}));
+}
+
+TEST_F(MainFormTest, AFirstStartOnAnEmptyStoreKeepsTheWizardsChoices) {
+  LoadSystemConfig();  // no record yet, as on a first start
+  ASSERT_EQ(SystemConfig.FirstRun, 0);
+  int wizards = 0;
+  form_->hooks.firstStartWizard = [&] {
+    ++wizards;
+    SystemConfig.LinkType = ltModem;
+    SystemConfig.SMSCentral = "Example SMS centre (UCP)";
+  };
+  form_->FormActivate();
+  EXPECT_EQ(wizards, 1);
+  TSystemConfig stored;
+  ASSERT_EQ(DBGetRecord(fDB->DBConfiguration, kSystemConfigKey, stored), DBResult::Done);
+  EXPECT_EQ(stored.FirstRun, 1);
+  EXPECT_EQ(stored.LinkType, ltModem);
+  EXPECT_EQ(stored.SMSCentral, "Example SMS centre (UCP)");
+  EXPECT_TRUE(Boxes().empty());
+  // The next start finds the record: no wizard.
+  LoadSystemConfig();
+  MainForm again;
+  again.hooks.firstStartWizard = [&] { ++wizards; };
+  again.FormActivate();
+  EXPECT_EQ(wizards, 1);
+}
+
+TEST_F(MainFormTest, AFirstStartWhoseChoicesCannotBeStoredSaysSo) {
+  LoadSystemConfig();
+  // The file's place is taken by a folder: nothing can be written there.
+  std::filesystem::remove(dir_->File("System.DB"));
+  std::filesystem::create_directory(dir_->File("System.DB"));
+  DBCheckChanged(fDB->DBConfiguration);
+  form_->hooks.firstStartWizard = [] {};
+  form_->FormActivate();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find("SYSTEM"), std::string::npos) << Boxes()[0];
+  EXPECT_NE(dir_->Read("SESSION.LOG").find("System.DB: " + Boxes()[0]), std::string::npos);
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "engine/gateways/gateway_account.h"
 #include "platform/qt_text.h"
 #include "tests/ui/config/config_fixture.h"
 #include "ui/controls/input_controls.h"
+#include "ui/help/help_topics.h"
+#include "ui/program_data.h"
 
 namespace {
 
@@ -187,6 +190,46 @@ TEST_F(QuickSetupTest, QuickSetupButtonRunsTheWizardAndRefillsTheWindow) {
   EXPECT_TRUE(Settings().rbDirectLink->isChecked());
   EXPECT_EQ(QStringToAnsi(Settings().cbMobilePhone->currentText()), "/dev/ttyUSB3");
   EXPECT_FALSE(DBKeyExists(fDB->DBConfiguration, kSystemConfigKey));  // stored when the window closes
+}
+
+TEST_F(QuickSetupTest, EnterInTheSenderIdOpensNothingOnlyTheButtonDoes) {
+  SystemConfig.FirstRun = 0;
+  QuickSetupForm& w = Wizard();
+  w.FormShow();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(w.bNext, Qt::LeftButton);
+  ASSERT_EQ(w.WizardScreen, 3);
+  ASSERT_FALSE(w.pSenderID->isHidden());
+  w.tbSenderID->setFocus();
+  QTest::keyClicks(w.tbSenderID, "Shop");
+  QTest::keyClick(w.tbSenderID, Qt::Key_Return);
+  QTest::keyClick(w.tbSenderID, Qt::Key_Enter);
+  EXPECT_TRUE(ui_.calls.empty());
+  EXPECT_EQ(w.WizardScreen, 3);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(w.TestCreditsRequested);
+  QTest::mouseClick(w.bRegisterTestSMS, Qt::LeftButton);
+  ASSERT_EQ(ui_.calls.size(), 1u);
+  EXPECT_EQ(ui_.calls[0].kind, "url");
+  w.hide();
+}
+
+TEST_F(QuickSetupTest, HelpButtonAndF1OpenTheManualAtTheConfigurationTopic) {
+  QuickSetupForm& w = Wizard();
+  w.FormShow();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::mouseClick(w.bHelp, Qt::LeftButton);
+  QTest::keyClick(&w, Qt::Key_F1);
+  const std::string expected = help::ManualUrl(ProgramDataDir(), "idh_configuration");
+  ASSERT_EQ(ui_.calls.size(), 2u);
+  for (const auto& call : ui_.calls) {
+    EXPECT_EQ(call.kind, "url");
+    EXPECT_EQ(call.text, expected);
+  }
+  w.hide();
 }
 
 }  // namespace
