@@ -1,5 +1,6 @@
 #pragma once
-// An HTTPS peer for one test: a certificate for 127.0.0.1 made on the spot
+// An HTTPS peer for one test: a certificate for 127.0.0.1 (and the host
+// names given, which the connect-to setting sends here) made on the spot
 // with the openssl command (it is its own CA, so a client trusts it only when
 // told to), and tests/peers/tls_http_server.py serving it on Debian's
 // python3 at a free port; stopped by closing its input.
@@ -12,7 +13,8 @@
 
 class TlsHttpPeer {
  public:
-  explicit TlsHttpPeer(const std::string& body);  // throws std::runtime_error when it cannot start
+  // Throws std::runtime_error when it cannot start.
+  explicit TlsHttpPeer(const std::string& body, const std::vector<std::string>& hostNames = {});
   ~TlsHttpPeer();
   TlsHttpPeer(const TlsHttpPeer&) = delete;
   TlsHttpPeer& operator=(const TlsHttpPeer&) = delete;
