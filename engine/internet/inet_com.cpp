@@ -192,6 +192,7 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
   delete ftp_;  // every OpenFTP makes a new session
   ftp_ = new FtpSession;
   ftpConnected_ = false;
+  ftpRefusedWithoutTls_ = false;
 
   const std::string proxy = inet::EnvironmentProxyFor("ftp");
   if (!proxy.empty()) SessionLogFileOnly(logChannel_, "Using PROXY " + proxy);
@@ -226,6 +227,7 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
   CURLcode code = inet::RunTransfer(ftp_->multi, easy);
   if (code == CURLE_USE_SSL_FAILED) {
     if (requireTls) {
+      ftpRefusedWithoutTls_ = true;
       SessionLog(logChannel_, "The FTP server " + sHost + " offers no TLS, which the setting " +
                                  inet_settings::kFtpRequireTls + " demands: nothing is sent");
     } else {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/core/file_util.h"
+#include "storage/service_queries.h"
 #include "tests/peers/tls_http_peer.h"
 #include "tests/app/app_fixture.h"
 
@@ -83,6 +84,10 @@ TEST_F(ShippedServicesTest, ShippedTableHoldsTheGatewaysAndADialUpCentreOfEachPr
     if (s.Protocol != spInternet) dialUpProtocols.insert(s.Protocol);
   }
   EXPECT_EQ(dialUpProtocols, (std::set<int>{spXIO, spUCP}));
+  // Listing Sent merges delivery reports only from the gateway that offers them.
+  EXPECT_TRUE(ServiceSupports("(Internet) KZQ Software", scDeliveryReport));
+  EXPECT_FALSE(ServiceSupports("(Internet) Clickatell", scDeliveryReport));
+  EXPECT_FALSE(ServiceSupports("(Internet) Infobiiip", scDeliveryReport));
 }
 
 TEST_F(ShippedServicesTest, EachGatewaySendsTheRequestItsInterfaceDocumentsOverHttps) {

@@ -1,9 +1,7 @@
 #pragma once
-// An HTTPS peer for one test: a certificate for 127.0.0.1 (and the host
-// names given, which the connect-to setting sends here) made on the spot
-// with the openssl command (it is its own CA, so a client trusts it only when
-// told to), and tests/peers/tls_http_server.py serving it on Debian's
-// python3 at a free port; stopped by closing its input.
+// An HTTPS peer for one test: a test certificate (test_certificate.h) for
+// 127.0.0.1 and the host names given, and tests/peers/tls_http_server.py
+// serving it on Debian's python3 at a free port; stopped by closing its input.
 #include <QProcess>
 #include <memory>
 #include <string>
