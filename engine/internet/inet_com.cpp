@@ -64,10 +64,6 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* source) {
   return n;
 }
 
-// Spaces two requests to one host: owed to the host's next request, so the
-// last request of a run is not followed by a wait.
-constexpr uint32_t kPauseAfterRequestMs = 200;
-
 // Request kind of a transfer in the FTP log lines.
 constexpr int kFtpPut = 1;
 
@@ -178,7 +174,9 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
     SessionLogFileOnly(logChannel_, "GetURL ERROR : " + masked(error));
     return std::string();
   }
-  link_spacing::Owe(host, kPauseAfterRequestMs);
+  // Spaces two requests to one host: owed to the host's next request, so the
+  // last request of a run is not followed by a wait.
+  link_spacing::Owe(host, link_spacing::kPauseAfterRequestMs);
   return body.text;
 }
 
