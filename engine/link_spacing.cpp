@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <limits>
 #include <map>
 
 #include "common/globals.h"
+#include "common/session_log.h"
+#include "storage/records.h"
 #include "platform/core/file_util.h"
 #include "platform/core/profile_file.h"
 #include "platform/wait.h"
@@ -73,12 +77,22 @@ bool ParseOwed(const std::string& text, Owed& owed) {
   return b.ec == std::errc() && b.ptr == end && owed.owed >= 0;
 }
 
+const char* const kPortPrefix = "port:";
+
+bool IsPort(const std::string& link) { return link.rfind(kPortPrefix, 0) == 0; }
+
+// What a link is owed, never more than the program can owe it.
+Owed Capped(Owed owed, const std::string& link) {
+  owed.owed = std::min(owed.owed, LongestOwedMs(link));
+  return owed;
+}
+
 Owed ReadOwed(const platform::ProfileData& data, const std::string& link) {
   Owed owed;
   if (data.GetString(kBootSection, kBootEntry, "") != BootId()) return owed;
   auto value = data.Get(kLinksSection, EntryName(link));
   if (!value || !ParseOwed(*value, owed)) return Owed{};
-  return owed;
+  return Capped(owed, link);
 }
 
 int64_t Scaled(int64_t ms) {
@@ -104,19 +118,36 @@ Owed Current(const std::string& link) {
   return owed;
 }
 
-Owed Added(Owed owed, uint32_t ms, int64_t now) {
+Owed Added(Owed owed, uint32_t ms, int64_t now, const std::string& link) {
   if (RemainingAt(owed, now) > 0) {
     owed.owed += ms;
   } else {
     owed.end = now;
     owed.owed = ms;
   }
-  return owed;
+  return Capped(owed, link);
+}
+
+// The link as a user knows it: the device path, or the gateway's address.
+std::string Shown(const std::string& link) {
+  return IsPort(link) ? link.substr(std::char_traits<char>::length(kPortPrefix)) : link;
 }
 
 }  // namespace
 
-std::string PortKey(const std::string& device) { return "port:" + device; }
+uint32_t DelayBetweenSerialSendsMs(int multipleMsgsDelay) {
+  const int64_t ms = static_cast<int64_t>(std::max(0, multipleMsgsDelay)) * 1000 + 1000;
+  return static_cast<uint32_t>(std::min<int64_t>(ms, std::numeric_limits<uint32_t>::max()));
+}
+
+int64_t LongestOwedMs(const std::string& link) {
+  if (IsPort(link))
+    return int64_t{kPauseAfterPhoneMessageMs} + kPauseAfterRecordMs +
+           DelayBetweenSerialSendsMs(SystemConfig.MultipleMsgsDelay);
+  return int64_t{kPauseAfterRequestMs} + kPauseAfterRecordMs;
+}
+
+std::string PortKey(const std::string& device) { return kPortPrefix + device; }
 
 std::string HostKey(const std::string& url) {
   std::string key;
@@ -151,6 +182,11 @@ void WaitForTurn(const std::string& link) {
   if (std::find(used.begin(), used.end(), link) == used.end()) used.push_back(link);
   const int64_t remaining = Remaining(link);
   if (remaining <= 0) return;
+  if (remaining > 1000) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(remaining) / 1000.0);
+    SessionLog(0, std::string("waiting ") + seconds + " s before the next use of " + Shown(link));
+  }
   platform::WaitUntilMs(platform::MonotonicMs() + remaining, [] { return AppTerminating; });
 }
 
@@ -187,7 +223,7 @@ bool Store(const std::vector<std::pair<std::string, Owed>>& owed, int64_t now) {
 
 void Owe(const std::string& link, uint32_t ms) {
   const int64_t now = platform::MonotonicMs();
-  const Owed owed = Added(Current(link), ms, now);
+  const Owed owed = Added(Current(link), ms, now, link);
   if (batchDepth > 0) {
     Local()[link] = owed;
     auto& pending = Pending();

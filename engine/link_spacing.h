@@ -11,12 +11,27 @@
 // system's monotonic clock, with the boot it belongs to in [Boot]), so a
 // later run on the same port or gateway waits out what an earlier run left.
 // Written under the file's lock in one atomic replace. The fixed-pause scale
-// (platform::PauseScale) applies when the owed time is waited out.
+// (platform::PauseScale) applies when the owed time is waited out. What a
+// link is owed never counts for more than the longest pause the program can
+// owe it (LongestOwedMs), so a damaged file cannot hold a send for long; a
+// wait of more than a second is logged with the link it is for.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace link_spacing {
+
+// The pauses the program owes a link, in milliseconds.
+inline constexpr uint32_t kPauseAfterPhoneMessageMs = 5000;  // a phone's port, after a message
+inline constexpr uint32_t kPauseAfterRecordMs = 1000;        // every link of a sent record
+inline constexpr uint32_t kPauseAfterRequestMs = 200;        // a gateway host, after a request
+// Between two serial sends of one pass: the configured seconds and one more.
+uint32_t DelayBetweenSerialSendsMs(int multipleMsgsDelay);
+// The most a link can be owed at once: for a port, the pauses after a
+// phone's message and a record and the delay between serial sends (with the
+// configured MultipleMsgsDelay); for a gateway host, the pauses after a
+// request and a record.
+int64_t LongestOwedMs(const std::string& link);
 
 // The link of a serial device ("Direct to COM1", "/dev/ttyUSB0").
 std::string PortKey(const std::string& device);

@@ -1,7 +1,9 @@
 #include "platform/wait.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -25,20 +27,38 @@ int64_t MonotonicMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+bool OnEventThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
+
 void ProcessPendingEvents() {
   // Only the GUI thread may pump the application's events.
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app && QThread::currentThread() == app->thread()) QCoreApplication::processEvents();
+  if (OnEventThread()) QCoreApplication::processEvents();
+}
+
+void HandleNextEvents() {
+  if (OnEventThread()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 int WaitDepth() { return gWaitDepth.load(); }
 WaitScope::WaitScope() { ++gWaitDepth; }
 WaitScope::~WaitScope() { --gWaitDepth; }
 
-void SleepStep(int ms) {
-  if (gSleepHook)
+void SleepStep(int ms, const std::function<bool()>& stop) {
+  if (gSleepHook) {
     gSleepHook(ms);
-  else if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  } else if (ms > 0 && OnEventThread()) {
+    // Sleeping in the event dispatcher: a click, a repaint or a request of
+    // the accessibility bus is handled when it comes, not at the step's end.
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer);
+    end.start(ms);
+    while (end.isActive() && !(stop && stop())) HandleNextEvents();
+  } else if (ms > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
   ProcessPendingEvents();
 }
 
@@ -46,7 +66,7 @@ void WaitUntilMs(int64_t deadline, const std::function<bool()>& stop) {
   if (MonotonicMs() >= deadline) return;
   WaitScope scope;
   for (int64_t now = MonotonicMs(); now < deadline && !(stop && stop()); now = MonotonicMs())
-    SleepStep(static_cast<int>(std::min<int64_t>(50, deadline - now)));
+    SleepStep(static_cast<int>(std::min<int64_t>(50, deadline - now)), stop);
 }
 
 void SetPauseScale(double scale) { gPauseScale.store(scale < 0 ? 0 : scale); }

@@ -15,6 +15,13 @@ int64_t MonotonicMs();
 // Processes the events waiting for the application (no-op without one).
 void ProcessPendingEvents();
 
+// Whether this thread handles the application's events, so a wait can
+// handle each event the moment it arrives instead of polling for them.
+bool OnEventThread();
+// On the event thread: blocks until something (input, a timer, a socket
+// notifier, a posted event) has been handled.
+void HandleNextEvents();
+
 // How many waits are running now (nested).
 int WaitDepth();
 class WaitScope {
@@ -25,11 +32,13 @@ class WaitScope {
   WaitScope& operator=(const WaitScope&) = delete;
 };
 
-// Sleeps one step of at most ms milliseconds (pumping events before it returns).
-void SleepStep(int ms);
+// Sleeps one step of at most ms milliseconds. On the event thread events are
+// handled as they arrive meanwhile (the step ends early when stop() turns
+// true after one of them); elsewhere it sleeps and pumps them at its end.
+void SleepStep(int ms, const std::function<bool()>& stop = {});
 
 // Waits until the monotonic clock (MonotonicMs) reaches deadline, in steps
-// of at most 50 ms while processing events; returns at once when it has, and
+// of at most 50 ms while handling events; returns at once when it has, and
 // early when stop() turns true. Not scaled: the deadline is already due.
 void WaitUntilMs(int64_t deadline, const std::function<bool()>& stop = {});
 

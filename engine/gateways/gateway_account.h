@@ -46,7 +46,8 @@ inline const char* const kAccountHostDefault = "upload.kzqnet.example";
 inline const char* const kFtpHost = "GatewayFtpHost";
 inline const char* const kFtpHostDefault = "ftp.kzqnet.example";
 inline const char* const kClickatellHost = "ClickatellHost";
-inline const char* const kClickatellHostDefault = "api.clickatell.com";
+// The balance request carries the account's password: over https.
+inline const char* const kClickatellHostDefault = "https://api.clickatell.com";
 inline const char* const kAccountKeyPrefix = "AccountKeyPrefix";
 inline const char* const kAccountKeyPrefixDefault = "VLM";
 inline const char* const kAccountKeySuffix = "AccountKeySuffix";

@@ -1,7 +1,13 @@
 #include "engine/gateways/gateway_reply.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 #include "common/hex_digits.h"
 #include "common/text_helpers.h"
+#include "engine/gateways/gateway_template.h"
+#include "platform/core/text_lines.h"
 
 namespace {
 
@@ -46,6 +52,73 @@ bool IsIdLine(const std::string& line) {
   return line.compare(first, 3, "ID:") == 0;
 }
 
+bool IsWordChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// A message ID as the delivery-report page names it again: a short word of
+// letters, digits and "_", "." or "-" (never a blank, a ":" or a line end,
+// which the page's lines would split).
+bool IsMessageId(const std::string& text, bool dashAllowed) {
+  if (text.empty() || text.size() > 64) return false;
+  for (char c : text)
+    if (!IsWordChar(c) && c != '.' && !(dashAllowed && c == '-')) return false;
+  return true;
+}
+
+// The line forms that carry the maker's gateway's message ID: a positive
+// number ("4711"), or a name, "=" and the ID ("MsgID=4711"). Anything else
+// (a sentence, an error page, a blank) confirms nothing.
+bool IsMessageIdLine(const std::string& line) {
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) {
+    return !line.empty() && line.find_first_not_of("0123456789") == std::string::npos &&
+           line.find_first_not_of('0') != std::string::npos;
+  }
+  const std::string name = line.substr(0, eq);
+  return !name.empty() && std::all_of(name.begin(), name.end(), IsWordChar) &&
+         IsMessageId(line.substr(eq + 1), false);
+}
+
+// The text of the first element <tag>...</tag>; none: nullopt.
+std::optional<std::string> ElementText(const std::string& xml, const std::string& tag) {
+  const std::string open = "<" + tag + ">";
+  const size_t begin = xml.find(open);
+  if (begin == std::string::npos) return std::nullopt;
+  const size_t from = begin + open.size();
+  const size_t end = xml.find("</" + tag + ">", from);
+  if (end == std::string::npos) return std::nullopt;
+  return platform::TrimLowBytes(std::string_view(xml).substr(from, end - from));
+}
+
+// The reply on one line: its line ends and tabs as single blanks.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (char c : platform::TrimLowBytes(text)) {
+    const bool space = c == '\r' || c == '\n' || c == '\t' || c == ' ';
+    if (space && !out.empty() && out.back() == ' ') continue;
+    out += space ? ' ' : c;
+  }
+  return out;
+}
+
+// Infobip's XML reply (<results><result><status>..</status><messageid>..
+// </messageid>...): status 0 is the one its interface gives for a message it
+// took; every other status refuses, and the reason is the reply itself.
+GatewayVerdict JudgeInfobipResults(const std::string& reply) {
+  GatewayVerdict v;
+  const std::optional<std::string> status = ElementText(reply, "status");
+  const std::optional<std::string> id = ElementText(reply, "messageid");
+  if (status && *status == "0" && id && IsMessageId(*id, true)) {
+    v.accepted = true;
+    v.withMessageId = true;
+    v.messageId = *id;
+    return v;
+  }
+  v.shownLine = OneLine(reply);
+  return v;
+}
+
 // Percent escapes decoded, "+" read as a blank: two spellings of one query
 // compare equal.
 std::string Decoded(const std::string& text) {
@@ -72,18 +145,29 @@ bool ReplyRepeatsRequest(const std::string& reply, const std::string& url) {
   return !request.empty() && Decoded(reply).find(request) != std::string::npos;
 }
 
-GatewayVerdict JudgeGatewayReply(const std::string& firstLine, bool numericCodes) {
+GatewayReplies GatewayRepliesOf(const std::string& host1) {
+  if (IsKzqnetHost(host1)) return GatewayReplies::kMakersGateway;
+  if (IsInfobipHost(host1)) return GatewayReplies::kInfobip;
+  return GatewayReplies::kGeneric;
+}
+
+GatewayVerdict JudgeGatewayReply(const std::string& reply, GatewayReplies rules) {
+  if (rules == GatewayReplies::kInfobip && reply.find("<status>") != std::string::npos)
+    return JudgeInfobipResults(reply);
   GatewayVerdict v;
+  // A reply without a line feed is its own first line and its own rest.
+  const std::string firstLine = TextBefore(reply, "\n");
   v.shownLine = firstLine;
+  v.shownRest = TextAfter(reply, "\n");
   if (IsIdLine(firstLine) || firstLine.find("Page accept") != std::string::npos ||
       firstLine.find("ResultCode:0\t") != std::string::npos) {
     v.accepted = true;
     return v;
   }
-  if (!numericCodes) return v;
-  const std::string line = WithoutLineEnd(firstLine);
-  if (!line.empty() && line.find('-') == std::string::npos &&
-      UpperText(line).find("ERROR") == std::string::npos) {
+  if (rules == GatewayReplies::kGeneric) return v;
+  const std::string line = platform::TrimLowBytes(firstLine);
+  if (line.find('-') == std::string::npos && UpperText(line).find("ERROR") == std::string::npos &&
+      IsMessageIdLine(line)) {
     v.accepted = true;
     v.withMessageId = true;
     v.messageId = TextAfter(line, "=");

@@ -1,21 +1,31 @@
 #pragma once
-// How the first line of a gateway's reply is judged. Pure functions.
+// How a gateway's reply is judged. Pure functions.
 #include <string>
 
 // The name of a numeric reply code of the maker's gateway and Infobip;
 // "Unspecified Error: " and the line for any other.
 std::string GatewayCodeName(const std::string& line);
 
+// Which replies a gateway gives: any gateway ("ID: ..." accepts), the
+// maker's gateway (a line that is a message ID, or a numeric code), or
+// Infobip (its XML results, whose status 0 accepts, or the maker's lines).
+enum class GatewayReplies { kGeneric, kMakersGateway, kInfobip };
+
+// The rules of the gateway that Parameter1 names.
+GatewayReplies GatewayRepliesOf(const std::string& host1);
+
 struct GatewayVerdict {
   bool accepted = false;
-  bool withMessageId = false;  // accepted by a numeric-code gateway
-  std::string messageId;       // then: the line after its first "="
-  std::string shownLine;       // the first line as the result text shows it
+  bool withMessageId = false;  // accepted with the gateway's message ID
+  std::string messageId;
+  // A refusal's reason as the result text shows it: the first line (or the
+  // name of its code) and what follows it, empty when nothing does.
+  std::string shownLine;
+  std::string shownRest;
 };
 
-// firstLine: the reply before its first line feed (a CR before it stays).
-// numericCodes: the host is the maker's gateway or Infobip.
-GatewayVerdict JudgeGatewayReply(const std::string& firstLine, bool numericCodes);
+// reply: the body of the reply as it arrived.
+GatewayVerdict JudgeGatewayReply(const std::string& reply, GatewayReplies rules);
 
 // Whether the reply repeats the request (its query, however the server
 // re-encoded it: escapes in either case, "+" for a blank). Such a reply

@@ -47,7 +47,6 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
 
   TINETCom& link = RequiredInternetLink();
   const bool kzqnet = IsKzqnetHost(sHost1);
-  const bool numericCodes = kzqnet || IsInfobipHost(sHost1);
   auto has = [&](const char* keyword) { return ServiceParamHas(sServiceName, keyword); };
 
   GatewayMessage msg;
@@ -99,19 +98,13 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
   DebugTrace(logChannel_, "URL: " + MaskSecrets(url));
 
   const std::string reply = link.GetURL(url, encodedPassword);
+  const GatewayVerdict verdict = JudgeGatewayReply(reply, GatewayRepliesOf(sHost1));
   // An echo of the request holds the password and the message: it is judged,
   // but neither stored nor logged.
   const bool echo = ReplyRepeatsRequest(reply, url);
-  const std::string firstLine = TextBefore(reply, "\n");
-  std::string rest = TextAfter(reply, "\n");
-  std::string shown = firstLine;
-  if (echo) {
-    shown = GetMsgText("msgReplyRepeatsRequest");
-    rest.clear();
-  }
+  const std::string shown = echo ? GetMsgText("msgReplyRepeatsRequest") : TextBefore(reply, "\n");
   DebugTrace(logChannel_, "Result: " + CleanResult(shown));
 
-  const GatewayVerdict verdict = JudgeGatewayReply(firstLine, numericCodes);
   if (verdict.accepted) {
     SessionLog(logChannel_, CleanResult(GetMsgText("msgServerResult") + "[" + shown + "] " +
                                        GetMsgText("msgMessageHasBeenAcceptedByTheServer")));
@@ -127,7 +120,8 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
                 GetMsgText("msgCheckGateway",
                            "Check the gateway's address in its service and the internet connection") +
                 " =>" + sServiceName);
-  return fail(GetMsgText("msgSMSCenterNotRespond") + ". " + GetMsgText("msgServerResult") +
-              (echo ? shown : verdict.shownLine) + (rest.empty() ? std::string() : ", " + rest) + " =>" +
-              sServiceName);
+  const std::string reason =
+      echo ? shown : verdict.shownLine + (verdict.shownRest.empty() ? std::string() : ", " + verdict.shownRest);
+  return fail(GetMsgText("msgSMSCenterNotRespond") + ". " + GetMsgText("msgServerResult") + reason +
+              " =>" + sServiceName);
 }

@@ -150,7 +150,11 @@ bool WAPFileUploadHelper(TSMSSender& sender, std::string& sMessage, const std::s
         ftpOpened = true;
         if (!link.OpenFTP(gateway_settings::FtpHost(), "21", user, password) ||
             !link.UploadFile(file, remoteFile)) {
-          failure = noSession;
+          // A server without TLS is no connection problem: say what refused it.
+          failure = link.FtpRefusedWithoutTls()
+                        ? failed + file + GetMsgText("msgReason") + GetMsgText("msgFTPServerOffersNoTls") +
+                              " => " + sServiceName
+                        : noSession;
         } else {
           const PageFile page(LandingPage(gateway_settings::WebHost(), sSMSNumber, when,
                                           remoteFile, fileName));

@@ -64,10 +64,6 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* source) {
   return n;
 }
 
-// Spaces two requests to one host: owed to the host's next request, so the
-// last request of a run is not followed by a wait.
-constexpr uint32_t kPauseAfterRequestMs = 200;
-
 // Request kind of a transfer in the FTP log lines.
 constexpr int kFtpPut = 1;
 
@@ -180,7 +176,9 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
     SessionLogFileOnly(logChannel_, "GetURL ERROR : " + lastError_);
     return std::string();
   }
-  link_spacing::Owe(host, kPauseAfterRequestMs);
+  // Spaces two requests to one host: owed to the host's next request, so the
+  // last request of a run is not followed by a wait.
+  link_spacing::Owe(host, link_spacing::kPauseAfterRequestMs);
   return body.text;
 }
 
@@ -194,6 +192,7 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
   delete ftp_;  // every OpenFTP makes a new session
   ftp_ = new FtpSession;
   ftpConnected_ = false;
+  ftpRefusedWithoutTls_ = false;
 
   const std::string proxy = inet::EnvironmentProxyFor("ftp");
   if (!proxy.empty()) SessionLogFileOnly(logChannel_, "Using PROXY " + proxy);
@@ -228,6 +227,7 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
   CURLcode code = inet::RunTransfer(ftp_->multi, easy);
   if (code == CURLE_USE_SSL_FAILED) {
     if (requireTls) {
+      ftpRefusedWithoutTls_ = true;
       SessionLog(logChannel_, "The FTP server " + sHost + " offers no TLS, which the setting " +
                                  inet_settings::kFtpRequireTls + " demands: nothing is sent");
     } else {

@@ -37,6 +37,9 @@ class TINETCom {
   bool CloseFTP();
 
   bool FtpConnected() const { return ftpConnected_; }
+  // The last OpenFTP failed because the server offers no TLS and the setting
+  // FtpRequireTls demands it.
+  bool FtpRefusedWithoutTls() const { return ftpRefusedWithoutTls_; }
   int FtpError() const { return ftpError_; }
   // HTTP status of the last GetURL (0 when no reply arrived).
   long LastHttpStatus() const { return lastHttpStatus_; }
@@ -60,6 +63,7 @@ class TINETCom {
   int ftpBusy_ = 0;  // an FTP step waits: a nested one is refused
   int logChannel_ = 0;
   bool ftpConnected_ = false;
+  bool ftpRefusedWithoutTls_ = false;
   int ftpError_ = 0;
   long lastHttpStatus_ = 0;
   std::string lastError_;

@@ -1,7 +1,13 @@
 #include "engine/internet/inet_transfer.h"
 
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "common/settings.h"
 #include "engine/internet/inet_com.h"
@@ -39,8 +45,89 @@ void ApplyCommonOptions(CURL* easy, const char* protocols, const CurlList& conne
   if (connectTo.Get()) curl_easy_setopt(easy, CURLOPT_CONNECT_TO, connectTo.Get());
 }
 
-CURLcode RunTransfer(CURLM* multi, CURL* easy) {
-  platform::WaitScope scope;
+namespace {
+
+// Drives one transfer from the event loop: the loop sleeps in the event
+// dispatcher, woken by the sockets libcurl waits on, by libcurl's time-out or
+// by any other event (input, repaints, the accessibility bus), each handled
+// the moment it arrives while the request runs. libcurl runs again at least
+// every kLongestSleepMs, for the steps it waits on no socket for.
+class EventDrivenTransfer {
+ public:
+  EventDrivenTransfer(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+  }
+  EventDrivenTransfer(const EventDrivenTransfer&) = delete;
+  EventDrivenTransfer& operator=(const EventDrivenTransfer&) = delete;
+
+  CURLcode Run() {
+    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_FAILED_INIT;
+    for (;;) {
+      int running = 0;
+      if (curl_multi_perform(multi_, &running) != CURLM_OK) break;
+      if (Finished(result) || running == 0) break;
+      ListenToLibcurl();
+      platform::HandleNextEvents();
+    }
+    notifiers_.clear();
+    curl_multi_remove_handle(multi_, easy_);
+    return result;
+  }
+
+ private:
+  static constexpr long kLongestSleepMs = 50;
+
+  bool Finished(CURLcode& result) {
+    bool done = false;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy_) {
+        result = msg->data.result;
+        done = true;
+      }
+    }
+    return done;
+  }
+
+  // Notifiers for the sockets libcurl waits on now, and its time-out.
+  void ListenToLibcurl() {
+    notifiers_.clear();
+    fd_set reads, writes, errors;
+    FD_ZERO(&reads);
+    FD_ZERO(&writes);
+    FD_ZERO(&errors);
+    int highest = -1;
+    if (curl_multi_fdset(multi_, &reads, &writes, &errors, &highest) == CURLM_OK) {
+      for (int fd = 0; fd <= highest; ++fd) {
+        if (FD_ISSET(fd, &reads)) Listen(fd, QSocketNotifier::Read);
+        if (FD_ISSET(fd, &writes)) Listen(fd, QSocketNotifier::Write);
+      }
+    }
+    long dueMs = -1;
+    if (curl_multi_timeout(multi_, &dueMs) != CURLM_OK || dueMs < 0 || dueMs > kLongestSleepMs)
+      dueMs = kLongestSleepMs;
+    timer_.start(static_cast<int>(dueMs));
+  }
+
+  void Listen(int fd, QSocketNotifier::Type type) {
+    auto notifier = std::make_unique<QSocketNotifier>(static_cast<qintptr>(fd), type);
+    QSocketNotifier* raw = notifier.get();
+    // Level-triggered: silenced once it fired, so that a wait nested in an
+    // event handler meanwhile does not spin on it; libcurl runs next.
+    QObject::connect(raw, &QSocketNotifier::activated, raw, [raw] { raw->setEnabled(false); });
+    notifiers_.push_back(std::move(notifier));
+  }
+
+  CURLM* multi_;
+  CURL* easy_;
+  QTimer timer_;  // wakes the loop for libcurl's time-out
+  std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
+};
+
+// Without an event loop on this thread (a tool, a benchmark): short polls.
+CURLcode PolledTransfer(CURLM* multi, CURL* easy) {
   if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode result = CURLE_FAILED_INIT;
   bool done = false;
@@ -55,12 +142,19 @@ CURLcode RunTransfer(CURLM* multi, CURL* easy) {
       }
     }
     if (done || running == 0) break;
-    // Short polls keep the windows responsive while the request runs.
     curl_multi_poll(multi, nullptr, 0, 50, nullptr);
-    platform::ProcessPendingEvents();
   }
   curl_multi_remove_handle(multi, easy);
   return result;
+}
+
+}  // namespace
+
+CURLcode RunTransfer(CURLM* multi, CURL* easy) {
+  platform::WaitScope scope;
+  if (!platform::OnEventThread()) return PolledTransfer(multi, easy);
+  EventDrivenTransfer transfer(multi, easy);
+  return transfer.Run();
 }
 
 namespace {

@@ -28,8 +28,9 @@ class CurlList {
 // protocols ("http,https"), the test seam's connect-to list, no signals.
 void ApplyCommonOptions(CURL* easy, const char* protocols, const CurlList& connectTo);
 
-// Runs one transfer of easy on multi to its end while pumping pending
-// events between steps (inside a wait scope). Returns libcurl's result.
+// Runs one transfer of easy on multi to its end (inside a wait scope). On the
+// event thread the event loop drives it: every event is handled as it
+// arrives while the request waits on the network. Returns libcurl's result.
 CURLcode RunTransfer(CURLM* multi, CURL* easy);
 
 // The proxy libcurl takes from the environment for scheme ("http", "https",

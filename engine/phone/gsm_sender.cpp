@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kCommandTimeOutMs = 4000;
 constexpr int kSubmitTimeOutMs = 30000;
-// Spaces consecutive messages to the phone: owed to the port's next use,
-// so the last message of a run is not followed by a wait.
-constexpr uint32_t kPauseAfterSendMs = 5000;
-
 }  // namespace
 
 bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
@@ -103,6 +99,8 @@ bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
   pagerReceipt_ = GetMsgText("msgMsgSent") + " => " + sDevice + " @ " + NowStamp();
   SessionLog(logChannel_, GetMsgText("msgMsgSent") + " =>" + sDevice);
   link.CloseSerialPort();
-  link_spacing::Owe(port, kPauseAfterSendMs);
+  // Spaces consecutive messages to the phone: owed to the port's next use,
+  // so the last message of a run is not followed by a wait.
+  link_spacing::Owe(port, link_spacing::kPauseAfterPhoneMessageMs);
   return true;
 }

@@ -18,7 +18,6 @@ namespace {
 
 const int kReceiptSize = 255;
 const int kFailureLabelColourPause = 500;
-const uint32_t kSentPause = 1000;
 
 
 std::string JoinEach(const std::vector<std::string>& lines, const std::string& after) {
@@ -211,7 +210,7 @@ bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult&
   // The pause after a sent record is owed to the next use of the links
   // this one used; a run does not wait it out after its last message.
   if (ok && done)
-    for (const std::string& link : previousLinks_) link_spacing::Owe(link, kSentPause);
+    for (const std::string& link : previousLinks_) link_spacing::Owe(link, link_spacing::kPauseAfterRecordMs);
   if (!filed) {
     // Left in msSending. One that went out is noted as sent, so no later
     // pass takes it for an interrupted send that may be sent again.
@@ -284,7 +283,7 @@ bool SendQueue::SendThroughLink(const OutboxService& service, const std::string&
   auto delay = [&](const std::string& device) {
     const std::string port = link_spacing::PortKey(device);
     if (sendDelayPending_)
-      link_spacing::Owe(port, static_cast<uint32_t>(config_.multipleMsgsDelay) * 1000u + 1000u);
+      link_spacing::Owe(port, link_spacing::DelayBetweenSerialSendsMs(config_.multipleMsgsDelay));
     link_spacing::WaitForTurn(port);
   };
   if (config_.linkType == ltDirectLink) {

@@ -4,6 +4,8 @@
 
 #include <QSerialPort>
 
+#include "platform/wait.h"
+
 namespace {
 
 QSerialPort::Parity ParityOf(char parity) {
@@ -81,8 +83,12 @@ bool SerialTransport::Write(const std::string& bytes) {
   if (!port_->isOpen()) return false;
   if (bytes.empty()) return true;
   const qint64 queued = port_->write(bytes.data(), static_cast<qint64>(bytes.size()));
-  // Push the bytes out now: the caller's next step may block in a wait.
-  while (port_->bytesToWrite() > 0 && port_->waitForBytesWritten(1000)) {
+  // Push the bytes out now, handling events while they go (a slow port must
+  // not freeze the window); what is still held after a second, or on a
+  // thread without events, is pushed by the port's own blocking wait.
+  platform::WaitUntilMs(platform::MonotonicMs() + 1000,
+                        [this] { return !port_->isOpen() || port_->bytesToWrite() == 0; });
+  while (port_->isOpen() && port_->bytesToWrite() > 0 && port_->waitForBytesWritten(1000)) {
   }
   CheckLost();
   return queued == static_cast<qint64>(bytes.size());

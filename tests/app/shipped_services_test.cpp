@@ -2,10 +2,13 @@
 // account as the user would, sends one text through the real executable; the
 // request that reaches the (local) gateway has the form its HTTP interface
 // documents.
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "platform/core/file_util.h"
+#include "storage/service_queries.h"
+#include "tests/peers/tls_http_peer.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -81,44 +84,85 @@ TEST_F(ShippedServicesTest, ShippedTableHoldsTheGatewaysAndADialUpCentreOfEachPr
     if (s.Protocol != spInternet) dialUpProtocols.insert(s.Protocol);
   }
   EXPECT_EQ(dialUpProtocols, (std::set<int>{spXIO, spUCP}));
+  // Listing Sent merges delivery reports only from the gateway that offers them.
+  EXPECT_TRUE(ServiceSupports("(Internet) KZQ Software", scDeliveryReport));
+  EXPECT_FALSE(ServiceSupports("(Internet) Clickatell", scDeliveryReport));
+  EXPECT_FALSE(ServiceSupports("(Internet) Infobiiip", scDeliveryReport));
 }
 
-TEST_F(ShippedServicesTest, EachGatewaySendsTheRequestItsInterfaceDocuments) {
+TEST_F(ShippedServicesTest, EachGatewaySendsTheRequestItsInterfaceDocumentsOverHttps) {
   SetAccount("(Internet) Clickatell", "alice", "3456789", "c&pw");
   SetAccount("(Internet) Infobiiip", "bob", "", "i pw");
   struct Case {
     const char* service;
+    const char* host;  // the record's host, reached on port 443 only
     const char* path;
-    testpeers::HttpReply reply;
+    std::string reply;
     std::map<std::string, std::string> expected;  // every parameter, exactly
+    const char* receiptEnd;
   } cases[] = {
       // Clickatell's HTTP interface: user, password and api_id; international
       // numbers without "+" or leading zeros; the reply "ID: ..." accepts.
-      {"(Internet) Clickatell", "/http/sendmsg", {200, "ID: 5a8f33"},
+      {"(Internet) Clickatell", "api.clickatell.com", "/http/sendmsg", "ID: 5a8f33",
        {{"user", "alice"}, {"password", "c%26pw"}, {"api_id", "3456789"}, {"to", "4412345"},
-        {"text", "hello%20world"}, {"from", "Velmira"}}},
-      // Infobip's HTTP interface: user, password, GSM, SMSText, sender; a
-      // positive number accepts.
-      {"(Internet) Infobiiip", "/api/v3/sendsms/plain", {200, "1"},
+        {"text", "hello%20world"}, {"from", "Velmira"}},
+       ""},
+      // Infobip's HTTP API v3: user, password, GSM, SMSText, sender; its XML
+      // results with status 0 accept and name the message's ID.
+      {"(Internet) Infobiiip", "api.infobip.com", "/api/v3/sendsms/plain",
+       "<results><result><status>0</status><messageid>768011221093</messageid>"
+       "<destination>4412345</destination></result></results>",
        {{"user", "bob"}, {"password", "i%20pw"}, {"appid", ""}, {"GSM", "4412345"},
-        {"SMSText", "hello%20world"}, {"sender", "Velmira"}}},
+        {"SMSText", "hello%20world"}, {"sender", "Velmira"}},
+       " MsgID=768011221093"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.service);
-    server_.ClearRequests();
-    server_.SetReply(c.path, c.reply);
+    TlsHttpPeer tls(c.reply, {c.host});
     ConfigureSender(c.service, "Velmira");
-    ASSERT_EQ(Run({"SMST", "[SMS:+4412345]", "hello", "world"}), 0) << Log();
+    dir_->Write("velmira.ini", "[Settings]\r\nInetCaFile=" + tls.CaFile() + "\r\n");
+    QProcessEnvironment env = Environment();
+    env.insert("VELMIRA_CONNECT_TO", env.value("VELMIRA_CONNECT_TO") + "," +
+                                         QString::fromStdString(std::string(c.host) + ":443:127.0.0.1:" +
+                                                                std::to_string(tls.Port())));
+    auto run = Start({"SMST", "[SMS:+4412345]", "hello", "world"}, env);
+    ASSERT_EQ(Finish(*run), 0) << Log();
     std::vector<Request> sends;
-    for (const std::string& line : server_.RequestLines()) {
+    for (const std::string& line : tls.RequestLines()) {
       const Request r = ParseRequestLine(line);
       if (r.path == c.path) sends.push_back(r);
     }
     ASSERT_EQ(sends.size(), 1u);
     EXPECT_FALSE(sends[0].repeatedName);
     EXPECT_EQ(sends[0].query, c.expected);
-    EXPECT_EQ(Messages().back().Sent, msSent);
+    const TMessageType sent = Messages().back();
+    EXPECT_EQ(sent.Sent, msSent);
+    const std::string end = c.receiptEnd;
+    EXPECT_EQ(sent.Receipt.substr(sent.Receipt.size() - std::min(sent.Receipt.size(), end.size())), end)
+        << sent.Receipt;
   }
+  // No send went in the clear.
+  for (const std::string& line : server_.RequestLines())
+    for (const Case& c : cases) EXPECT_NE(ParseRequestLine(line).path, c.path) << line;
+}
+
+TEST_F(ShippedServicesTest, InfobipRefusalIsFiledAsFailedWithTheGatewaysText) {
+  SetAccount("(Internet) Infobiiip", "bob", "", "i pw");
+  TlsHttpPeer tls("<results><result><status>-2</status><messageid></messageid>"
+                  "<destination>4412345</destination></result></results>",
+                  {"api.infobip.com"});
+  ConfigureSender("(Internet) Infobiiip", "");
+  dir_->Write("velmira.ini", "[Settings]\r\nInetCaFile=" + tls.CaFile() + "\r\n");
+  QProcessEnvironment env = Environment();
+  env.insert("VELMIRA_CONNECT_TO", env.value("VELMIRA_CONNECT_TO") + ",api.infobip.com:443:127.0.0.1:" +
+                                       QString::number(tls.Port()));
+  auto run = Start({"SMST", "[SMS:+4412345]", "hello"}, env);
+  EXPECT_EQ(Finish(*run), 255) << Log();
+  const TMessageType failed = Messages().back();
+  EXPECT_EQ(failed.Sent, msFailed);
+  EXPECT_EQ(failed.Folder, "Failed");
+  EXPECT_NE(failed.Receipt.find("<status>-2</status>"), std::string::npos) << failed.Receipt;
+  EXPECT_EQ(failed.Receipt.find("MsgID="), std::string::npos) << failed.Receipt;
 }
 
 TEST_F(ShippedServicesTest, MakersGatewaySendsWithTheAccountKeyAndCodePage) {

@@ -67,19 +67,26 @@ class GatewayPeer:
 
     def __init__(self):
         self.requests = []
+        self.send_delay_s = 0  # how long a send waits for its answer
+        self.answered = []     # the sends answered so far
         peer = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 peer.requests.append(self.path)
+                send = self.path.startswith("/send")
+                if send and peer.send_delay_s:
+                    time.sleep(peer.send_delay_s)
                 # A text with REJECT in it is refused, as a gateway refuses a bad request.
                 refused = "REJECT" in urllib.parse.unquote_plus(self.path)
-                body = b"ERR: rejected" if refused else b"ID=4711" if self.path.startswith("/send") else b""
+                body = b"ERR: rejected" if refused else b"ID=4711" if send else b""
                 self.send_response(500 if refused else 200)
                 self.send_header("Content-Type", "text/plain")
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
                 self.wfile.write(body)
+                if send:
+                    peer.answered.append(self.path)
 
             do_POST = do_GET
 

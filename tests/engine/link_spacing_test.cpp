@@ -10,6 +10,8 @@
 #include "engine/link_spacing.h"
 #include "platform/core/profile_file.h"
 #include "platform/wait.h"
+#include "storage/records.h"
+#include "tests/engine/internet/inet_test_util.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -28,6 +30,7 @@ class LinkSpacingTest : public ::testing::Test {
     platform::SetClockHooks(nullptr, nullptr);
     platform::SetPauseScale(1);
     AppTerminating = false;
+    SystemConfig = TSystemConfig{};
   }
   std::string State() const { return dir_.Read(link_spacing::kStateFile); }
 
@@ -60,6 +63,7 @@ TEST_F(LinkSpacingTest, OwedPausesAddUpAfterTheUseAndFadeWithTime) {
       {"scaled", 0.5, {{0, 5000, 2500}, {100, 1000, 2900}, {3000, 0, 0}}},
       {"scaled to nothing", 0, {{0, 5000, 0}, {1, 1000, 0}}},
   };
+  SystemConfig.MultipleMsgsDelay = 2;  // the 3000 ms below: the delay between serial sends
   int n = 0;
   for (const Case& c : cases) {
     platform::SetPauseScale(c.scale);
@@ -145,6 +149,44 @@ TEST_F(LinkSpacingTest, ALaterRunReadsTheStateFile) {
       EXPECT_EQ(State().find("another"), std::string::npos);
     }
   }
+}
+
+// A damaged file never owes a link more than the program can owe it, and a
+// wait longer than a second says in the log what it is for.
+TEST_F(LinkSpacingTest, WhatIsOwedIsCappedAtTheLongestPauseAndLongWaitsAreLogged) {
+  const std::string phone = link_spacing::PortKey("/dev/ttyUSB0");
+  const std::string gateway = link_spacing::HostKey("https://gw.example/send");
+  link_spacing::Owe(phone, 100);  // writes this boot's state file
+  struct Case {
+    const char* name;
+    std::string link, entry, value;
+    int delaySeconds;  // MultipleMsgsDelay
+    int64_t remaining;
+  } cases[] = {
+      {"a port, 15 s owed", phone, "port:/dev/ttyUSB0", "1000000 15000", 0, 5000 + 1000 + 1000},
+      {"a port, days owed", phone, "port:/dev/ttyUSB0", "1000000 999999999999", 0, 7000},
+      {"a port with a longer delay", phone, "port:/dev/ttyUSB0", "1000000 15000", 10, 15000},
+      {"a gateway host", gateway, "https://gw.example:443", "1000000 15000", 0, 200 + 1000},
+      {"within the longest pause", phone, "port:/dev/ttyUSB0", "1000000 6000", 0, 6000},
+  };
+  for (const Case& c : cases) {
+    SystemConfig.MultipleMsgsDelay = c.delaySeconds;
+    ASSERT_TRUE(platform::ProfileFile(dir_.File(link_spacing::kStateFile)).WriteString("Links", c.entry, c.value));
+    EXPECT_EQ(link_spacing::Remaining(c.link), c.remaining) << c.name;
+  }
+
+  SystemConfig.MultipleMsgsDelay = 0;
+  ASSERT_TRUE(platform::ProfileFile(dir_.File(link_spacing::kStateFile))
+                  .WriteString("Links", "port:/dev/ttyUSB0", std::to_string(clock_) + " 15000"));
+  link_spacing::WaitForTurn(phone);
+  EXPECT_EQ(slept_, 7000);
+  EXPECT_NE(ReadSessionLog().find("waiting 7.0 s before the next use of /dev/ttyUSB0"), std::string::npos)
+      << ReadSessionLog();
+  // A second or less goes unmentioned.
+  link_spacing::Owe(gateway, 1000);
+  link_spacing::WaitForTurn(gateway);
+  EXPECT_EQ(slept_, 8000);
+  EXPECT_EQ(ReadSessionLog().find("gw.example"), std::string::npos);
 }
 
 // Inside a batch the owed pauses hold for this process at once and reach the

@@ -3,11 +3,19 @@
 #include <QStringList>
 #include <stdexcept>
 
-#include "tests/support/test_support.h"
+#include "tests/peers/test_certificate.h"
 
-FtpPeer::FtpPeer(const std::vector<std::string>& users, const std::string& eventsFile) {
+FtpPeer::FtpPeer(const std::vector<std::string>& users, const std::string& eventsFile,
+                 const std::vector<std::string>& tlsHostNames) {
   QStringList args{QString::fromStdString(testsupport::SourceDir() + "/tests/peers/ftp_server.py"),
                    "--events", QString::fromStdString(eventsFile)};
+  if (!tlsHostNames.empty()) {
+    certDir_ = std::make_unique<testsupport::TempDir>(false);
+    if (!testpeers::MakeTestCertificate(certDir_->File("cert.pem"), certDir_->File("key.pem"), tlsHostNames))
+      throw std::runtime_error("openssl could not make the test certificate");
+    args << "--cert" << QString::fromStdString(certDir_->File("cert.pem")) << "--key"
+         << QString::fromStdString(certDir_->File("key.pem"));
+  }
   for (const std::string& user : users) args << "--user" << QString::fromStdString(user);
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process_.start(QString::fromStdString(testsupport::kSystemPython), args);

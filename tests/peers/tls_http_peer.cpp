@@ -4,13 +4,12 @@
 #include <sstream>
 #include <stdexcept>
 
-TlsHttpPeer::TlsHttpPeer(const std::string& body) : dir_(std::make_unique<testsupport::TempDir>(false)) {
-  const int made = testsupport::RunProgram(
-      {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
-       "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", dir_->File("key.pem"), "-out",
-       dir_->File("cert.pem")},
-      "", nullptr);
-  if (made != 0) throw std::runtime_error("openssl could not make the test certificate");
+#include "tests/peers/test_certificate.h"
+
+TlsHttpPeer::TlsHttpPeer(const std::string& body, const std::vector<std::string>& hostNames)
+    : dir_(std::make_unique<testsupport::TempDir>(false)) {
+  const bool made = testpeers::MakeTestCertificate(dir_->File("cert.pem"), dir_->File("key.pem"), hostNames);
+  if (!made) throw std::runtime_error("openssl could not make the test certificate");
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process_.start(QString::fromStdString(testsupport::kSystemPython),
                  {QString::fromStdString(testsupport::SourceDir() + "/tests/peers/tls_http_server.py"),

@@ -1,8 +1,7 @@
 #pragma once
-// An HTTPS peer for one test: a certificate for 127.0.0.1 made on the spot
-// with the openssl command (it is its own CA, so a client trusts it only when
-// told to), and tests/peers/tls_http_server.py serving it on Debian's
-// python3 at a free port; stopped by closing its input.
+// An HTTPS peer for one test: a test certificate (test_certificate.h) for
+// 127.0.0.1 and the host names given, and tests/peers/tls_http_server.py
+// serving it on Debian's python3 at a free port; stopped by closing its input.
 #include <QProcess>
 #include <memory>
 #include <string>
@@ -12,7 +11,8 @@
 
 class TlsHttpPeer {
  public:
-  explicit TlsHttpPeer(const std::string& body);  // throws std::runtime_error when it cannot start
+  // Throws std::runtime_error when it cannot start.
+  explicit TlsHttpPeer(const std::string& body, const std::vector<std::string>& hostNames = {});
   ~TlsHttpPeer();
   TlsHttpPeer(const TlsHttpPeer&) = delete;
   TlsHttpPeer& operator=(const TlsHttpPeer&) = delete;

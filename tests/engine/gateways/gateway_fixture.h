@@ -32,6 +32,7 @@ class GatewayFixture : public testing::Test {
               "msg->msgReason;, reason: \r\n"
               "msg->msgFileNotFound;no file\r\n"
               "msg->msgFTPPleaseCheckProxiSettings;Check proxy.\r\n"
+              "msg->msgFTPServerOffersNoTls;no TLS offered\r\n"
               "msg->msgAFileUploaded;Get \r\n"
               "msg->msgWMLBrowse;.htm now\r\n");
     language.LoadLanguageFile(dir.File("language.csv"));

@@ -114,9 +114,39 @@ TEST_F(GatewaySenderTest, ReplyDecidesAcceptanceAndResultText) {
       {"Kzq", "sms.kzqnet.example", 200, "Error: busy", false,
        "No answer\\. Server: Unspecified Error: Error: busy, Error: busy =>Kzq"},
       {"Kzq", "sms.kzqnet.example", 200, "12345", true, "Sent => Kzq @ " + stamp + " MsgID=12345"},
+      {"Kzq", "sms.kzqnet.example", 200, "MsgID=4711\r\n", true, "Sent => Kzq @ " + stamp + " MsgID=4711"},
       {"Kzq", "sms.kzqnet.example", 200, "ID: 9", true, "Sent => Kzq @ " + stamp},
+      // Only a message ID confirms a message to the maker's gateway: a
+      // sentence, a maintenance page or a zero is a refusal with its text.
+      {"Kzq", "sms.kzqnet.example", 200, "Service temporarily unavailable", false,
+       "No answer\\. Server: Unspecified Error: Service temporarily unavailable, Service temporarily "
+       "unavailable =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "<html>\n<body>Down for maintenance</body></html>", false,
+       "No answer\\. Server: Unspecified Error: <html>, <body>Down for maintenance</body></html> =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "0", false, "No answer\\. Server: Unspecified Error: 0, 0 =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "OK", false, "No answer\\. Server: Unspecified Error: OK, OK =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "id=4711 queued", false,
+       "No answer\\. Server: Unspecified Error: id=4711 queued, id=4711 queued =>Kzq"},
       {"Infobip", "api.infobip.test", 200, "id=991\r\n", true,
        "Sent => Infobip @ " + stamp + " MsgID=991"},
+      // Infobip's XML results: status 0 with the message's ID accepts, any
+      // other status refuses with the reply as the reason.
+      {"Infobip", "api.infobip.test", 200,
+       "<results>\n<result><status>0</status><messageid>768011221093</messageid>"
+       "<destination>4412345</destination></result>\n</results>\n",
+       true, "Sent => Infobip @ " + stamp + " MsgID=768011221093"},
+      {"Infobip", "api.infobip.test", 200,
+       "<results>\n<result><status>-2</status><messageid></messageid>"
+       "<destination>4412345</destination></result>\n</results>",
+       false,
+       "No answer\\. Server: <results> <result><status>-2</status><messageid></messageid>"
+       "<destination>4412345</destination></result> </results> =>Infobip"},
+      {"Infobip", "api.infobip.test", 200, "<results><result><status>0</status></result></results>", false,
+       "No answer\\. Server: <results><result><status>0</status></result></results> =>Infobip"},
+      {"Infobip", "api.infobip.test", 200, "<html><body>Maintenance</body></html>", false,
+       "No answer\\. Server: Unspecified Error: <html><body>Maintenance</body></html>, "
+       "<html><body>Maintenance</body></html> =>Infobip"},
+      {"Infobip", "api.infobip.test", 200, "", false, "No answer\\. Server: Unspecified Error:  =>Infobip"},
   };
   for (const Case& c : cases) {
     server.SetReply("/send.php", {c.status, c.reply});

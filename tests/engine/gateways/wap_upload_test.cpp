@@ -152,6 +152,38 @@ TEST_F(WapUploadTest, ARefusedUploadEndsTheSessionAndSaysSo) {
   EXPECT_FALSE(link.FtpConnected());
 }
 
+TEST_F(WapUploadTest, ByDefaultTheUploadGoesOverTlsAndAServerWithoutItIsRefusedForThatReason) {
+  WriteSetting("FtpRequireTls", "");  // the default
+  // The plain server: no password goes out, and the result names the reason.
+  std::string message = file;
+  EXPECT_FALSE(Upload(message, "123"));
+  EXPECT_EQ(receipt, "Upload failed " + file + ", reason: no TLS offered => Kzq");
+  EXPECT_EQ(Logins(), "");
+
+  // An FTPS server: the file and its page arrive over TLS.
+  testsupport::TempDir tlsHome{false};
+  testsupport::TempDir tlsEvents{false};
+  FtpPeer tls({"writer:w-pass:" + tlsHome.Path()}, tlsEvents.File("events.txt"), {"ftp.kzqnet.example"});
+  std::vector<std::string> entries;
+  for (const std::string& entry : TINETCom::ConnectTo())
+    if (entry.rfind("ftp.kzqnet.example:", 0) != 0) entries.push_back(entry);
+  entries.push_back(tls.ConnectToEntry("ftp.kzqnet.example"));
+  TINETCom::SetConnectTo(entries);
+  WriteSetting("InetCaFile", tls.CaFile());
+  message = file;
+  ASSERT_TRUE(Upload(message, "123")) << receipt;
+  EXPECT_NE(tlsEvents.Read("events.txt").find("login writer"), std::string::npos);
+  size_t stored = 0;
+  for (const auto& entry : fs::directory_iterator(tlsHome.Path())) {
+    ++stored;
+    if (entry.path().extension() == ".txt") {
+      EXPECT_EQ(tlsHome.Read(entry.path().filename().string()), "file bytes\r\n\x01\xFF");
+    }
+  }
+  EXPECT_EQ(stored, 2u);
+  EXPECT_EQ(ReadSessionLog().find("in the clear"), std::string::npos);
+}
+
 TEST(WapUploadPiecesTest, AccountReplyMustBeOneCleanLine) {
   struct Case {
     std::string reply;

@@ -1,7 +1,14 @@
 // The internet link's GET against an HTTP server in the test.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "common/globals.h"
 #include "common/settings.h"
@@ -149,6 +156,64 @@ TEST_F(InetLinkTest, EventsArePumpedInsideAWaitWhileTheRequestRuns) {
   link.GetURL("gw.test/slow");
   EXPECT_GT(depthSeen, 0);  // the event came while the link waited
   EXPECT_EQ(platform::WaitDepth(), 0);
+}
+
+// How long the event thread takes to answer while it waits: another thread
+// asks it again and again (as a screen reader asks through the
+// accessibility bus, one question after the other) and times each answer.
+class AnswerTimes {
+ public:
+  AnswerTimes()
+      : asker_([this] {
+          while (!stop_) {
+            const auto asked = std::chrono::steady_clock::now();
+            QMetaObject::invokeMethod(&receiver_, [] {}, Qt::BlockingQueuedConnection);
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - asked;
+            ms_.push_back(took.count());
+          }
+          done_ = true;
+        }) {}
+  // Stops asking (the question in flight is answered first); the answer
+  // times in milliseconds, shortest first.
+  std::vector<double> Stop() {
+    stop_ = true;
+    while (!done_) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    asker_.join();
+    std::sort(ms_.begin(), ms_.end());
+    return ms_;
+  }
+
+ private:
+  QObject receiver_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> done_{false};
+  std::vector<double> ms_;
+  std::thread asker_;
+};
+
+TEST_F(InetLinkTest, TheEventThreadAnswersAtOnceWhileARequestOrAPauseWaits) {
+  HttpReply slow(200, "ID: 1");
+  slow.delayMs = 1500;
+  server.SetReply("/slow", slow);
+  struct Case {
+    const char* what;
+    std::function<void()> wait;
+  } cases[] = {
+      {"a slow gateway request", [&] { EXPECT_EQ(link.GetURL("gw.test/slow"), "ID: 1"); }},
+      {"a fixed pause (a serial reply's poll)", [] { WaitMs(1500); }},
+  };
+  const double scale = platform::PauseScale();
+  platform::SetPauseScale(1);
+  for (const Case& c : cases) {
+    AnswerTimes answers;
+    c.wait();
+    const std::vector<double> ms = answers.Stop();
+    ASSERT_GE(ms.size(), 20u) << c.what;
+    // Every question was answered within 50 ms, most of them at once.
+    EXPECT_LT(ms[ms.size() / 2], 10.0) << c.what;
+    EXPECT_LT(ms.back(), 50.0) << c.what;
+  }
+  platform::SetPauseScale(scale);
 }
 
 TEST_F(InetLinkTest, TheSecretNeverReachesTheLog) {
