@@ -7,6 +7,7 @@
 #include "common/text_helpers.h"
 #include "engine/gateways/gateway_account.h"
 #include "engine/link_spacing.h"
+#include "engine/queue/message_lines.h"
 #include "engine/queue/pass_lock.h"
 #include "engine/queue/recipient_number.h"
 #include "platform/core/file_util.h"
@@ -57,8 +58,10 @@ SendQueue::Texts SendQueue::RecordTexts(const OutboxConfig& config, bool interne
     case mtGroupLogo:
       return {JoinEach(lines, ""), ""};
     case mtPicture:
-      if (internetGateway)
-        return {JoinEach(std::vector<std::string>(lines.begin(), lines.end() - 1), ""), lines.back()};
+      if (internetGateway) {
+        const PictureTexts picture = GatewayPictureTexts(lines);
+        return {picture.data, picture.text};
+      }
       return {partIndex >= 0 && static_cast<size_t>(partIndex) < n ? lines[partIndex] : "",
               directLinkMode && n >= 4 ? lines[3] : ""};
     default:

@@ -1,5 +1,10 @@
 // Command-line sends through an internet gateway (the local HTTP test server).
+#include <QImage>
+
+#include <cstdio>
+
 #include "tests/app/app_fixture.h"
+#include "tools/art/gif_writer.h"
 #include "tests/peers/tls_http_peer.h"
 
 TEST_F(AppTest, TextThroughTheGatewayIsSentAndFiledWithItsMessageId) {
@@ -177,4 +182,84 @@ TEST_F(AppTest, GatewayParameter1WithoutASchemeIsReadAsBefore) {
   ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, kGateway, s), DBResult::Done);
   EXPECT_EQ(Run({"SMST", "[SMS:+1]", "old record"}), 0);
   EXPECT_EQ(SendRequests().size(), 1u);  // reached through the connect-to entry for port 80
+}
+
+namespace {
+
+// The value of one key of a request line, percent-decoded; "<none>" without it.
+std::string QueryValue(const std::string& requestLine, const std::string& key) {
+  const std::string query = requestLine.substr(0, requestLine.rfind(' '));
+  const size_t at = query.find("&" + key + "=");
+  if (at == std::string::npos) return "<none>";
+  const size_t start = at + key.size() + 2;
+  const std::string raw = query.substr(start, query.find('&', start) - start);
+  return QByteArray::fromPercentEncoding(QByteArray::fromStdString(raw)).toStdString();
+}
+
+// The bitmap hex a gateway received, as a phone gets it: a picture message
+// (version, empty text item, bitmap item) in three 8-bit SMS-SUBMIT parts to
+// port 158A, each with its concatenation header.
+std::vector<std::string> PictureMessagePdus(const std::string& bitmapHex) {
+  const std::string payload = "30" "000000" "02010000481C01" + bitmapHex;
+  std::vector<std::string> pdus;
+  const size_t piece = (payload.size() + 5) / 6 * 2;  // three pieces of whole octets
+  for (size_t n = 0; n < 3; ++n) {
+    const std::string ud = "0B0504158A00000003010" "3" "0" + std::to_string(n + 1) + payload.substr(n * piece, piece);
+    char udl[3];
+    std::snprintf(udl, sizeof udl, "%02X", static_cast<unsigned>(ud.size() / 2));
+    pdus.push_back("00" "41" "00" "04" "81" "2143" "00" "04" + std::string(udl) + ud);
+  }
+  return pdus;
+}
+
+bool Stripe(int x, int y) { return (x + y) % 7 == 0 || y == 27; }
+
+}  // namespace
+
+// A gateway that takes the picture as bitmap hex gets the whole bitmap:
+// decoded by gammu, it is the picture given on the command line.
+TEST_F(AppTest, APictureReachesABitmapGatewayWhole) {
+  TPagerService s = testsupport::LoopbackGatewayService(kGateway, kGatewayHost, "tester");
+  s.Parameter4 = "HEXIMG";
+  ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, kGateway, s), DBResult::Done);
+  server_.SetReply("/bin", {200, "ID=4712"});
+  dir_->Write("stripe.gif", art::TwoColourGif(72, 28, Stripe));
+  EXPECT_EQ(Run({"SMSP", "[SMS:+4479]", dir_->File("stripe.gif")}), 0);
+  std::vector<std::string> pictures;
+  for (const auto& line : server_.RequestLines())
+    if (line.find(" /bin?") != std::string::npos) pictures.push_back(line);
+  ASSERT_EQ(pictures.size(), 1u);
+  const std::string data = QueryValue(pictures[0], "data");
+  ASSERT_EQ(data.size(), 504u) << data;
+  const QJsonArray linked = DecodeWithGammu(PictureMessagePdus(data))["linked"].toArray();
+  ASSERT_EQ(linked.size(), 1);
+  const QJsonArray xpm =
+      linked[0].toObject()["Entries"].toArray()[0].toObject()["Bitmap"].toArray()[0].toObject()["XPM"].toArray();
+  ASSERT_EQ(xpm.size(), 3 + 28);
+  for (int y = 0; y < 28; ++y) {
+    std::string expected;
+    for (int x = 0; x < 72; ++x) expected += Stripe(x, y) ? '#' : ' ';
+    EXPECT_EQ(xpm[3 + y].toString().toStdString(), expected) << "row " << y;
+  }
+  EXPECT_EQ(QueryValue(pictures[0], "text"), "");
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].Sent, msSent);
+}
+
+// A gateway that takes the GIF file itself gets GIF pictures only: any other
+// file is refused before anything is queued, with the reason on standard error.
+TEST_F(AppTest, AGatewayTakingTheFileGetsOnlyGifPictures) {
+  QImage png(72, 28, QImage::Format_RGB32);
+  png.fill(Qt::black);
+  ASSERT_TRUE(png.save(QString::fromStdString(dir_->File("picture.png")), "PNG"));
+  dir_->Write("notes.txt", "root:x:0:0:root:/root:/bin/bash\n");
+  for (const char* type : {"SMSP", "SMSGL"}) {
+    for (const char* file : {"picture.png", "notes.txt"}) {
+      const Outcome o = RunCaptured({type, "[SMS:+1]", dir_->File(file)}, Environment());
+      EXPECT_EQ(o.exitCode, 2) << type << " " << file;
+      EXPECT_NE(o.err.find("is no GIF picture"), std::string::npos) << o.err;
+    }
+  }
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(server_.RequestLines().empty());
 }

@@ -167,14 +167,9 @@ void SendForm::bOKClick() {
   try {
     records = BuildMessageLines(CurrentMessageLineLayout(), composition_.msgType, composition_.text,
                                 composition_.imageFile, composition_.operatorEntry, composition_.pictureText);
-  } catch (const MessageTooLargeError& e) {
-    SessionLog(0, e.what());
-    Warn(this, "msgImageTooLarge");
-    reject();
-    return;
   } catch (const MessageLinesError& e) {
     SessionLog(0, e.what());
-    Warn(this, "msgPictureFormatNotSupported");
+    Warn(this, e.Key());
     reject();
     return;
   }
