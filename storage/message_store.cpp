@@ -352,7 +352,10 @@ std::optional<TParsedRecord> ParseDBRecord(const std::vector<std::string>& lines
     for (const TDBFieldInfo& f : layout.fields) {
       if (f.name != name) continue;
       if (f.isString) {
-        raw.SetString(f.name, LeftText(value, f.size));
+        // Untrimmed, as in the file; a text the writer enclosed in double
+        // quotes (so that it reads back whole) shows without them.
+        const bool enclosed = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+        raw.SetString(f.name, LeftText(enclosed ? value.substr(1, value.size() - 2) : value, f.size));
       } else if (f.name == "NbrMembers") {
         raw.SetInt(f.name, TextToInt(value));
       } else {
