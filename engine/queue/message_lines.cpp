@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "encoding/charset.h"
 #include "encoding/smart_messaging.h"
 #include "engine/queue/message_lines_image.h"
 #include "platform/core/text_lines.h"
@@ -23,6 +24,24 @@ void RefuseUnlessStorable(const MessageRecordLines& lines, const char* what, con
     throw MessageTooLargeError(std::string("The ") + what + " has " + std::to_string(lines.size()) +
                                    " lines; a message holds at most " + std::to_string(kRecordLines),
                                key);
+}
+
+// A text in parts of p characters, or of p septets when each character of
+// the GSM extension table counts two (such a character is never split from
+// its part). An empty text is one empty part.
+std::vector<std::string> TextParts(const std::string& text, size_t p, bool septets) {
+  std::vector<std::string> parts{std::string()};
+  size_t used = 0;
+  for (char c : text) {
+    const size_t weight = septets && GsmExtensionCode(static_cast<unsigned char>(c)) ? 2 : 1;
+    if (used + weight > p) {
+      parts.emplace_back();
+      used = 0;
+    }
+    parts.back() += c;
+    used += weight;
+  }
+  return parts;
 }
 
 // A text line longer than a stored line would be cut by the store (and the
@@ -109,18 +128,15 @@ std::vector<MessageRecordLines> BuildLines(const MessageLineLayout& layout, int 
   switch (msgType) {
     case mtText: {
       const size_t p = static_cast<size_t>(layout.PartSize());
-      if (text.size() > 3 * p)
-        throw MessageLinesError("The text has " + std::to_string(text.size()) +
-                                " characters; a message holds at most " + std::to_string(3 * p) +
-                                    " (three parts of " + std::to_string(p) + ")",
-                                "msgTextTooLong");
+      const std::vector<std::string> parts = TextParts(text, p, layout.gsmSeptets);
+      if (parts.size() > 3)
+        throw MessageTooLargeError("The text has " + std::to_string(text.size()) +
+                                       " characters; a message holds at most three parts of " +
+                                       std::to_string(p) + (layout.gsmSeptets ? " septets" : " characters"),
+                                   "msgTextTooLong");
       std::vector<MessageRecordLines> records;
-      for (size_t part = 0; part < 3; ++part) {
-        const size_t start = part * p;
-        // Part 1 is always stored; parts 2 and 3 only when they hold something.
-        if (part > 0 && start >= text.size()) break;
-        records.push_back(TextLines(start < text.size() ? text.substr(start, p) : std::string(), "text"));
-      }
+      // Part 1 is always stored; parts 2 and 3 only when they hold something.
+      for (const std::string& part : parts) records.push_back(TextLines(part, "text"));
       return records;
     }
     case mtFlash:

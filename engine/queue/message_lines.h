@@ -15,6 +15,10 @@ struct MessageLineLayout {
   std::string smsCentral;        // the configured service's name
   bool internetGateway = false;  // the service is an internet gateway on the internet link
   bool hexImage = false;         // the service carries the keyword "HEXIMG"
+  // The link sends texts in the GSM default alphabet (the phone without
+  // UCS2, a UCP centre): a part is counted in septets, and a character of
+  // the extension table takes two.
+  bool gsmSeptets = false;
 
   // Characters per text record.
   int PartSize() const;

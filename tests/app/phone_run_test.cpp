@@ -85,3 +85,31 @@ TEST_F(PhoneRunTest, PictureGoesInThreePartsThatJoinIntoOnePicture) {
   EXPECT_EQ(messages[0].Sent, msSent);
   EXPECT_EQ(messages[0].Folder, "Sent");
 }
+
+// Characters of the GSM extension table reach the phone as escape pairs that
+// gammu reads back as the text typed; a character the set has no code for
+// fails the message instead of going out without it.
+TEST_F(PhoneRunTest, ExtensionCharactersArriveAndUnsendableOnesFail) {
+  struct Case {
+    std::string text;  // UTF-8
+    int septets;       // two for each character of the extension table
+  } cases[] = {{"x[y]z", 7}, {"{", 2}, {"\xE2\x82\xAC[]{}~|^\\ end", 22}};
+  for (const Case& c : cases) EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", c.text}), 0) << c.text;
+  const auto pdus = phone_->Pdus();
+  ASSERT_EQ(pdus.size(), std::size(cases));
+  const QJsonArray decoded = DecodeWithGammu(pdus)["messages"].toArray();
+  ASSERT_EQ(decoded.size(), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const QJsonObject message = decoded[static_cast<int>(i)].toObject();
+    EXPECT_EQ(message["Length"].toInt(), cases[i].septets) << cases[i].text;
+    // gammu takes the septet count for the number of characters: its reading
+    // runs on past the text by one character for each escape.
+    const QString expected = QString::fromStdString(cases[i].text);
+    EXPECT_EQ(message["Text"].toString().left(expected.size()).toStdString(), cases[i].text);
+  }
+  EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "cr\xC3\xAA" "pe"}), 255);  // ê: no GSM code
+  EXPECT_EQ(phone_->Pdus().size(), std::size(cases));
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), std::size(cases) + 1);
+  EXPECT_EQ(messages.back().Sent, msFailed);
+}

@@ -72,6 +72,27 @@ TEST(MessageLines, TextIsCutIntoAtMostThreePartsOfTheLinksSize) {
   EXPECT_EQ(kzq[0], (MessageRecordLines{std::string(240, 'x'), std::string(238, 'y')}));
 }
 
+// On a link that sends the GSM default alphabet a character of the extension
+// table takes two septets of a part; elsewhere it is one character.
+TEST(MessageLines, ExtensionCharactersCountTwoSeptetsOfAPart) {
+  MessageLineLayout gsm = Direct();
+  gsm.gsmSeptets = true;
+  struct Case {
+    const char* name;
+    MessageLineLayout layout;
+    std::string text;
+    std::vector<size_t> parts;  // characters per record
+  } cases[] = {
+      {"70 brackets fill one part", gsm, std::string(70, '['), {70}},
+      {"one more starts the second", gsm, std::string(71, '['), {70, 1}},
+      {"never split from its part", gsm, std::string(139, 'a') + "{", {139, 1}},
+      {"a character each elsewhere", Direct(), std::string(140, '['), {140}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RecordSizes(BuildMessageLines(c.layout, mtText, c.text, "", "", "")), c.parts) << c.name;
+  EXPECT_THROW(BuildMessageLines(gsm, mtText, std::string(211, '~'), "", "", ""), MessageTooLargeError);
+}
+
 // What a record cannot hold as given is refused with a reason of its own,
 // never cut and never reported as a picture fault.
 TEST(MessageLines, RefusalsNameTheirOwnReason) {
