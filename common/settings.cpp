@@ -48,6 +48,10 @@ bool WriteSetting(const std::string& name, const std::string& value) {
 int ConfiguredAnsiCodePage(int characterSet) {
   int page = SettingInt("AnsiCodePage", 0);
   if (page >= 1250 && page <= 1258) return page;
+  return CharacterSetCodePage(characterSet);
+}
+
+int CharacterSetCodePage(int characterSet) {
   switch (characterSet) {
     case 5: return 1257;
     case 6: return 1251;

@@ -1,6 +1,7 @@
 #include "encoding/charset.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "common/hex_digits.h"
+#include "common/language.h"
+#include "common/settings.h"
 #include "encoding/charset_internal.h"
 #include "encoding/charset_tables.h"
 #include "platform/core/ansi_codec.h"
@@ -264,4 +267,24 @@ std::string CharacterSetPhoneName(int characterSet) {
   static const char* const names[] = {"GSM", "8859-1", "IRA", "PCCP437", "PCDN"};
   if (characterSet < 0 || characterSet >= kCharacterSetCount) return "";
   return IsUCS2CharSet(characterSet) ? "UCS2" : names[characterSet];
+}
+
+int CharacterSetHolding(char32_t codePoint) {
+  for (int set : {int{csISO8859_1}, int{csBaltic}, int{csCyrillic}, int{csArabic}, int{csGreek}, int{csHebrew},
+                  int{csTurkish}}) {
+    unsigned char byte = 0;
+    if (platform::UnicodeToAnsi(codePoint, CharacterSetCodePage(set), byte)) return set;
+  }
+  return -1;
+}
+
+std::string CharacterOutsideCodePageText(char32_t codePoint) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+  const int set = CharacterSetHolding(codePoint);
+  return GetMsgText("msgCharacterNotInCodePage", "The character set in use cannot hold the character") + " " +
+         code + ". " +
+         (set < 0 ? GetMsgText("msgNoCharacterSetHolds", "No character set of the program holds it.")
+                  : GetMsgText("msgChooseCharacterSet", "Choose this character set in the settings:") + " " +
+                        CharacterSetListText(set));
 }

@@ -52,3 +52,11 @@ std::string CharacterSetListText(int characterSet);
 // The name a phone selects with AT+CSCS ("GSM", "8859-1", "IRA", "PCCP437",
 // "PCDN", "UCS2"; "" outside 0..10).
 std::string CharacterSetPhoneName(int characterSet);
+
+// For a character the code page in force cannot hold: the character set
+// whose code page holds it (the Latin sets' 1252 first, then the sets 5 to
+// 10), -1 when none does (a Chinese letter, an emoji).
+int CharacterSetHolding(char32_t codePoint);
+// The one line that refuses such a character: its code (U+0416), and the
+// character set to choose in the settings, or that none holds it.
+std::string CharacterOutsideCodePageText(char32_t codePoint);

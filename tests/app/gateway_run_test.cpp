@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "encoding/charset.h"
 #include "tests/app/app_fixture.h"
 #include "tools/art/gif_writer.h"
 #include "tests/peers/tls_http_peer.h"
@@ -262,4 +263,33 @@ TEST_F(AppTest, AGatewayTakingTheFileGetsOnlyGifPictures) {
   }
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(server_.RequestLines().empty());
+}
+
+// Text the configured character set cannot hold is refused before anything
+// is queued, with the set to choose on standard error; once that set is
+// configured, the same text goes out as written.
+TEST_F(AppTest, TextOutsideTheCharacterSetIsRefusedBeforeQueueing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* hint;
+  } cases[] = {
+      {"Cyrillic with the Latin set", {"SMST", "[SMS:+1]", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+       "ISO (ISO 8859-5 Cyrillic)"},
+      {"a Polish name", {"SMST", "\xC5\x81ukasz", "hi"}, "ISO (ISO 8859-4 Baltic)"},
+      {"a Chinese letter", {"SMSF", "[SMS:+1]", "\xE4\xB8\xAD"}, "No character set"},
+      {"an emoji", {"SMST", "[SMS:+1]", "ok \xF0\x9F\x98\x80"}, "No character set"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = RunCaptured(c.args, Environment());
+    EXPECT_EQ(o.exitCode, 2) << c.name;
+    EXPECT_NE(o.err.find(c.hint), std::string::npos) << c.name << ": " << o.err;
+  }
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(SendRequests().empty());
+
+  Configure(ltInternet, kGateway, "", csCyrillic);
+  EXPECT_EQ(Run(cases[0].args), 0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].Message[0], "\xCF\xF0\xE8\xE2\xE5\xF2");  // in code page 1251
 }
