@@ -11,6 +11,7 @@
 #include "common/system_helpers.h"
 #include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
+#include "ui/controls/input_controls.h"
 #include "ui/controls/window_accessibility.h"
 #include "encoding/charset.h"
 #include "platform/core/file_util.h"
@@ -124,6 +125,7 @@ void MainForm::BuildDisplay() {
   mText = new QPlainTextEdit(Panel);
   mText->setObjectName(QStringLiteral("mText"));
   mText->setAccessibleName(QStringLiteral("Message"));
+  RefuseCharactersOutsideCodePage(mText);
   mText->setFrameShape(QFrame::NoFrame);
   mText->setFocusPolicy(Qt::ClickFocus);
   mText->setTabChangesFocus(true);

@@ -11,6 +11,7 @@
 #include "common/system_helpers.h"
 #include "common/text_helpers.h"
 #include "ui/controls/form_translator.h"
+#include "ui/controls/input_controls.h"
 #include "engine/queue/message_lines.h"
 #include "engine/queue/queue_request.h"
 #include "platform/qt_text.h"
@@ -50,6 +51,7 @@ SendForm::SendForm(QWidget* parent) : QDialog(parent) {
   cbRecipients->setInsertPolicy(QComboBox::NoInsert);
   cbRecipients->setAccessibleName(QStringLiteral("Name"));
   cbRecipients->lineEdit()->setAccessibleName(QStringLiteral("Name"));
+  RefuseCharactersOutsideCodePage(cbRecipients->lineEdit());
   cbRecipients->setMinimumWidth(220);
   lName->setBuddy(cbRecipients);
   tbNumber = new TKZQEdit(this);
