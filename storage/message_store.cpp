@@ -135,6 +135,10 @@ void ForEachMessageState(const platform::ProfileData& data, Visit visit) {
   for (const std::string& key : data.EntryNames(kIndexSection)) {
     std::optional<int32_t> state = iReadIniInt(data, key, "Sent");
     if (!state) continue;  // an index entry that is not "#"
+    // A record cut short (a damaged file) lacks its state or the line count
+    // written after it: it is never taken for a queued one, so a message
+    // that lost its lines is not sent again, empty.
+    if (!data.Get(key, "Sent") || !data.Get(key, "NbrMsgLines")) continue;
     if (!visit(key, *state, data)) return;
   }
 }
