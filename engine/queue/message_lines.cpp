@@ -116,6 +116,14 @@ std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layou
                                                   const std::string& text, const std::string& imageFile,
                                                   const std::string& operatorEntry,
                                                   const std::string& pictureText) {
+  // Flash to WAP download are the capability positions 1 to 6: a centre
+  // that does not take a type would page it as text (hex, a file's path).
+  if (layout.capability && msgType >= mtFlash && msgType <= mtWAPDownload) {
+    const size_t position = static_cast<size_t>(msgType - 1);
+    if (layout.capability->size() < position || (*layout.capability)[position - 1] != '1')
+      throw MessageLinesError("The configured service \"" + layout.smsCentral + "\" does not take this type of message",
+                              "msgServiceLacksType");
+  }
   return BuildLines(layout, msgType, msgType == mtRingTone ? platform::ReplaceLineEnds(text, "") : text, imageFile,
                     operatorEntry, platform::ReplaceLineEnds(pictureText, " "));
 }

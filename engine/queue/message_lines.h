@@ -2,6 +2,7 @@
 // The lines that queued message records hold, by message type and link.
 // One builder serves the command line and the send dialog; it reads no
 // widget and no global: the configuration comes in as a MessageLineLayout.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -19,6 +20,10 @@ struct MessageLineLayout {
   // UCS2, a UCP centre): a part is counted in septets, and a character of
   // the extension table takes two.
   bool gsmSeptets = false;
+  // The configured service's Capability: a type it does not take is refused.
+  // nullopt takes every type (the phone on the direct link; a service that
+  // is not found, which the send step reports).
+  std::optional<std::string> capability;
 
   // Characters per text record.
   int PartSize() const;

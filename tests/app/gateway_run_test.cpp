@@ -293,3 +293,29 @@ TEST_F(AppTest, TextOutsideTheCharacterSetIsRefusedBeforeQueueing) {
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].Message[0], "\xCF\xF0\xE8\xE2\xE5\xF2");  // in code page 1251
 }
+
+// A type the configured centre's capabilities exclude is refused before
+// anything is queued (a TAP centre would page a picture as hex, or the
+// local path of a WAP download).
+TEST_F(AppTest, ATypeTheCentreDoesNotTakeIsRefusedBeforeQueueing) {
+  TPagerService tap;
+  tap.ServiceName = "Pager";
+  tap.AccessID = "5551234";
+  tap.Parameter1 = "1200,E,7,1";
+  tap.Protocol = spXIO;
+  tap.Capability = "10000000";  // flash only
+  AddService(tap);
+  Configure(ltModem, "Pager");
+  dir_->Write("stripe.gif", art::TwoColourGif(72, 28, Stripe));
+  dir_->Write("operators.db", "Alpha:23415\r\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"SMSP", "[SMS:+1]", dir_->File("stripe.gif")},
+        std::vector<std::string>{"SMSWAP", "[SMS:+1]", dir_->File("stripe.gif")},
+        std::vector<std::string>{"SMSOL", "[SMS:+1]", "Alpha:23415", dir_->File("stripe.gif")},
+        std::vector<std::string>{"SMSR", "[SMS:+1]", dir_->File("operators.db")}}) {
+    const Outcome o = RunCaptured(args, Environment());
+    EXPECT_EQ(o.exitCode, 2) << args[0];
+    EXPECT_NE(o.err.find("does not take this type"), std::string::npos) << args[0] << ": " << o.err;
+  }
+  EXPECT_TRUE(Messages().empty());
+}
