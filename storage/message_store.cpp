@@ -135,10 +135,6 @@ void ForEachMessageState(const platform::ProfileData& data, Visit visit) {
   for (const std::string& key : data.EntryNames(kIndexSection)) {
     std::optional<int32_t> state = iReadIniInt(data, key, "Sent");
     if (!state) continue;  // an index entry that is not "#"
-    // A record cut short (a damaged file) lacks its state or the line count
-    // written after it: it is never taken for a queued one, so a message
-    // that lost its lines is not sent again, empty.
-    if (!data.Get(key, "Sent") || !data.Get(key, "NbrMsgLines")) continue;
     if (!visit(key, *state, data)) return;
   }
 }
@@ -162,6 +158,11 @@ std::vector<MessageState> DBMessagesInStates(const std::vector<int32_t>& states)
 
 std::optional<int32_t> DBMessageState(const std::string& id) {
   return iReadIniInt(*StoreContents(), LeftText(id, kMaxKeyLength), "Sent");
+}
+
+bool DBMessageHasLineCount(const std::string& id) {
+  auto data = StoreContents();
+  return data->Get(LeftText(id, kMaxKeyLength), "NbrMsgLines") || data->Get(kDefaultsSection, "NbrMsgLines");
 }
 
 bool DBAnyMessageInState(int32_t state) {

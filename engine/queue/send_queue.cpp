@@ -171,8 +171,9 @@ bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult&
                                   sender_.GetPartIndex(), config_.linkType == ltDirectLink);
 
   link_spacing::TakeUsed();  // from here on: the links this record uses
-  const bool ok = SendMsgToRecipient(record.recipient, record.id, texts.message, record.type,
-                                     texts.picture);
+  const bool ok = record.whole ? SendMsgToRecipient(record.recipient, record.id, texts.message, record.type,
+                                                   texts.picture)
+                               : RefuseDamaged(record.id);
   previousLinks_ = link_spacing::TakeUsed();
   int state;
   std::string folder = record.folder;
@@ -222,6 +223,13 @@ bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult&
     }
   }
   return true;
+}
+
+bool SendQueue::RefuseDamaged(const std::string& id) {
+  const std::string text = GetMsgText("msgDamagedRecord") + " " + id;
+  SessionLog(0, text);
+  sender_.SetPagerReceipt(text);
+  return false;
 }
 
 bool SendQueue::SendMsgToRecipient(const std::string& recipient, const std::string& id,

@@ -81,6 +81,8 @@ class SendQueue {
   // it could not be filed (result.error then says why).
   bool HandleRecord(const OutboxCandidate& candidate, OutboxPassResult& result);
   bool FileInterrupted(const std::string& id, OutboxPassResult& result);
+  // A record cut short is failed, never sent: its lines are lost.
+  bool RefuseDamaged(const std::string& id);
   // Files the record; on failure logs it (once per record) and sets result.error.
   bool File(const std::string& id, int state, const std::string& folder, const std::string& receipt,
             OutboxPassResult& result);

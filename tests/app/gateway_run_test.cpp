@@ -187,15 +187,6 @@ TEST_F(AppTest, GatewayParameter1WithoutASchemeIsReadAsBefore) {
 
 namespace {
 
-// The value of one key of a request line, percent-decoded; "<none>" without it.
-std::string QueryValue(const std::string& requestLine, const std::string& key) {
-  const std::string query = requestLine.substr(0, requestLine.rfind(' '));
-  const size_t at = query.find("&" + key + "=");
-  if (at == std::string::npos) return "<none>";
-  const size_t start = at + key.size() + 2;
-  const std::string raw = query.substr(start, query.find('&', start) - start);
-  return QByteArray::fromPercentEncoding(QByteArray::fromStdString(raw)).toStdString();
-}
 
 // The bitmap hex a gateway received, as a phone gets it: a picture message
 // (version, empty text item, bitmap item) in three 8-bit SMS-SUBMIT parts to
@@ -230,7 +221,7 @@ TEST_F(AppTest, APictureReachesABitmapGatewayWhole) {
   for (const auto& line : server_.RequestLines())
     if (line.find(" /bin?") != std::string::npos) pictures.push_back(line);
   ASSERT_EQ(pictures.size(), 1u);
-  const std::string data = QueryValue(pictures[0], "data");
+  const std::string data = testsupport::QueryValue(pictures[0], "data");
   ASSERT_EQ(data.size(), 504u) << data;
   const QJsonArray linked = DecodeWithGammu(PictureMessagePdus(data))["linked"].toArray();
   ASSERT_EQ(linked.size(), 1);
@@ -242,7 +233,7 @@ TEST_F(AppTest, APictureReachesABitmapGatewayWhole) {
     for (int x = 0; x < 72; ++x) expected += Stripe(x, y) ? '#' : ' ';
     EXPECT_EQ(xpm[3 + y].toString().toStdString(), expected) << "row " << y;
   }
-  EXPECT_EQ(QueryValue(pictures[0], "text"), "");
+  EXPECT_EQ(testsupport::QueryValue(pictures[0], "text"), "");
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].Sent, msSent);
 }

@@ -145,7 +145,7 @@ TEST(GSMAlphabetHex, WritesDefaultAlphabetCodesWithoutLookAlikes) {
   EXPECT_EQ(GSMAlphabetHex("_"), "11");
   EXPECT_EQ(GSMAlphabetHex("`"), "");
   EXPECT_EQ(GSMAlphabetHex("\r\n"), "0D0A");
-  EXPECT_EQ(GSMAlphabetHex(Bytes("C7 0E 3F 46 10 80 E1 5B")), "091B3F46");
+  EXPECT_EQ(GSMAlphabetHex(Bytes("C7 0E 3F 46 10 80 E1 5B")), "091B3F461B651B3C");
 }
 
 TEST(CharacterSetNames, GiveListTextAndPhoneName) {

@@ -4,8 +4,6 @@
 // share one connection. A fake clock that moves only when a wait sleeps.
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-
 #include "common/hex_digits.h"
 #include "encoding/smart_messaging.h"
 #include "engine/link_spacing.h"
@@ -70,20 +68,6 @@ TEST_F(GatewayPassTest, PausesComeBeforeTheNextMessageAndNoneAfterTheLast) {
   EXPECT_FALSE(DBAnyMessageInState(msSending));
 }
 
-namespace {
-
-// The value of one key of a request line ("GET /bin.php?a=1&data=... HTTP/1.1").
-std::string QueryValue(const std::string& requestLine, const std::string& key) {
-  const std::string query = requestLine.substr(0, requestLine.rfind(' '));
-  const size_t at = query.find("&" + key + "=");
-  if (at == std::string::npos) return "<none>";
-  const size_t start = at + key.size() + 2;
-  const std::string raw = query.substr(start, query.find('&', start) - start);
-  return QByteArray::fromPercentEncoding(QByteArray::fromStdString(raw)).toStdString();
-}
-
-}  // namespace
-
 // Every gateway layout sends the whole image as the data and the caption as
 // the text; a record stored without a caption line still sends its whole bitmap.
 TEST_F(GatewayPassTest, APictureGoesWholeWithItsCaptionInEveryLayout) {
@@ -121,7 +105,7 @@ TEST_F(GatewayPassTest, APictureGoesWholeWithItsCaptionInEveryLayout) {
     EXPECT_EQ(queue_.SendOutbox().handled, 1) << c.name;
     const auto requests = server.RequestLines();
     ASSERT_EQ(requests.size(), 1u) << c.name;
-    EXPECT_EQ(QueryValue(requests[0], "data"), c.data) << c.name;
-    EXPECT_EQ(QueryValue(requests[0], "text"), c.text) << c.name;
+    EXPECT_EQ(testsupport::QueryValue(requests[0], "data"), c.data) << c.name;
+    EXPECT_EQ(testsupport::QueryValue(requests[0], "text"), c.text) << c.name;
   }
 }

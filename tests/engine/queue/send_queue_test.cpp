@@ -310,8 +310,8 @@ TEST_F(SendQueueTest, InterruptedSendIsFiledAsFailedAndNotResent) {
   EXPECT_FALSE(GetMsgText("msgSendInterrupted").empty());
 }
 
-// A file cut short leaves a record without its state or its lines: it is
-// never sent (again, and empty); the whole records before it are unharmed.
+// A file cut short leaves a record without its lines: it is never sent
+// (again, and empty) but filed as failed; the whole records are unharmed.
 TEST_F(SendQueueTest, ARecordCutShortIsNeverSent) {
   AddService("Svc", spInternet, "gw.example");
   Configure(ltInternet, "Svc");
@@ -335,6 +335,10 @@ TEST_F(SendQueueTest, ARecordCutShortIsNeverSent) {
     ASSERT_EQ(sender_.calls.size(), 1u) << c.name;  // the whole record only
     EXPECT_NE(sender_.calls[0].find("whole"), std::string::npos) << c.name;
     EXPECT_FALSE(DBAnyMessageInState(msQueued)) << c.name;
+    const TMessageType cut = Record("20260101130000000");
+    EXPECT_EQ(cut.Sent, msFailed) << c.name;
+    EXPECT_EQ(cut.Folder, "Failed") << c.name;
+    EXPECT_NE(cut.Receipt.find(GetMsgText("msgDamagedRecord")), std::string::npos) << cut.Receipt;
     dir_->Write(kMessagesFile, bytes);
     DBCheckChanged(fDB->DBMessages);
   }
