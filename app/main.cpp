@@ -129,7 +129,14 @@ int main(int argc, char** argv) {
   // to the code page where they enter the request, paths stay as given. They
   // are taken before the application object may remove any of its own.
   std::vector<std::string> parameters(argv + 1, argv + argc);
-  if (parameters.size() == 1 && (parameters[0] == "--help" || parameters[0] == "--version")) {
+  const bool option = !parameters.empty() && (parameters[0] == "--help" || parameters[0] == "--version");
+  // With other arguments an option is a mistake, never a send: "--help Anna
+  // please" would otherwise send "please" to Anna.
+  if (option && parameters.size() > 1) {
+    std::fprintf(stderr, "velmira: %s takes no other arguments; see velmira --help\n", parameters[0].c_str());
+    return kExitNothing;
+  }
+  if (option) {
     const std::string text =
         parameters[0] == "--help" ? UsageText(ChooseApplicationDir()) : VersionText();
     std::fputs(text.c_str(), stdout);

@@ -49,3 +49,7 @@ bool WriteSetting(const std::string& name, const std::string& value) {
 int ConfiguredAnsiCodePage(int characterSet) {
   return platform::ChosenCodePage(SettingInt("AnsiCodePage", 0), characterSet);
 }
+
+int CharacterSetCodePage(int characterSet) {
+  return platform::ChosenCodePage(0, characterSet);
+}

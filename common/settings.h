@@ -17,3 +17,5 @@ std::string SettingsPath();  // ApplicationDir + "velmira.ini"
 // configured character set (1257, 1251, 1256, 1253, 1255, 1254 for the sets
 // 5 to 10, 1252 for every other set).
 int ConfiguredAnsiCodePage(int characterSet);
+// The page that follows a character set, without the setting.
+int CharacterSetCodePage(int characterSet);

@@ -1,6 +1,7 @@
 #include "encoding/charset.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "common/hex_digits.h"
+#include "common/language.h"
+#include "common/settings.h"
 #include "encoding/charset_internal.h"
 #include "encoding/charset_tables.h"
 #include "platform/core/ansi_codec.h"
@@ -119,11 +122,18 @@ std::string Convert(const std::string& text, bool toPhone, int table, int& count
   const Lookup* lookup = LookupFor(table);
   if (!lookup) return result;
   if (toPhone) {
-    result.resize(text.size() * (lookup->twoByte ? 2 : 1));
-    char* out = result.data();
+    result.resize(text.size() * 2);
+    char* out = result.data();  // two bytes a character: a UCS2 unit, or an escape and its code
     for (unsigned char p : text) {
       const std::int32_t code = lookup->toPhone[p];
-      if (code < 0) continue;
+      if (code < 0) {
+        if (const unsigned char extension = lookup->twoByte ? 0 : GsmExtensionCode(p)) {
+          *out++ = 0x1B;
+          *out++ = static_cast<char>(extension);
+          ++count;
+        }
+        continue;
+      }
       if (lookup->twoByte) *out++ = static_cast<char>(code >> 8);
       *out++ = static_cast<char>(code & 0xFF);
       ++count;
@@ -138,6 +148,14 @@ std::string Convert(const std::string& text, bool toPhone, int table, int& count
   const std::size_t units = lookup->fromPhone.size();
   for (std::size_t i = 0; i < text.size(); i += step) {
     unsigned unit = static_cast<unsigned char>(text[i]);
+    // An escape and an extension code make one character.
+    if (!lookup->twoByte && unit == 0x1B && i + 1 < text.size()) {
+      if (const unsigned char extended = GsmExtensionCharacter(static_cast<unsigned char>(text[i + 1]))) {
+        *out++ = static_cast<char>(extended);
+        ++i;
+        continue;
+      }
+    }
     if (lookup->twoByte)  // a lone last byte reads as the low byte under 00
       unit = i + 1 < text.size() ? unit << 8 | static_cast<unsigned char>(text[i + 1]) : unit;
     if (unit >= units) continue;
@@ -171,7 +189,33 @@ std::string UCS2ToWesternText(const std::string& ucs2) {
   return Convert(ucs2, false, kWesternTable, count);
 }
 
-std::string GSMAlphabetHex(const std::string& pcText) {
+unsigned char GsmExtensionCharacter(unsigned char code) {
+  switch (code) {
+    case 0x0A: return 0x0C;  // page break
+    case 0x14: return '^';
+    case 0x28: return '{';
+    case 0x29: return '}';
+    case 0x2F: return '\\';
+    case 0x3C: return '[';
+    case 0x3D: return '~';
+    case 0x3E: return ']';
+    case 0x40: return '|';
+    case 0x65: return 0x80;  // euro sign
+    default: return 0;
+  }
+}
+
+unsigned char GsmExtensionCode(unsigned char pc) {
+  static const std::array<unsigned char, 256> codes = [] {
+    std::array<unsigned char, 256> table{};
+    for (unsigned code = 1; code < 128; ++code)
+      if (const unsigned char c = GsmExtensionCharacter(static_cast<unsigned char>(code))) table[c] = static_cast<unsigned char>(code);
+    return table;
+  }();
+  return codes[pc];
+}
+
+std::string GSMAlphabetHex(const std::string& pcText, int* count) {
   // The default alphabet without look-alikes: the Greek capitals have no PC
   // character here, and the escape code pairs with PC byte 0E.
   static const std::array<std::int16_t, 256> pcToGsm = [] {
@@ -185,8 +229,19 @@ std::string GSMAlphabetHex(const std::string& pcText) {
   }();
   std::string hex;
   hex.reserve(pcText.size() * 2);
-  for (unsigned char c : pcText)
-    if (pcToGsm[c] >= 0) AppendHexOctet(hex, static_cast<unsigned char>(pcToGsm[c]));
+  int converted = 0;
+  for (unsigned char c : pcText) {
+    if (pcToGsm[c] >= 0) {
+      AppendHexOctet(hex, static_cast<unsigned char>(pcToGsm[c]));
+    } else if (const unsigned char extension = GsmExtensionCode(c)) {
+      AppendHexOctet(hex, 0x1B);
+      AppendHexOctet(hex, extension);
+    } else {
+      continue;
+    }
+    ++converted;
+  }
+  if (count) *count = converted;
   return hex;
 }
 
@@ -212,4 +267,24 @@ std::string CharacterSetPhoneName(int characterSet) {
   static const char* const names[] = {"GSM", "8859-1", "IRA", "PCCP437", "PCDN"};
   if (characterSet < 0 || characterSet >= kCharacterSetCount) return "";
   return IsUCS2CharSet(characterSet) ? "UCS2" : names[characterSet];
+}
+
+int CharacterSetHolding(char32_t codePoint) {
+  for (int set : {int{csISO8859_1}, int{csBaltic}, int{csCyrillic}, int{csArabic}, int{csGreek}, int{csHebrew},
+                  int{csTurkish}}) {
+    unsigned char byte = 0;
+    if (platform::UnicodeToAnsi(codePoint, CharacterSetCodePage(set), byte)) return set;
+  }
+  return -1;
+}
+
+std::string CharacterOutsideCodePageText(char32_t codePoint) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+  const int set = CharacterSetHolding(codePoint);
+  return GetMsgText("msgCharacterNotInCodePage", "The character set in use cannot hold the character") + " " +
+         code + ". " +
+         (set < 0 ? GetMsgText("msgNoCharacterSetHolds", "No character set of the program holds it.")
+                  : GetMsgText("msgChooseCharacterSet", "Choose this character set in the settings:") + " " +
+                        CharacterSetListText(set));
 }

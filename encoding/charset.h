@@ -28,17 +28,35 @@ double HexToDec(const std::string& hex);
 bool IsUCS2CharSet(int characterSet);
 
 // toPhone: PC text to GSM codes or UCS2 bytes; count = characters converted.
+// The one-byte sets give default-alphabet codes: a character only the
+// extension table holds becomes the escape 1B and its code.
 // !toPhone: phone codes to PC text; count = 0. Unmapped characters are
 // dropped; a set outside 0..10 converts nothing.
 std::string ConvertCharSet(const std::string& text, bool toPhone, int characterSet,
                            int& count);
 
-// GSM codes of a PC text as upper-case hex, two digits a character; characters
-// the default alphabet lacks are dropped.
-std::string GSMAlphabetHex(const std::string& pcText);
+// GSM codes of a PC text as upper-case hex, two digits a code; a character
+// of the extension table goes as the escape 1B and its code; characters
+// neither table has are dropped (count, when given, receives how many
+// characters were converted).
+std::string GSMAlphabetHex(const std::string& pcText, int* count = nullptr);
+
+// GSM 03.38 extension table (after the escape 1B), in Windows-1252 bytes like
+// the default alphabet's table: the PC byte of a code, 0 for a code the table
+// does not define; and the code of a PC byte, 0 for none.
+unsigned char GsmExtensionCharacter(unsigned char code);
+unsigned char GsmExtensionCode(unsigned char pc);
 
 // The configuration window's list text of a set ("" outside 0..10).
 std::string CharacterSetListText(int characterSet);
 // The name a phone selects with AT+CSCS ("GSM", "8859-1", "IRA", "PCCP437",
 // "PCDN", "UCS2"; "" outside 0..10).
 std::string CharacterSetPhoneName(int characterSet);
+
+// For a character the code page in force cannot hold: the character set
+// whose code page holds it (the Latin sets' 1252 first, then the sets 5 to
+// 10), -1 when none does (a Chinese letter, an emoji).
+int CharacterSetHolding(char32_t codePoint);
+// The one line that refuses such a character: its code (U+0416), and the
+// character set to choose in the settings, or that none holds it.
+std::string CharacterOutsideCodePageText(char32_t codePoint);

@@ -116,24 +116,6 @@ bool IsDateAndTime(const std::string& digits) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 && second <= 59;
 }
 
-// Windows-1252 byte of a GSM 03.38 extension code (after the escape 1B);
-// 0 for a code the extension table does not define.
-unsigned char ExtensionCharacter(unsigned char code) {
-  switch (code) {
-    case 0x0A: return 0x0C;  // page break
-    case 0x14: return '^';
-    case 0x28: return '{';
-    case 0x29: return '}';
-    case 0x2F: return '\\';
-    case 0x3C: return '[';
-    case 0x3D: return '~';
-    case 0x3E: return ']';
-    case 0x40: return '|';
-    case 0x65: return 0x80;  // euro sign
-    default: return 0;
-  }
-}
-
 // Default-alphabet codes to PC text. An escape and its extension code make one
 // character (the table alone would give PC byte 10 and a wrong letter); an
 // escape before an unknown code is dropped, so that code reads as itself, as
@@ -147,7 +129,7 @@ std::string ConvertSevenBit(const std::string& codes, int characterSet) {
   for (std::size_t i = 0; i + 1 < codes.size(); ++i) {
     if (codes[i] != 0x1B) continue;
     text += ConvertCharSet(codes.substr(runStart, i - runStart), false, characterSet, count);
-    if (unsigned char pc = ExtensionCharacter(static_cast<unsigned char>(codes[i + 1]))) {
+    if (unsigned char pc = GsmExtensionCharacter(static_cast<unsigned char>(codes[i + 1]))) {
       text.push_back(static_cast<char>(pc));
       runStart = i + 2;
     } else {

@@ -44,6 +44,7 @@ struct UserData {
   int length = 0;  // septets for 7-bit text, octets otherwise
   std::string hex;
   bool sevenBit = false;
+  bool complete = true;  // every character of the text has a code in the set
 };
 
 UserData TextUserData(const SubmitRequest& request, bool flash) {
@@ -57,10 +58,11 @@ UserData TextUserData(const SubmitRequest& request, bool flash) {
     ud.hex = TextToOctetHex(converted);
   } else {
     ud.dcs = flash ? "10" : "00";
-    ud.length = count;
+    ud.length = static_cast<int>(converted.size());  // septets: an escape counts
     ud.hex = Pack7Bit(converted);
     ud.sevenBit = true;
   }
+  ud.complete = static_cast<size_t>(count) == request.payload.size();
   return ud;
 }
 
@@ -107,6 +109,11 @@ SubmitPdu BuildSubmitPdu(const SubmitRequest& request) {
   const bool text = request.type == 1 || request.type == 2 || request.type == 7;
   if (text) {
     ud = TextUserData(request, request.type == 2);
+    // A text that would lose characters on the way is not sent at all.
+    if (!ud.complete) {
+      pdu.errorKey = "msgTextNotInCharacterSet";
+      return pdu;
+    }
   } else {
     const std::string payload = UpperCaseHex(request.payload);
     // Binary payloads come from our own encoders as hex; anything else would

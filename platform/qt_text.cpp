@@ -38,6 +38,18 @@ std::string Utf8ToAnsi(const std::string& utf8) {
   return QStringToAnsi(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
+char32_t FirstCharacterOutside(const QString& text, int codePage) {
+  for (char32_t cp : text.toUcs4()) {
+    unsigned char b = 0;
+    if (!UnicodeToAnsiKeepingBytes(cp, codePage, b)) return cp;
+  }
+  return 0;
+}
+
+char32_t FirstCharacterOutside(const std::string& utf8) {
+  return FirstCharacterOutside(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), AnsiCodePage());
+}
+
 std::string AnsiToUtf8(const std::string& text) {
   QByteArray bytes = AnsiToQString(text).toUtf8();
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));

@@ -18,6 +18,10 @@ std::string QStringToAnsi(const QString& text);
 // UTF-8 from the system (arguments, environment) into the page in force.
 std::string Utf8ToAnsi(const std::string& utf8);
 std::string AnsiToUtf8(const std::string& text);
+// The first character of text that the code page cannot hold (where the
+// conversions above would write "?"); 0 when it holds every one.
+char32_t FirstCharacterOutside(const QString& text, int codePage);
+char32_t FirstCharacterOutside(const std::string& utf8);  // in the page in force
 
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/core/ansi_codec.h"
 #include "platform/core/file_util.h"
+#include "platform/core/text_lines.h"
 #include "storage/db_errors.h"
 
 using platform::ProfileData;
@@ -55,7 +56,7 @@ void WriteFields(const TIniDatabase& db, ProfileData& data, const std::string& s
     if (value.empty()) {
       data.DeleteEntry(section, f.name);
     } else {
-      data.Set(section, f.name, value);
+      data.Set(section, f.name, StoredTextForm(value));
     }
   }
 }
@@ -92,6 +93,16 @@ std::string StoredSpelling(const ProfileData& data, const std::string& key) {
 }
 
 }  // namespace
+
+std::string StoredTextForm(const std::string& text) {
+  return text == "#" ? "\"#\"" : platform::ProfileValueToWrite(text);
+}
+
+std::string TextOfStoredForm(const std::string& written) {
+  const std::string text = platform::ProfileValueRead(written);
+  // Only an unquoted "#" is the empty mark; "\"#\"" is the text "#".
+  return text == "#" && platform::TrimBlanks(written) == "#" ? std::string() : text;
+}
 
 const TIniField* TIniDatabase::KeyField() const {
   for (const TIniField& f : fields)
@@ -270,9 +281,12 @@ int iGetIniRecord(const TIniDatabase& db, const ProfileData& data, const std::st
       auto v = data.Get(key, f.name);
       record.SetInt(f.name, v ? ProfileInt(*v) : db.defaults.Int(f.name));
     } else {
-      std::string v = data.GetString(key, f.name, db.defaults.String(f.name),
-                                     static_cast<size_t>(f.Capacity() + 1));
-      record.SetString(f.name, v == "#" ? std::string() : v);
+      const auto written = data.GetWritten(key, f.name);
+      std::string v = written ? Cut(TextOfStoredForm(*written), f.Capacity())
+                              : data.GetString(key, f.name, db.defaults.String(f.name),
+                                               static_cast<size_t>(f.Capacity() + 1));
+      if (!written && v == "#") v.clear();
+      record.SetString(f.name, v);
     }
   }
   return 0;

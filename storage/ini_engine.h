@@ -39,6 +39,13 @@ struct TIniDatabase {
   const TIniField* KeyField() const;
 };
 
+// A text field's value as written into the file, and back: what the writer
+// stored reads back byte for byte ("#", blanks at an end, a quoted text),
+// and a file of the original layout still reads as it did (an unquoted "#"
+// is an empty text).
+std::string StoredTextForm(const std::string& text);
+std::string TextOfStoredForm(const std::string& written);
+
 int iInitIniDatabase(TIniDatabase& db, const std::string& fileName);
 int iDoneIniDatabase(TIniDatabase& db);
 int iAddIniDBStringField(TIniDatabase& db, const std::string& name, int capacity, bool isKey);

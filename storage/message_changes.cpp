@@ -14,7 +14,7 @@ void SetText(platform::ProfileData& data, const std::string& key, const char* fi
   if (value.empty())
     data.DeleteEntry(key, field);
   else
-    data.Set(key, field, value);
+    data.Set(key, field, StoredTextForm(value));
 }
 
 }  // namespace

@@ -160,6 +160,11 @@ std::optional<int32_t> DBMessageState(const std::string& id) {
   return iReadIniInt(*StoreContents(), LeftText(id, kMaxKeyLength), "Sent");
 }
 
+bool DBMessageHasLineCount(const std::string& id) {
+  auto data = StoreContents();
+  return data->Get(LeftText(id, kMaxKeyLength), "NbrMsgLines") || data->Get(kDefaultsSection, "NbrMsgLines");
+}
+
 bool DBAnyMessageInState(int32_t state) {
   bool any = false;
   ForEachMessageState(*StoreContents(), [&](const std::string&, int32_t s, const platform::ProfileData&) {
@@ -355,7 +360,10 @@ std::optional<TParsedRecord> ParseDBRecord(const std::vector<std::string>& lines
     for (const TDBFieldInfo& f : layout.fields) {
       if (f.name != name) continue;
       if (f.isString) {
-        raw.SetString(f.name, LeftText(value, f.size));
+        // Untrimmed, as in the file; a text the writer enclosed in double
+        // quotes (so that it reads back whole) shows without them.
+        const bool enclosed = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+        raw.SetString(f.name, LeftText(enclosed ? value.substr(1, value.size() - 2) : value, f.size));
       } else if (f.name == "NbrMembers") {
         raw.SetInt(f.name, TextToInt(value));
       } else {

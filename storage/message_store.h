@@ -53,6 +53,9 @@ struct MessageState {
 std::vector<MessageState> DBMessagesInStates(const std::vector<int32_t>& states);
 // The stored state of one message; nullopt when it has no record.
 std::optional<int32_t> DBMessageState(const std::string& id);
+// Whether the record holds its line count: a record cut short by a damaged
+// file (it ends before it) has lost its lines and must not be sent.
+bool DBMessageHasLineCount(const std::string& id);
 // Whether any message is in state; stops at the first one found.
 bool DBAnyMessageInState(int32_t state);
 // Files a message: when its state is still expected, sets its state, folder

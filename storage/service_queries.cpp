@@ -41,3 +41,9 @@ bool ServiceParamHas(const std::string& serviceName, const std::string& keyword)
   TPagerService s;
   return ReadService(serviceName, s) && s.Parameter4.find(keyword) != std::string::npos;
 }
+
+std::optional<std::string> ServiceCapabilityText(const std::string& serviceName) {
+  TPagerService s;
+  if (!ReadService(serviceName, s)) return std::nullopt;
+  return s.Capability;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Questions about a service record of Services.DB, read afresh each time; an
 // unknown service answers false.
+#include <optional>
 #include <string>
 
 #include "storage/records.h"
@@ -13,3 +14,5 @@ bool IsMultiLineService(const std::string& serviceName);
 bool IsInternetGateway(const std::string& serviceName, int32_t linkType);
 // The keyword occurs in the service's Parameter4 (exact case; "" never does).
 bool ServiceParamHas(const std::string& serviceName, const std::string& keyword);
+// The service's Capability text; nullopt when there is no such service.
+std::optional<std::string> ServiceCapabilityText(const std::string& serviceName);

@@ -20,17 +20,23 @@ namespace {
 constexpr int kAckTimeoutMs = 30000;
 
 // The message field's hex for the types whose text this sender encodes;
-// pictures and logos arrive as hex already.
-std::string MessageHexFor(int32_t mType, const std::string& sMessage) {
+// pictures and logos arrive as hex already. False for a text with a
+// character the default alphabet cannot carry: it is not sent cut.
+bool MessageHexFor(int32_t mType, const std::string& sMessage, std::string& hex) {
   switch (mType) {
     case 1:
     case 2:
-    case 7:
-      return GSMAlphabetHex(sMessage);
+    case 7: {
+      int converted = 0;
+      hex = GSMAlphabetHex(sMessage, &converted);
+      return static_cast<size_t>(converted) == sMessage.size();
+    }
     case 3:
-      return EncodeRingTone(sMessage);
+      hex = EncodeRingTone(sMessage);
+      return true;
     default:
-      return sMessage;
+      hex = sMessage;
+      return true;
   }
 }
 
@@ -82,7 +88,8 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
   if (mType < 1 || mType > 7)
     return failBeforeDial(CentreResult("msgBadMessageData", sServiceName));
   if (mType != 7) {
-    submit.messageHex = MessageHexFor(mType, sMessage);
+    if (!MessageHexFor(mType, sMessage, submit.messageHex))
+      return failBeforeDial(CentreResult("msgTextNotInCharacterSet", sServiceName));
     if (!IsHexOctets(submit.messageHex) || BuildUcpSubmitFrame(submit).empty())
       return failBeforeDial(CentreResult("msgBadMessageData", sServiceName));
   }
@@ -103,7 +110,7 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
       TerminatePagerService();
       return false;
     }
-    submit.messageHex = MessageHexFor(mType, linkText);
+    if (!MessageHexFor(mType, linkText, submit.messageHex)) submit.messageHex.clear();
   }
   const std::string frame = BuildUcpSubmitFrame(submit);
   if (frame.empty()) {

@@ -2,6 +2,7 @@
 
 #include "common/globals.h"
 #include "common/text_helpers.h"
+#include "encoding/charset.h"
 #include "engine/queue/message_lines.h"
 #include "storage/recipient_number.h"
 #include "storage/records.h"
@@ -34,6 +35,18 @@ const size_t kMaxTextFileBytes = TMessageType::kMaxLines * (TMessageType::kLineS
 const size_t kMaxRingToneBytes = TMessageType::kMaxLines * TMessageType::kLineSize;
 
 std::string Shown(const std::string& path) { return platform::Utf8ToAnsi(path); }
+
+// A text from the command line into the code page in force; false with the
+// reason when a character has no place in it (it would be stored and sent
+// as "?").
+bool IntoCodePage(const std::string& utf8, const char* what, std::string& ansi, std::string& error) {
+  if (const char32_t outside = platform::FirstCharacterOutside(utf8)) {
+    error = std::string("The ") + what + " cannot be sent as written: " + CharacterOutsideCodePageText(outside);
+    return false;
+  }
+  ansi = platform::Utf8ToAnsi(utf8);
+  return true;
+}
 
 // A file the request names: a regular file (reached through a link or not),
 // read up to maxBytes. The error names the file and the real reason.
@@ -71,7 +84,7 @@ bool GatherText(const std::vector<std::string>& words, std::string& text, std::s
   for (const auto& w : words) joined += w + " ";
   joined = platform::TrimmedMessageText(joined);
   if (!platform::MessageNamesTextFile(joined, platform::PathExists)) {
-    text = platform::Utf8ToAnsi(joined);
+    if (!IntoCodePage(joined, "text", text, error)) return false;
   } else {
     std::string bytes;
     if (!ReadGivenFile(joined, kMaxTextFileBytes, bytes, error)) return false;
@@ -129,7 +142,7 @@ bool GatherCommandLineRequest(const CommandLineWords& words, SendRequest& reques
                               std::string& error) {
   request = SendRequest();
   request.msgType = words.msgType;
-  request.recipient = platform::Utf8ToAnsi(words.recipient);
+  if (!IntoCodePage(words.recipient, "recipient", request.recipient, error)) return false;
   auto param = [&](size_t i) { return i < words.rest.size() ? words.rest[i] : std::string(); };
   switch (words.msgType) {
     case mtRingTone: {
@@ -143,17 +156,18 @@ bool GatherCommandLineRequest(const CommandLineWords& words, SendRequest& reques
       if (!NeedExistingFile(param(0), error)) return false;
       request.imageFile = param(0);
       return true;
-    case mtLogo:
+    case mtLogo: {
       if (!NeedExistingFile(param(1), error)) return false;
-      if (!FindOperatorEntry(platform::Utf8ToAnsi(param(0)), request.operatorEntry, error))
+      std::string entry;
+      if (!IntoCodePage(param(0), "operator", entry, error) || !FindOperatorEntry(entry, request.operatorEntry, error))
         return false;
       request.imageFile = param(1);
       return true;
+    }
     case mtWAPDownload: {
       if (!NeedExistingFile(param(0), error)) return false;
       // Another process may send it: store a path that does not depend on our folder.
-      request.text = platform::Utf8ToAnsi(platform::AbsolutePath(param(0)));
-      return true;
+      return IntoCodePage(platform::AbsolutePath(param(0)), "file name", request.text, error);
     }
     default:
       return GatherText(words.rest, request.text, error);

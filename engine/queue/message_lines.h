@@ -2,8 +2,10 @@
 // The lines that queued message records hold, by message type and link.
 // One builder serves the command line and the send dialog; it reads no
 // widget and no global: the configuration comes in as a MessageLineLayout.
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the line layout depends on, taken from the configuration in force.
@@ -14,6 +16,14 @@ struct MessageLineLayout {
   std::string smsCentral;        // the configured service's name
   bool internetGateway = false;  // the service is an internet gateway on the internet link
   bool hexImage = false;         // the service carries the keyword "HEXIMG"
+  // The link sends texts in the GSM default alphabet (the phone without
+  // UCS2, a UCP centre): a part is counted in septets, and a character of
+  // the extension table takes two.
+  bool gsmSeptets = false;
+  // The configured service's Capability: a type it does not take is refused.
+  // nullopt takes every type (the phone on the direct link; a service that
+  // is not found, which the send step reports).
+  std::optional<std::string> capability;
 
   // Characters per text record.
   int PartSize() const;
@@ -27,16 +37,25 @@ using MessageRecordLines = std::vector<std::string>;
 
 // Raised when the lines cannot be built (an image that is no GIF picture, an
 // operator entry without a network code). Nothing has been stored then.
+// what() is the reason for the session log and standard error; key names
+// the message the windows show in the user's language.
 class MessageLinesError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit MessageLinesError(const std::string& reason,
+                             std::string key = "msgPictureFormatNotSupported")
+      : std::runtime_error(reason), key_(std::move(key)) {}
+  const std::string& Key() const { return key_; }
+
+ private:
+  std::string key_;
 };
 // Raised when a record would hold more lines than the store keeps (an image
-// file too large for one message): storing it would cut the message, so it
-// is refused; the windows tell the user so in words of their own.
+// file too large for one message, an over-long ring tone): storing it would
+// cut the message, so it is refused.
 class MessageTooLargeError : public MessageLinesError {
  public:
-  using MessageLinesError::MessageLinesError;
+  explicit MessageTooLargeError(const std::string& reason, std::string key = "msgImageTooLarge")
+      : MessageLinesError(reason, std::move(key)) {}
 };
 
 // The records of one recipient. imageFile is a path in the system's encoding.
@@ -47,6 +66,13 @@ std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layou
                                                   const std::string& imageFile,
                                                   const std::string& operatorEntry,
                                                   const std::string& pictureText);
+
+// What a gateway gets of a picture record: the whole image hex (bitmap or
+// file form) as the data, and the picture text.
+struct PictureTexts {
+  std::string data, text;
+};
+PictureTexts GatewayPictureTexts(const std::vector<std::string>& lines);
 
 // Pieces of the layout, exposed for the send dialog and tests.
 // Pieces of `width` characters; an empty text gives one empty line.

@@ -17,6 +17,20 @@ std::string ImageFileHex(const std::string& path, size_t maxBytes) {
   }
 }
 
+std::string GifFileHex(const std::string& path, size_t maxBytes) {
+  const std::string hex = ImageFileHex(path, maxBytes);
+  // The gateway shows the file as a GIF picture: anything else (another
+  // image format, a text file) would go out as a picture it is not.
+  PixelGrid grid;
+  std::string error;
+  const bool gifSignature = hex.rfind(TextToHex("GIF87a"), 0) == 0 || hex.rfind(TextToHex("GIF89a"), 0) == 0;
+  if (!gifSignature || !LoadPixelGrid(path, grid, error))
+    throw MessageLinesError("The image file \"" + path +
+                                "\" is no GIF picture; the configured gateway takes GIF files only",
+                            "msgGatewayTakesGifOnly");
+  return hex;
+}
+
 std::string ImageBitmapHex(const std::string& path, int rows) {
   PixelGrid grid;
   std::string error;

@@ -37,6 +37,7 @@ bool ClaimRecord(const std::string& id, int fromState, int toState, OutboxRecord
     claimed->receipt = stored.Receipt;
     const int lines = std::clamp(stored.NbrMsgLines, 0, TMessageType::kMaxLines);
     claimed->lines.assign(stored.Message.begin(), stored.Message.begin() + lines);
+    claimed->whole = DBMessageHasLineCount(id);
   }
   return true;
 }

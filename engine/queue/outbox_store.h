@@ -13,6 +13,7 @@ struct OutboxRecord {
   std::string folder;
   std::string receipt;
   std::vector<std::string> lines;
+  bool whole = true;  // false for a record cut short: its lines are lost
 };
 
 // A service record as the dispatch reads it.

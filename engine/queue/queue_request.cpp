@@ -27,6 +27,9 @@ MessageLineLayout CurrentMessageLineLayout() {
   layout.smsCentral = SystemConfig.SMSCentral;
   layout.internetGateway = IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType);
   layout.hexImage = ServiceParamHas(SystemConfig.SMSCentral, "HEXIMG");
+  if (!layout.directLinkMode) layout.capability = ServiceCapabilityText(SystemConfig.SMSCentral);
+  layout.gsmSeptets = layout.directLinkMode ? !layout.ucs2CharSet
+                                            : layout.linkType == ltModem && IsMultiLineService(SystemConfig.SMSCentral);
   return layout;
 }
 

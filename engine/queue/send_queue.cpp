@@ -7,6 +7,7 @@
 #include "common/text_helpers.h"
 #include "engine/gateways/gateway_account.h"
 #include "engine/link_spacing.h"
+#include "engine/queue/message_lines.h"
 #include "engine/queue/pass_lock.h"
 #include "storage/recipient_number.h"
 #include "platform/core/file_util.h"
@@ -57,8 +58,10 @@ SendQueue::Texts SendQueue::RecordTexts(const OutboxConfig& config, bool interne
     case mtGroupLogo:
       return {JoinEach(lines, ""), ""};
     case mtPicture:
-      if (internetGateway)
-        return {JoinEach(std::vector<std::string>(lines.begin(), lines.end() - 1), ""), lines.back()};
+      if (internetGateway) {
+        const PictureTexts picture = GatewayPictureTexts(lines);
+        return {picture.data, picture.text};
+      }
       return {partIndex >= 0 && static_cast<size_t>(partIndex) < n ? lines[partIndex] : "",
               directLinkMode && n >= 4 ? lines[3] : ""};
     default:
@@ -176,8 +179,9 @@ bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult&
                                   sender_.GetPartIndex(), config_.linkType == ltDirectLink);
 
   link_spacing::TakeUsed();  // from here on: the links this record uses
-  const bool ok = SendMsgToRecipient(record.recipient, record.id, texts.message, record.type,
-                                     texts.picture);
+  const bool ok = record.whole ? SendMsgToRecipient(record.recipient, record.id, texts.message, record.type,
+                                                   texts.picture)
+                               : RefuseDamaged(record.id);
   previousLinks_ = link_spacing::TakeUsed();
   int state;
   std::string folder = record.folder;
@@ -239,6 +243,13 @@ bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult&
     }
   }
   return true;
+}
+
+bool SendQueue::RefuseDamaged(const std::string& id) {
+  const std::string text = GetMsgText("msgDamagedRecord") + " " + id;
+  SessionLog(0, text);
+  sender_.SetPagerReceipt(text);
+  return false;
 }
 
 bool SendQueue::SendMsgToRecipient(const std::string& recipient, const std::string& id,

@@ -20,12 +20,8 @@ std::atomic<size_t> gParseCount{0};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Trimmed, then one pair of enclosing quotes (double or single) removed.
-std::string Unquote(const std::string& raw) {
-  std::string v = TrimBlanks(raw);
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-    v = v.substr(1, v.size() - 2);
-  return v;
+bool Quoted(const std::string& v) {
+  return v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
 }
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
@@ -110,6 +106,16 @@ std::set<std::string> gSwept;
 }  // namespace
 
 // ---- ProfileData ----
+
+std::string ProfileValueRead(const std::string& written) {
+  std::string v = TrimBlanks(written);
+  return Quoted(v) ? v.substr(1, v.size() - 2) : v;
+}
+
+std::string ProfileValueToWrite(const std::string& value) {
+  const bool blankAtEnd = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+  return blankAtEnd || Quoted(value) ? '"' + value + '"' : value;
+}
 
 ProfileData ProfileData::Parse(const std::string& bytes) {
   ++gParseCount;
@@ -238,7 +244,14 @@ std::optional<std::string> ProfileData::Get(const std::string& section, const st
   int s = FindSection(section);
   int e = FindEntry(s, entry);
   if (e < 0) return std::nullopt;
-  return Unquote(sections_[static_cast<size_t>(s)].lines[static_cast<size_t>(e)].value);
+  return ProfileValueRead(sections_[static_cast<size_t>(s)].lines[static_cast<size_t>(e)].value);
+}
+
+std::optional<std::string> ProfileData::GetWritten(const std::string& section, const std::string& entry) const {
+  int s = FindSection(section);
+  int e = FindEntry(s, entry);
+  if (e < 0) return std::nullopt;
+  return sections_[static_cast<size_t>(s)].lines[static_cast<size_t>(e)].value;
 }
 
 std::string ProfileData::GetString(const std::string& section, const std::string& entry,

@@ -36,6 +36,8 @@ class ProfileData {
   bool HasSection(const std::string& section) const;
   // The value as stored (trimmed, quotes stripped), or nullopt.
   std::optional<std::string> Get(const std::string& section, const std::string& entry) const;
+  // The value as written after "=", blanks and quotes kept, or nullopt.
+  std::optional<std::string> GetWritten(const std::string& section, const std::string& entry) const;
   // Private-profile read: the value or the default, cut to capacity - 1 bytes
   // (capacity 0 means no cut).
   std::string GetString(const std::string& section, const std::string& entry,
@@ -131,6 +133,14 @@ class ProfileFile {
  private:
   std::string path_;
 };
+
+// What a read gives for a value written as `written`: blanks around it
+// trimmed, then one pair of enclosing quotes (double or single) removed.
+std::string ProfileValueRead(const std::string& written);
+// The form to write so that ProfileValueRead gives `value` back byte for
+// byte: a value with blanks at an end, or enclosed in a pair of quotes, is
+// written enclosed in double quotes (which any private-profile reader strips).
+std::string ProfileValueToWrite(const std::string& value);
 
 // Receives the notices of the profile layer (a damaged file kept as
 // "<path>.ERR") for the session log; none until one is set.

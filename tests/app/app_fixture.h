@@ -4,6 +4,9 @@
 // the storage functions, runs build/app/velmira and reads the store back.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -156,6 +159,17 @@ class AppTest : public ::testing::Test {
     return sends;
   }
   std::string Log() const { return dir_->Read("SESSION.LOG"); }
+  // gammu's reading of SMS-SUBMIT PDUs: {"messages": [...], "linked": [...]}.
+  static QJsonObject DecodeWithGammu(const std::vector<std::string>& pdus) {
+    std::string input;
+    for (const auto& pdu : pdus) input += pdu + "\n";
+    std::string output;
+    const int code = testsupport::RunProgram(
+        {testsupport::kSystemPython, testsupport::SourceDir() + "/tests/peers/gammu_decode_submit.py"}, input,
+        &output);
+    EXPECT_EQ(code, 0) << output;
+    return QJsonDocument::fromJson(QByteArray::fromStdString(output)).object();
+  }
   // Waits (pumping nothing) until pred holds or about 30 s passed.
   template <class Pred>
   static bool WaitFor(Pred pred) {

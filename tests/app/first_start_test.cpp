@@ -117,6 +117,21 @@ TEST_F(AppTest, HelpAndVersionAnswerAndTouchNoFile) {
   EXPECT_TRUE(help.err.empty() && version.err.empty()) << help.err << version.err;
 }
 
+// An option with other arguments is a usage error: nothing is queued or sent.
+TEST_F(AppTest, AnOptionWithOtherArgumentsSendsNothing) {
+  AddContact("Anna", "+4912345");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help", "Anna", "please"},
+                                               std::vector<std::string>{"--version", "[SMS:+1]", "hi", "there"},
+                                               std::vector<std::string>{"--help", "x"}}) {
+    const Outcome o = RunCaptured(args, Environment());
+    EXPECT_EQ(o.exitCode, 2) << args[0];
+    EXPECT_NE(o.err.find("takes no other arguments"), std::string::npos) << o.err;
+    EXPECT_TRUE(o.out.empty()) << o.out;
+  }
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(SendRequests().empty());
+}
+
 TEST_F(AppTest, NoReachableDisplayNeverAbortsASend) {
   // A display number nothing serves, and a Wayland socket that does not exist.
   struct Case {

@@ -1,5 +1,11 @@
 // Command-line sends through an internet gateway (the local HTTP test server).
+#include <QImage>
+
+#include <cstdio>
+
+#include "encoding/charset.h"
 #include "tests/app/app_fixture.h"
+#include "tools/art/gif_writer.h"
 #include "tests/peers/tls_http_peer.h"
 
 TEST_F(AppTest, TextThroughTheGatewayIsSentAndFiledWithItsMessageId) {
@@ -182,4 +188,130 @@ TEST_F(AppTest, GatewayParameter1WithoutASchemeIsReadAsBefore) {
   ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, kGateway, s), DBResult::Done);
   EXPECT_EQ(Run({"SMST", "[SMS:+1]", "old record"}), 0);
   EXPECT_EQ(SendRequests().size(), 1u);  // reached through the connect-to entry for port 80
+}
+
+namespace {
+
+
+// The bitmap hex a gateway received, as a phone gets it: a picture message
+// (version, empty text item, bitmap item) in three 8-bit SMS-SUBMIT parts to
+// port 158A, each with its concatenation header.
+std::vector<std::string> PictureMessagePdus(const std::string& bitmapHex) {
+  const std::string payload = "30" "000000" "02010000481C01" + bitmapHex;
+  std::vector<std::string> pdus;
+  const size_t piece = (payload.size() + 5) / 6 * 2;  // three pieces of whole octets
+  for (size_t n = 0; n < 3; ++n) {
+    const std::string ud = "0B0504158A00000003010" "3" "0" + std::to_string(n + 1) + payload.substr(n * piece, piece);
+    char udl[3];
+    std::snprintf(udl, sizeof udl, "%02X", static_cast<unsigned>(ud.size() / 2));
+    pdus.push_back("00" "41" "00" "04" "81" "2143" "00" "04" + std::string(udl) + ud);
+  }
+  return pdus;
+}
+
+bool Stripe(int x, int y) { return (x + y) % 7 == 0 || y == 27; }
+
+}  // namespace
+
+// A gateway that takes the picture as bitmap hex gets the whole bitmap:
+// decoded by gammu, it is the picture given on the command line.
+TEST_F(AppTest, APictureReachesABitmapGatewayWhole) {
+  TPagerService s = testsupport::LoopbackGatewayService(kGateway, kGatewayHost, "tester");
+  s.Parameter4 = "HEXIMG";
+  ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, kGateway, s), DBResult::Done);
+  server_.SetReply("/bin", {200, "ID=4712"});
+  dir_->Write("stripe.gif", art::TwoColourGif(72, 28, Stripe));
+  EXPECT_EQ(Run({"SMSP", "[SMS:+4479]", dir_->File("stripe.gif")}), 0);
+  std::vector<std::string> pictures;
+  for (const auto& line : server_.RequestLines())
+    if (line.find(" /bin?") != std::string::npos) pictures.push_back(line);
+  ASSERT_EQ(pictures.size(), 1u);
+  const std::string data = testsupport::QueryValue(pictures[0], "data");
+  ASSERT_EQ(data.size(), 504u) << data;
+  const QJsonArray linked = DecodeWithGammu(PictureMessagePdus(data))["linked"].toArray();
+  ASSERT_EQ(linked.size(), 1);
+  const QJsonArray xpm =
+      linked[0].toObject()["Entries"].toArray()[0].toObject()["Bitmap"].toArray()[0].toObject()["XPM"].toArray();
+  ASSERT_EQ(xpm.size(), 3 + 28);
+  for (int y = 0; y < 28; ++y) {
+    std::string expected;
+    for (int x = 0; x < 72; ++x) expected += Stripe(x, y) ? '#' : ' ';
+    EXPECT_EQ(xpm[3 + y].toString().toStdString(), expected) << "row " << y;
+  }
+  EXPECT_EQ(testsupport::QueryValue(pictures[0], "text"), "");
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].Sent, msSent);
+}
+
+// A gateway that takes the GIF file itself gets GIF pictures only: any other
+// file is refused before anything is queued, with the reason on standard error.
+TEST_F(AppTest, AGatewayTakingTheFileGetsOnlyGifPictures) {
+  QImage png(72, 28, QImage::Format_RGB32);
+  png.fill(Qt::black);
+  ASSERT_TRUE(png.save(QString::fromStdString(dir_->File("picture.png")), "PNG"));
+  dir_->Write("notes.txt", "root:x:0:0:root:/root:/bin/bash\n");
+  for (const char* type : {"SMSP", "SMSGL"}) {
+    for (const char* file : {"picture.png", "notes.txt"}) {
+      const Outcome o = RunCaptured({type, "[SMS:+1]", dir_->File(file)}, Environment());
+      EXPECT_EQ(o.exitCode, 2) << type << " " << file;
+      EXPECT_NE(o.err.find("is no GIF picture"), std::string::npos) << o.err;
+    }
+  }
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(server_.RequestLines().empty());
+}
+
+// Text the configured character set cannot hold is refused before anything
+// is queued, with the set to choose on standard error; once that set is
+// configured, the same text goes out as written.
+TEST_F(AppTest, TextOutsideTheCharacterSetIsRefusedBeforeQueueing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* hint;
+  } cases[] = {
+      {"Cyrillic with the Latin set", {"SMST", "[SMS:+1]", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+       "ISO (ISO 8859-5 Cyrillic)"},
+      {"a Polish name", {"SMST", "\xC5\x81ukasz", "hi"}, "ISO (ISO 8859-4 Baltic)"},
+      {"a Chinese letter", {"SMSF", "[SMS:+1]", "\xE4\xB8\xAD"}, "No character set"},
+      {"an emoji", {"SMST", "[SMS:+1]", "ok \xF0\x9F\x98\x80"}, "No character set"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = RunCaptured(c.args, Environment());
+    EXPECT_EQ(o.exitCode, 2) << c.name;
+    EXPECT_NE(o.err.find(c.hint), std::string::npos) << c.name << ": " << o.err;
+  }
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(SendRequests().empty());
+
+  Configure(ltInternet, kGateway, "", csCyrillic);
+  EXPECT_EQ(Run(cases[0].args), 0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].Message[0], "\xCF\xF0\xE8\xE2\xE5\xF2");  // in code page 1251
+}
+
+// A type the configured centre's capabilities exclude is refused before
+// anything is queued (a TAP centre would page a picture as hex, or the
+// local path of a WAP download).
+TEST_F(AppTest, ATypeTheCentreDoesNotTakeIsRefusedBeforeQueueing) {
+  TPagerService tap;
+  tap.ServiceName = "Pager";
+  tap.AccessID = "5551234";
+  tap.Parameter1 = "1200,E,7,1";
+  tap.Protocol = spXIO;
+  tap.Capability = "10000000";  // flash only
+  AddService(tap);
+  Configure(ltModem, "Pager");
+  dir_->Write("stripe.gif", art::TwoColourGif(72, 28, Stripe));
+  dir_->Write("operators.db", "Alpha:23415\r\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"SMSP", "[SMS:+1]", dir_->File("stripe.gif")},
+        std::vector<std::string>{"SMSWAP", "[SMS:+1]", dir_->File("stripe.gif")},
+        std::vector<std::string>{"SMSOL", "[SMS:+1]", "Alpha:23415", dir_->File("stripe.gif")},
+        std::vector<std::string>{"SMSR", "[SMS:+1]", dir_->File("operators.db")}}) {
+    const Outcome o = RunCaptured(args, Environment());
+    EXPECT_EQ(o.exitCode, 2) << args[0];
+    EXPECT_NE(o.err.find("does not take this type"), std::string::npos) << args[0] << ": " << o.err;
+  }
+  EXPECT_TRUE(Messages().empty());
 }

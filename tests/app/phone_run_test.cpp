@@ -1,26 +1,10 @@
 // Command-line sends through a phone on the direct link: a simulated phone
 // on a pseudo-terminal, and gammu reading back every PDU it received.
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "tests/app/app_fixture.h"
 #include "tools/art/gif_writer.h"
 #include "tests/peers/gsm_phone.h"
 
 namespace {
-
-// gammu's reading of PDUs: {"messages": [...], "linked": [...]}.
-QJsonObject Decode(const std::vector<std::string>& pdus) {
-  std::string input;
-  for (const auto& pdu : pdus) input += pdu + "\n";
-  std::string output;
-  const int code = testsupport::RunProgram(
-      {testsupport::kSystemPython, testsupport::SourceDir() + "/tests/peers/gammu_decode_submit.py"},
-      input, &output);
-  EXPECT_EQ(code, 0) << output;
-  return QJsonDocument::fromJson(QByteArray::fromStdString(output)).object();
-}
 
 // A diagonal stripe: any shift or lost row shows.
 bool Stripe(int x, int y) { return (x + y) % 9 == 0; }
@@ -45,7 +29,7 @@ TEST_F(PhoneRunTest, TextAndFlashReachThePhone) {
   EXPECT_EQ(Run({"SMSF", "[SMS:+4917112345]", "flash", "now"}), 0);
   const auto pdus = phone_->Pdus();
   ASSERT_EQ(pdus.size(), 2u);
-  const QJsonArray decoded = Decode(pdus)["messages"].toArray();
+  const QJsonArray decoded = DecodeWithGammu(pdus)["messages"].toArray();
   ASSERT_EQ(decoded.size(), 2);
   const QJsonObject text = decoded[0].toObject();
   EXPECT_EQ(text["Number"].toString(), "+4917112345");
@@ -83,7 +67,7 @@ TEST_F(PhoneRunTest, PictureGoesInThreePartsThatJoinIntoOnePicture) {
   EXPECT_EQ(Run({"SMSP", "[SMS:+4917112345]", dir_->File("stripe.gif")}), 0);
   const auto pdus = phone_->Pdus();
   ASSERT_EQ(pdus.size(), 3u);
-  const QJsonObject decoded = Decode(pdus);
+  const QJsonObject decoded = DecodeWithGammu(pdus);
   ASSERT_EQ(decoded["linked"].toArray().size(), 1);
   const QJsonObject entry =
       decoded["linked"].toArray()[0].toObject()["Entries"].toArray()[0].toObject();
@@ -100,4 +84,32 @@ TEST_F(PhoneRunTest, PictureGoesInThreePartsThatJoinIntoOnePicture) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].Sent, msSent);
   EXPECT_EQ(messages[0].Folder, "Sent");
+}
+
+// Characters of the GSM extension table reach the phone as escape pairs that
+// gammu reads back as the text typed; a character the set has no code for
+// fails the message instead of going out without it.
+TEST_F(PhoneRunTest, ExtensionCharactersArriveAndUnsendableOnesFail) {
+  struct Case {
+    std::string text;  // UTF-8
+    int septets;       // two for each character of the extension table
+  } cases[] = {{"x[y]z", 7}, {"{", 2}, {"\xE2\x82\xAC[]{}~|^\\ end", 22}};
+  for (const Case& c : cases) EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", c.text}), 0) << c.text;
+  const auto pdus = phone_->Pdus();
+  ASSERT_EQ(pdus.size(), std::size(cases));
+  const QJsonArray decoded = DecodeWithGammu(pdus)["messages"].toArray();
+  ASSERT_EQ(decoded.size(), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const QJsonObject message = decoded[static_cast<int>(i)].toObject();
+    EXPECT_EQ(message["Length"].toInt(), cases[i].septets) << cases[i].text;
+    // gammu takes the septet count for the number of characters: its reading
+    // runs on past the text by one character for each escape.
+    const QString expected = QString::fromStdString(cases[i].text);
+    EXPECT_EQ(message["Text"].toString().left(expected.size()).toStdString(), cases[i].text);
+  }
+  EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "cr\xC3\xAA" "pe"}), 255);  // ê: no GSM code
+  EXPECT_EQ(phone_->Pdus().size(), std::size(cases));
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), std::size(cases) + 1);
+  EXPECT_EQ(messages.back().Sent, msFailed);
 }

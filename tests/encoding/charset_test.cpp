@@ -33,9 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Hello; @ $ _; a euro b (the euro sign has no GSM code)
         ConversionCase{csISO8859_1, true, "48 65 6C 6C 6F", "48 65 6C 6C 6F", 5},
         ConversionCase{csISO8859_1, true, "40 24 5F", "00 02 11", 3},
-        ConversionCase{csISO8859_1, true, "61 80 62", "61 62", 2},
-        // Greek look-alikes do not win over the plain character; á and [ drop.
-        ConversionCase{csGSM, true, "40 3F 46 E1 5B", "00 3F 46", 3},
+        ConversionCase{csISO8859_1, true, "61 80 62", "61 1B 65 62", 3},  // the euro sign escaped
+        // Greek look-alikes do not win over the plain character; á drops,
+        // [ goes as the escape and its extension code.
+        ConversionCase{csGSM, true, "40 3F 46 E1 5B", "00 3F 46 1B 3C", 4},
+        ConversionCase{csGSM, false, "61 1B 3C 1B 65 62", "61 5B 80 62", 0},
         ConversionCase{csGSM, true, "10", "1B", 1},
         ConversionCase{csCyrillic, true, "41 C0", "00 41 04 10", 2},
         ConversionCase{csCyrillic, false, "04 10 04 11", "C0 C1", 0},
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{csPCDN, true, "0D 09", "0D", 1},
         ConversionCase{csPCCP437, true, "0D 09 15", "0D 5F", 2},
         ConversionCase{csArabic, true, "0D 09", "00 0D", 1},
-        ConversionCase{csIRA, true, "5B 5C 5D 5E 60 7B 7C 7D 7E", "", 0},
+        ConversionCase{csIRA, true, "5B 5C 5D 5E 60 7B 7C 7D 7E", "1B 3C 1B 2F 1B 3E 1B 14 1B 28 1B 40 1B 29 1B 3D", 8},
         ConversionCase{11, true, "41 42", "", 0},
         ConversionCase{-1, false, "41 42", "", 0}));
 
@@ -124,7 +126,8 @@ TEST(ConvertCharSet, LatinSetsAgreeWithTheDefaultAlphabet) {
     if (gsm.empty() || ConvertCharSet(gsm, false, csGSM, count) != pc || b == 0x10) continue;  // look-alike or escape
     EXPECT_EQ(TextToHex(ConvertCharSet(pc, true, csISO8859_1, count)), TextToHex(gsm)) << "byte " << b;
     const std::string ira = ConvertCharSet(pc, true, csIRA, count);
-    if (b < 0x80) EXPECT_EQ(TextToHex(ira), TextToHex(gsm)) << "byte " << b;
+    // Above 0x7F only the euro sign, through the extension table.
+    if (b < 0x80 || b == 0x80) EXPECT_EQ(TextToHex(ira), TextToHex(gsm)) << "byte " << b;
     else EXPECT_EQ(ira, "") << "byte " << b;
   }
 }
@@ -142,7 +145,7 @@ TEST(GSMAlphabetHex, WritesDefaultAlphabetCodesWithoutLookAlikes) {
   EXPECT_EQ(GSMAlphabetHex("_"), "11");
   EXPECT_EQ(GSMAlphabetHex("`"), "");
   EXPECT_EQ(GSMAlphabetHex("\r\n"), "0D0A");
-  EXPECT_EQ(GSMAlphabetHex(Bytes("C7 0E 3F 46 10 80 E1 5B")), "091B3F46");
+  EXPECT_EQ(GSMAlphabetHex(Bytes("C7 0E 3F 46 10 80 E1 5B")), "091B3F461B651B3C");
 }
 
 TEST(CharacterSetNames, GiveListTextAndPhoneName) {

@@ -132,16 +132,21 @@ def check_received_messages():
 
 def check_septets():
     rng = random.Random(5)
+    extension = "€[]{}~|^\\"  # each an escape and its code: two septets
     alphabet = "@£$¥èéùìòÇØøÅåÆæßÉ !\"#¤%&'()*+,-./0123456789:;<=>?¡ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÑÜ§¿abcdefghijklmnopqrstuvwxyzäöñüà\r\n"
-    texts = [alphabet] + ["".join(rng.choice(alphabet) for _ in range(n)) for n in (1, 6, 7, 8, 9, 15, 16, 17, 159, 160)]
+    texts = [alphabet, alphabet + extension, "x[y]z", "{", extension]
+    texts += ["".join(rng.choice(alphabet + extension) for _ in range(n)) for n in (1, 6, 7, 8, 9, 15, 16, 17, 80, 100)]
     for text in texts:
+        septets = len(text) + sum(1 for c in text if c in extension)
         message = gammu.EncodeSMS({"Class": -1, "Entries": [{"ID": "Text", "Buffer": text}]})[0]
         message["Number"] = "12345"
         message["SMSC"] = {"Location": 0, "Number": "", "Validity": "NA", "Format": "Text", "Name": "",
                            "DefaultNumber": ""}
         pdu = gammu.EncodePDU(message, Layout="Submit").hex().upper()
         decoded = gammu.DecodePDU(bytes.fromhex(pdu))
-        if decoded["Text"] != text:
+        # gammu counts the escapes of the extension table as characters of
+        # their own when it decodes, and pads the text with that many NULs.
+        if decoded["Text"] != text + "\x00" * (septets - len(text)):
             failures.append("gammu did not keep the text %r" % text)
             continue
         # The user data is the tail of the PDU; its length octet is right before it.
@@ -151,10 +156,10 @@ def check_septets():
               codec("to-phone", "--charset", "0", "--hex", utf8)["hex"], codes)
         ours = codec("pack", codes)
         packed = ours["hex"]
-        check("septet count of %r" % text[:20], int(ours["septets"]), len(text))
+        check("septet count of %r" % text[:20], int(ours["septets"]), septets)
         check("packed septets of %r" % text[:20], pdu[-len(packed):], packed)
-        check("user data length of %r" % text[:20], int(pdu[-len(packed) - 2:-len(packed)], 16), len(text))
-        check("unpacked septets of %r" % text[:20], codec("unpack", packed, str(len(text)))["codes-hex"], codes)
+        check("user data length of %r" % text[:20], int(pdu[-len(packed) - 2:-len(packed)], 16), septets)
+        check("unpacked septets of %r" % text[:20], codec("unpack", packed, str(septets))["codes-hex"], codes)
 
 
 # --- Smart Messaging payloads: ours inside a SUBMIT, gammu decodes ------

@@ -2,6 +2,7 @@
 // the service queries.
 #include <gtest/gtest.h>
 
+#include "storage/message_changes.h"
 #include "storage/message_store.h"
 #include "storage/service_queries.h"
 #include "storage_fixture.h"
@@ -235,3 +236,47 @@ TEST_F(MessageStoreTest, ServiceQueriesAnswerFromTheRecord) {
 }
 
 }  // namespace
+
+// What the writer stores reads back byte for byte, through the record
+// functions and the windows' file parser alike, in every kind of record.
+TEST_F(MessageStoreTest, AwkwardValuesReadBackAsStored) {
+  const std::vector<std::string> values = {"#", ";x", "\"a\"", "'a'", "=", "[x]", " padded ", "\"Al\"", "#x", "'"};
+  // The file stays in the original layout: one line a value, no escapes.
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string& v = values[i];
+    const std::string id = AddMessageToDB("2026121712000" + std::to_string(i), "[SMS:1]", {v, "after"}, mtText, "Outbox");
+    EXPECT_EQ(GetMessageLines(id, 2), (std::vector<std::string>{v, "after"})) << v;
+    MessageChange change;
+    change.id = id;
+    change.receipt = v;
+    ASSERT_EQ(DBChangeMessages({change})[0], DBResult::Done) << v;
+    TMessageType m;
+    ASSERT_EQ(DBGetRecord(fDB->DBMessages, id, m), DBResult::Done);
+    EXPECT_EQ(m.Receipt, v);
+
+    ASSERT_EQ(SaveContactList("List" + std::to_string(i), "", {v, "Ann"}), DBResult::Done);
+    EXPECT_EQ(GetContactListMembers("List" + std::to_string(i)), (std::vector<std::string>{v, "Ann"})) << v;
+
+    TAddressBook a;
+    a.Name = "Person" + std::to_string(i);
+    a.Number = v;
+    ASSERT_EQ(DBAddRecord(fDB->DBAddressBook, a), DBResult::Done);
+    TAddressBook back;
+    ASSERT_EQ(DBGetRecord(fDB->DBAddressBook, a.Name, back), DBResult::Done);
+    EXPECT_EQ(back.Number, v);
+  }
+  // The windows' parser shows the same texts.
+  std::vector<std::string> lines = DBRecordLines(Path(kMessagesFile));
+  size_t pos = 0, i = 0;
+  while (auto record = ParseDBRecord(lines, pos, "MessagesDB")) {
+    ASSERT_LT(i, values.size());
+    EXPECT_EQ(std::get<TMessageType>(*record).Message[0], values[i]);
+    EXPECT_EQ(std::get<TMessageType>(*record).Receipt, values[i++]);
+  }
+  EXPECT_EQ(i, values.size());
+  // A file of the original layout still reads as it did: an unquoted "#" is empty.
+  Write(kMessagesFile, "[Index]\r\nold=#\r\n[Defaults]\r\n_Entries=1\r\n[old]\r\nNbrMsgLines=2\r\nMessage[0]=#\r\n"
+                       "Message[1]=  \"quoted\"  \r\n");
+  DBCheckChanged(fDB->DBMessages);
+  EXPECT_EQ(GetMessageLines("old", 2), (std::vector<std::string>{"", "quoted"}));
+}

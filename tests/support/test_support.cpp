@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -97,6 +98,15 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& stdinTex
   }
   if (p.exitStatus() != QProcess::NormalExit) return -1;
   return p.exitCode();
+}
+
+std::string QueryValue(const std::string& requestLine, const std::string& key) {
+  const std::string query = requestLine.substr(0, requestLine.rfind(' '));
+  const size_t at = query.find("&" + key + "=");
+  if (at == std::string::npos) return "<none>";
+  const size_t start = at + key.size() + 2;
+  const std::string raw = query.substr(start, query.find('&', start) - start);
+  return QByteArray::fromPercentEncoding(QByteArray::fromStdString(raw)).toStdString();
 }
 
 }  // namespace testsupport

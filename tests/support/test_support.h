@@ -75,4 +75,8 @@ class FileWritesFail {
 int RunProgram(const std::vector<std::string>& argv, const std::string& stdinText,
                std::string* stdoutText, int timeoutMs = 60000);
 
+// The percent-decoded value of one "&key=" of an HTTP request line
+// ("GET /path?a=1&key=... HTTP/1.1"); "<none>" when the request has none.
+std::string QueryValue(const std::string& requestLine, const std::string& key);
+
 }  // namespace testsupport

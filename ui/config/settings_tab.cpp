@@ -14,6 +14,7 @@
 #include "common/system_helpers.h"
 #include "engine/gateways/gateway_account.h"
 #include "engine/serial/serial_com.h"
+#include "platform/core/ansi_codec.h"
 #include "platform/qt_text.h"
 #include "platform/ui_services.h"
 #include "storage/databases.h"
@@ -303,7 +304,26 @@ void SettingsTab::cbMobilePhoneSpeedChange() {
   SystemConfig.MobilePhoneSpeed = settings::Cut(TextOf(cbMobilePhoneSpeed), TSystemConfig::kSpeedSize);
 }
 
-void SettingsTab::cbCharSetChange() { SystemConfig.CharacterSet = cbCharSet->currentIndex(); }
+void SettingsTab::cbCharSetChange() {
+  const int chosen = cbCharSet->currentIndex();
+  // Stored texts are bytes of the code page in force: another page shows
+  // their letters beyond ASCII as other letters from the next start (a
+  // service "Café" becomes "Cafй"). The user decides knowing that.
+  const int page = ConfiguredAnsiCodePage(chosen);
+  if (page != platform::AnsiCodePage()) {
+    const std::string text = GetMsgText("msgCodePageChange",
+                                        "From the next start the program reads every stored text (names, services, "
+                                        "messages) in another code page: letters beyond plain ASCII will show as "
+                                        "other letters. Change the character set?") +
+                             " (" + std::to_string(platform::AnsiCodePage()) + " -> " + std::to_string(page) + ")";
+    if (ShowMsgBoxEx(this, kAppTitle, platform::kBoxOkCancel | platform::kBoxIconWarning | platform::kBoxDefault2,
+                     text, 0) != platform::kIdOk) {
+      cbCharSet->setCurrentIndex(SystemConfig.CharacterSet);
+      return;
+    }
+  }
+  SystemConfig.CharacterSet = chosen;
+}
 
 void SettingsTab::bQuickSetupClick() {
   if (hooks.quickSetup) hooks.quickSetup();

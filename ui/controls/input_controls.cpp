@@ -2,6 +2,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QToolTip>
+#include <algorithm>
+#include <memory>
+
+#include "encoding/charset.h"
+#include "platform/qt_text.h"
 
 #include "platform/core/ansi_codec.h"
 #include "platform/ui_services.h"
@@ -24,7 +32,52 @@ void PaintUnfocused(QWidget* widget) {
   widget->setPalette(palette);
 }
 
+// The refusal: a beep, the hint beside the field and in its property.
+void ShowRefusal(QWidget* field, char32_t outside) {
+  const QString hint = platform::AnsiToQString(CharacterOutsideCodePageText(outside));
+  field->setProperty(kRefusalHintProperty, hint);
+  platform::Ui().Beep();
+  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), hint, field);
+}
+
 }  // namespace
+
+void RefuseCharactersOutsideCodePage(QLineEdit* edit) {
+  // The text before each edit the user makes, to go back to.
+  auto accepted = std::make_shared<QString>(edit->text());
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, accepted](const QString& text) {
+    if (platform::FirstCharacterOutside(text, platform::AnsiCodePage()) == 0) *accepted = text;
+  });
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, accepted](const QString& text) {
+    const char32_t outside = platform::FirstCharacterOutside(text, platform::AnsiCodePage());
+    if (outside == 0) return;
+    const int cursor = edit->cursorPosition() - static_cast<int>(text.size() - accepted->size());
+    edit->setText(*accepted);
+    edit->setCursorPosition(std::max(0, cursor));
+    ShowRefusal(edit, outside);
+  });
+}
+
+void RefuseCharactersOutsideCodePage(QPlainTextEdit* memo) {
+  auto accepted = std::make_shared<QString>(memo->toPlainText());
+  QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, accepted] {
+    const QString text = memo->toPlainText();
+    const char32_t outside = platform::FirstCharacterOutside(text, platform::AnsiCodePage());
+    if (outside == 0) {
+      *accepted = text;
+      return;
+    }
+    const int cursor = memo->textCursor().position() - static_cast<int>(text.size() - accepted->size());
+    {
+      const QSignalBlocker quiet(memo);
+      memo->setPlainText(*accepted);
+      QTextCursor at = memo->textCursor();
+      at.setPosition(std::clamp(cursor, 0, static_cast<int>(accepted->size())));
+      memo->setTextCursor(at);
+    }
+    ShowRefusal(memo, outside);
+  });
+}
 
 bool PassesLimitToChars(const QKeyEvent& key, const std::string& limitToChars) {
   // Shortcuts (Ctrl+V, Ctrl+C...) are control keys, whatever text they carry.
@@ -89,6 +142,6 @@ void TKZQEntry<Field>::keyPressEvent(QKeyEvent* event) {
 template class TKZQEntry<QLineEdit>;
 template class TKZQEntry<QPlainTextEdit>;
 
-TKZQEdit::TKZQEdit(QWidget* parent) : TKZQEntry<QLineEdit>(parent) {}
+TKZQEdit::TKZQEdit(QWidget* parent) : TKZQEntry<QLineEdit>(parent) { RefuseCharactersOutsideCodePage(this); }
 
-TKZQMemo::TKZQMemo(QWidget* parent) : TKZQEntry<QPlainTextEdit>(parent) {}
+TKZQMemo::TKZQMemo(QWidget* parent) : TKZQEntry<QPlainTextEdit>(parent) { RefuseCharactersOutsideCodePage(this); }

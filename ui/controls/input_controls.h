@@ -62,6 +62,15 @@ class TKZQMemo : public TKZQEntry<QPlainTextEdit> {
   explicit TKZQMemo(QWidget* parent = nullptr);
 };
 
+// Keeps characters the code page in force cannot hold out of a field, typed,
+// pasted or dropped alike: such an edit is undone, with a beep and a hint
+// that names the character set to choose (the field's property
+// kRefusalHintProperty holds it). Without this a stored text would hold "?"
+// where the user wrote something else. TKZQEdit and TKZQMemo have it built in.
+inline constexpr char kRefusalHintProperty[] = "refusalHint";
+void RefuseCharactersOutsideCodePage(QLineEdit* edit);
+void RefuseCharactersOutsideCodePage(QPlainTextEdit* memo);
+
 // The character filter of TKZQEdit and TKZQMemo: whether a key press may
 // pass; a refused key sounds the beep. Control characters (codes below 32),
 // shortcuts and keys without text always pass.

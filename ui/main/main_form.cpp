@@ -12,6 +12,7 @@
 #include "common/system_helpers.h"
 #include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
+#include "ui/controls/input_controls.h"
 #include "ui/controls/window_accessibility.h"
 #include "encoding/charset.h"
 #include "engine/system_config.h"
@@ -128,6 +129,7 @@ void MainForm::BuildDisplay() {
   mText = new QPlainTextEdit(Panel);
   mText->setObjectName(QStringLiteral("mText"));
   SetTranslatedName(mText, QStringLiteral("Message"));
+  RefuseCharactersOutsideCodePage(mText);
   mText->setFrameShape(QFrame::NoFrame);
   mText->setFocusPolicy(Qt::ClickFocus);
   mText->setTabChangesFocus(true);

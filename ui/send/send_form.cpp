@@ -12,6 +12,7 @@
 #include "common/text_helpers.h"
 #include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
+#include "ui/controls/input_controls.h"
 #include "engine/queue/message_lines.h"
 #include "engine/queue/queue_request.h"
 #include "storage/recipient_number.h"
@@ -51,6 +52,8 @@ SendForm::SendForm(QWidget* parent) : QDialog(parent) {
   cbRecipients->setEditable(true);
   cbRecipients->setInsertPolicy(QComboBox::NoInsert);
   SetTranslatedName(cbRecipients, QStringLiteral("Name"));
+  cbRecipients->lineEdit()->setAccessibleName(QStringLiteral("Name"));
+  RefuseCharactersOutsideCodePage(cbRecipients->lineEdit());
   cbRecipients->setMinimumWidth(220);
   lName->setBuddy(cbRecipients);
   tbNumber = new TKZQEdit(this);
@@ -177,14 +180,9 @@ void SendForm::bOKClick() {
   try {
     records = BuildMessageLines(CurrentMessageLineLayout(), composition_.msgType, composition_.text,
                                 composition_.imageFile, composition_.operatorEntry, composition_.pictureText);
-  } catch (const MessageTooLargeError& e) {
-    SessionLog(0, e.what());
-    Warn(this, "msgImageTooLarge");
-    reject();
-    return;
   } catch (const MessageLinesError& e) {
     SessionLog(0, e.what());
-    Warn(this, "msgPictureFormatNotSupported");
+    Warn(this, e.Key());
     reject();
     return;
   }

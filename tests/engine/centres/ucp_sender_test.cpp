@@ -281,3 +281,24 @@ TEST_F(UcpSession, SenderIdGoesOnlyWhenOfferedAndNumeric) {
 
 }  // namespace
 }  // namespace centres
+
+namespace centres {
+namespace {
+
+// The extension table's characters go as the escape and their code; a text
+// with a character the default alphabet lacks is not sent without it.
+TEST_F(UcpSession, ExtensionCharactersAreEscapedAndUnsendableTextsFail) {
+  AddService("1111111");
+  Centre(UcpCentre::Answer::kAck);
+  ASSERT_TRUE(Send("0123", "x[y]z\x80", 1)) << sender_->GetPagerReceipt();
+  const UcpParsedFrame f = LastFrame();
+  EXPECT_EQ(UcpField(f, f.operation == "01" ? "AMsg" : "Msg"), "781B3C791B3E7A1B65") << f.operation;
+  const size_t frames = centre_->Frames().size();
+  EXPECT_FALSE(Send("0123", "cr\xEApe", 1));
+  EXPECT_EQ(centre_->Frames().size(), frames);
+  EXPECT_NE(sender_->GetPagerReceipt().find(GetMsgText("msgTextNotInCharacterSet")), std::string::npos)
+      << sender_->GetPagerReceipt();
+}
+
+}  // namespace
+}  // namespace centres

@@ -4,11 +4,15 @@
 // share one connection. A fake clock that moves only when a wait sleeps.
 #include <gtest/gtest.h>
 
+#include "common/hex_digits.h"
+#include "encoding/smart_messaging.h"
 #include "engine/link_spacing.h"
+#include "engine/queue/queue_request.h"
 #include "engine/queue/send_queue.h"
 #include "platform/wait.h"
 #include "storage/message_store.h"
 #include "tests/engine/gateways/gateway_fixture.h"
+#include "tools/art/gif_writer.h"
 
 class GatewayPassTest : public GatewayFixture {
  protected:
@@ -62,4 +66,46 @@ TEST_F(GatewayPassTest, PausesComeBeforeTheNextMessageAndNoneAfterTheLast) {
   }
   EXPECT_FALSE(DBAnyMessageInState(msQueued));
   EXPECT_FALSE(DBAnyMessageInState(msSending));
+}
+
+// Every gateway layout sends the whole image as the data and the caption as
+// the text; a record stored without a caption line still sends its whole bitmap.
+TEST_F(GatewayPassTest, APictureGoesWholeWithItsCaptionInEveryLayout) {
+  const auto ink = [](int x, int y) { return (x + y) % 3 == 0; };
+  dir.Write("pic.gif", art::TwoColourGif(72, 28, ink));
+  // OTA bitmap rows: 72 pixels, the leftmost in the high bit, 1 for black.
+  std::string bitmap;
+  for (int y = 0; y < 28; ++y)
+    for (int x = 0; x < 72; x += 8) {
+      int octet = 0;
+      for (int bit = 0; bit < 8; ++bit) octet = octet << 1 | (ink(x + bit, y) ? 1 : 0);
+      bitmap += HexOctet(static_cast<unsigned char>(octet));
+    }
+  struct Case {
+    const char* name;
+    std::string keywords;
+    bool storeCaption;  // false: a record as stored before the caption was kept
+    std::string data, text;
+  } cases[] = {
+      {"file form", "", true, FileToHex(dir.File("pic.gif")), "Hi there"},
+      {"bitmap hex", "HEXIMG", true, bitmap, "Hi there"},
+      {"bitmap hex without text", "HEXIMG NOPICMSG", true, bitmap, "<none>"},
+      {"bitmap hex stored without a caption line", "HEXIMG", false, bitmap, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string service = "Pic" + std::to_string(n);
+    AddService(service, "gw.test", c.keywords);
+    SystemConfig.SMSCentral = service;
+    MessageLineLayout layout = CurrentMessageLineLayout();
+    MessageRecordLines lines = BuildMessageLines(layout, mtPicture, "", dir.File("pic.gif"), "", "Hi there")[0];
+    if (!c.storeCaption) lines.pop_back();
+    AddMessageToDB("2026010113000" + std::to_string(n++), "[SMS:+44]", lines, mtPicture, "Outbox");
+    server.ClearRequests();
+    EXPECT_EQ(queue_.SendOutbox().handled, 1) << c.name;
+    const auto requests = server.RequestLines();
+    ASSERT_EQ(requests.size(), 1u) << c.name;
+    EXPECT_EQ(testsupport::QueryValue(requests[0], "data"), c.data) << c.name;
+    EXPECT_EQ(testsupport::QueryValue(requests[0], "text"), c.text) << c.name;
+  }
 }

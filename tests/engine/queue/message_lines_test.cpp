@@ -1,6 +1,8 @@
 // The record lines of each message type and link.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "encoding/smart_messaging.h"
 #include "engine/queue/message_lines.h"
 #include "platform/core/text_lines.h"
@@ -54,7 +56,6 @@ TEST(MessageLines, TextIsCutIntoAtMostThreePartsOfTheLinksSize) {
       {"direct link, one more", Direct(), 141, {140, 1}},
       {"UCS2 on the direct link", Direct(true), 71, {70, 1}},
       {"modem, three whole parts", Modem(), 480, {160, 160, 160}},
-      {"the maker's gateway", Gateway("(Internet) KZQ Software"), 480, {480}},
       {"other gateway", Gateway(), 161, {160, 1}},
   };
   for (const auto& c : cases) {
@@ -64,10 +65,61 @@ TEST(MessageLines, TextIsCutIntoAtMostThreePartsOfTheLinksSize) {
   // What three parts cannot hold is refused, not cut.
   EXPECT_THROW(BuildMessageLines(Modem(), mtText, std::string(481, 'a'), "", "", ""), MessageLinesError);
   EXPECT_THROW(BuildMessageLines(Direct(true), mtText, std::string(211, 'a'), "", "", ""), MessageLinesError);
-  // A part of 480 characters without a line end is one line (the store cuts it).
-  auto kzq = BuildMessageLines(Gateway("(Internet) KZQ Software"), mtText, std::string(480, 'x'),
-                               "", "", "");
-  ASSERT_EQ(kzq[0].size(), 1u);
+  // A part of 480 characters is kept whole: in lines a stored line holds, or refused.
+  auto kzq = BuildMessageLines(Gateway("(Internet) KZQ Software"), mtText,
+                               std::string(240, 'x') + "\r\n" + std::string(238, 'y'), "", "", "");
+  ASSERT_EQ(kzq.size(), 1u);
+  EXPECT_EQ(kzq[0], (MessageRecordLines{std::string(240, 'x'), std::string(238, 'y')}));
+}
+
+// On a link that sends the GSM default alphabet a character of the extension
+// table takes two septets of a part; elsewhere it is one character.
+TEST(MessageLines, ExtensionCharactersCountTwoSeptetsOfAPart) {
+  MessageLineLayout gsm = Direct();
+  gsm.gsmSeptets = true;
+  struct Case {
+    const char* name;
+    MessageLineLayout layout;
+    std::string text;
+    std::vector<size_t> parts;  // characters per record
+  } cases[] = {
+      {"70 brackets fill one part", gsm, std::string(70, '['), {70}},
+      {"one more starts the second", gsm, std::string(71, '['), {70, 1}},
+      {"never split from its part", gsm, std::string(139, 'a') + "{", {139, 1}},
+      {"a character each elsewhere", Direct(), std::string(140, '['), {140}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RecordSizes(BuildMessageLines(c.layout, mtText, c.text, "", "", "")), c.parts) << c.name;
+  EXPECT_THROW(BuildMessageLines(gsm, mtText, std::string(211, '~'), "", "", ""), MessageTooLargeError);
+}
+
+// What a record cannot hold as given is refused with a reason of its own,
+// never cut and never reported as a picture fault.
+TEST(MessageLines, RefusalsNameTheirOwnReason) {
+  struct Case {
+    const char* name;
+    MessageLineLayout layout;
+    int type;
+    std::string text, operatorEntry, key;
+  } cases[] = {
+      {"a 480-character line to the maker's gateway", Gateway("(Internet) KZQ Software"), mtText,
+       std::string(480, 'x'), "", "msgTextLineTooLong"},
+      {"a flash line beyond a stored line", Modem(), mtFlash, std::string(256, 'f'), "", "msgTextLineTooLong"},
+      {"a text beyond three parts", Modem(), mtText, std::string(481, 't'), "", "msgTextTooLong"},
+      {"a ring tone beyond a record", Modem(), mtRingTone, std::string(25501, 'r'), "", "msgRingToneTooLong"},
+      {"a short operator code", Modem(), mtLogo, "", "Op:2341", "msgBadOperatorCode"},
+      {"an operator code of letters", Modem(), mtLogo, "", "Op:oNFCl", "msgBadOperatorCode"},
+      {"an operator code of six digits", Modem(), mtLogo, "", "Op:234150", "msgBadOperatorCode"},
+  };
+  for (const Case& c : cases) {
+    try {
+      BuildMessageLines(c.layout, c.type, c.text, "", c.operatorEntry, "");
+      ADD_FAILURE() << c.name << ": not refused";
+    } catch (const MessageLinesError& e) {
+      EXPECT_EQ(e.Key(), c.key) << c.name;
+    }
+  }
+  EXPECT_EQ(BuildMessageLines(Modem(), mtFlash, std::string(255, 'f'), "", "", "")[0][0].size(), 255u);
 }
 
 TEST(MessageLines, EmptyTextQueuesOneRecordWithoutLines) {
@@ -88,7 +140,7 @@ TEST(MessageLines, LineEndsSplitAndCountAsCharacters) {
 }
 
 TEST(MessageLines, FlashWapAndRingToneAreOneRecord) {
-  const std::string long_text(300, 'f');
+  const std::string long_text(255, 'f');
   auto flash = BuildMessageLines(Modem(), mtFlash, long_text + "\r\nend", "", "", "");
   ASSERT_EQ(flash.size(), 1u);
   EXPECT_EQ(flash[0], (std::vector<std::string>{long_text, "end"}));
@@ -146,8 +198,11 @@ TEST_F(MessageImages, PictureInBitmapAndFileForm) {
   EXPECT_EQ(joined, hex);
   EXPECT_EQ(file[0].back(), "hello");
 
-  // A gateway with "HEXIMG" takes the bitmap.
-  EXPECT_EQ(BuildMessageLines(Gateway("G", true), mtPicture, "", Pic(), "", "x")[0].size(), 3u);
+  // A gateway with "HEXIMG" takes the bitmap, and the text with it.
+  auto hexImage = BuildMessageLines(Gateway("G", true), mtPicture, "", Pic(), "", "x");
+  ASSERT_EQ(hexImage[0].size(), 4u);
+  EXPECT_EQ(hexImage[0][0] + hexImage[0][1] + hexImage[0][2], modem[0][0] + modem[0][1] + modem[0][2]);
+  EXPECT_EQ(hexImage[0][3], "x");
 }
 
 TEST_F(MessageImages, LogosInBitmapForm) {
@@ -173,6 +228,24 @@ TEST_F(MessageImages, UnfitImagesAreRefused) {
   EXPECT_THROW(BuildMessageLines(Modem(), mtLogo, "", Pic(), "Operator:12", ""), MessageLinesError);
 }
 
+// A gateway that takes the file itself gets GIF pictures only: another image
+// format or any other file is refused before anything is stored.
+TEST_F(MessageImages, TheFileFormTakesOnlyGifPictures) {
+  QImage png(72, 28, QImage::Format_RGB32);
+  png.fill(Qt::black);
+  ASSERT_TRUE(png.save(QString::fromStdString(dir_.File("pic.png")), "PNG"));
+  dir_.Write("passwd", "root:x:0:0:root:/root:/bin/bash\n");
+  dir_.Write("header.gif", "GIF89a not a picture");
+  for (const char* file : {"pic.png", "passwd", "header.gif", "notgif.gif"})
+    for (int type : {mtPicture, mtLogo, mtGroupLogo})
+      EXPECT_THROW(BuildMessageLines(Gateway(), type, "", dir_.File(file), "France:20801", "t"), MessageLinesError)
+          << file << " " << type;
+  // The bitmap form reads any picture Qt reads: its bitmap is what is sent.
+  EXPECT_EQ(BuildMessageLines(Gateway("G", true), mtPicture, "", dir_.File("pic.png"), "", "t")[0][0],
+            std::string(170, 'F'));
+  EXPECT_THROW(BuildMessageLines(Gateway("G", true), mtPicture, "", dir_.File("passwd"), "", "t"), MessageLinesError);
+}
+
 TEST_F(MessageImages, AFileBeyondARecordIsRefusedNotCut) {
   // In the file form a record holds 100 lines of 255 hex digits: a picture
   // leaves one of them to its text, an operator logo to its network code.
@@ -180,9 +253,10 @@ TEST_F(MessageImages, AFileBeyondARecordIsRefusedNotCut) {
     int type;
     size_t fits;  // the largest file that fits, in bytes
   } cases[] = {{mtPicture, 99 * 255 / 2}, {mtLogo, 99 * 255 / 2}, {mtGroupLogo, 100 * 255 / 2}};
+  const std::string gif = art::TwoColourGif(72, 28, [](int, int) { return true; });
   for (const Case& c : cases) {
-    dir_.Write("fits.gif", std::string(c.fits, 'G'));
-    dir_.Write("over.gif", std::string(c.fits + 1, 'G'));
+    dir_.Write("fits.gif", gif + std::string(c.fits - gif.size(), 'G'));
+    dir_.Write("over.gif", gif + std::string(c.fits + 1 - gif.size(), 'G'));
     const auto records = BuildMessageLines(Gateway(), c.type, "", dir_.File("fits.gif"), "France:20801", "t");
     EXPECT_LE(records[0].size(), 100u) << c.type;
     EXPECT_THROW(BuildMessageLines(Gateway(), c.type, "", dir_.File("over.gif"), "France:20801", "t"),

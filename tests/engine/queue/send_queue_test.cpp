@@ -310,6 +310,40 @@ TEST_F(SendQueueTest, InterruptedSendIsFiledAsFailedAndNotResent) {
   EXPECT_FALSE(GetMsgText("msgSendInterrupted").empty());
 }
 
+// A file cut short leaves a record without its lines: it is never sent
+// (again, and empty) but filed as failed; the whole records are unharmed.
+TEST_F(SendQueueTest, ARecordCutShortIsNeverSent) {
+  AddService("Svc", spInternet, "gw.example");
+  Configure(ltInternet, "Svc");
+  Queue("[SMS:1]", {"whole"});
+  const std::string bytes = dir_->Read(kMessagesFile);
+  struct Case {
+    const char* name;
+    const char* tail;  // what the damaged file ends with
+  } cases[] = {
+      {"cut after its type", "[20260101130000000]\r\nRecipient=[SMS:2]\r\nType=1"},
+      {"cut before its line count", "[20260101130000000]\r\nRecipient=[SMS:2]\r\nType=1\r\nSent=0\r\n"},
+  };
+  for (const Case& c : cases) {
+    // The damaged record's index entry and section, as a torn append leaves them.
+    std::string damaged = bytes;
+    damaged.insert(damaged.find("[Defaults]"), "20260101130000000=#\r\n");
+    dir_->Write(kMessagesFile, damaged + c.tail);
+    DBCheckChanged(fDB->DBMessages);
+    sender_.calls.clear();
+    queue_.SendOutbox();
+    ASSERT_EQ(sender_.calls.size(), 1u) << c.name;  // the whole record only
+    EXPECT_NE(sender_.calls[0].find("whole"), std::string::npos) << c.name;
+    EXPECT_FALSE(DBAnyMessageInState(msQueued)) << c.name;
+    const TMessageType cut = Record("20260101130000000");
+    EXPECT_EQ(cut.Sent, msFailed) << c.name;
+    EXPECT_EQ(cut.Folder, "Failed") << c.name;
+    EXPECT_NE(cut.Receipt.find(GetMsgText("msgDamagedRecord")), std::string::npos) << cut.Receipt;
+    dir_->Write(kMessagesFile, bytes);
+    DBCheckChanged(fDB->DBMessages);
+  }
+}
+
 TEST_F(SendQueueTest, APassRunningElsewhereLeavesTheStoreAlone) {
   AddService("Svc", spInternet, "gw.example");
   Configure(ltInternet, "Svc");

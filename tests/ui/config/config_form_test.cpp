@@ -10,6 +10,7 @@
 
 #include "common/session_log.h"
 #include "common/settings.h"
+#include "encoding/charset.h"
 #include "engine/gateways/gateway_account.h"
 #include "engine/system_config.h"
 #include "platform/qt_text.h"
@@ -108,6 +109,31 @@ TEST_F(ConfigFormTest, CentreListsPerLink) {
   Settings().rbModem->click();
   EXPECT_TRUE(Items(Settings().cbSMSCentral).empty());
   EXPECT_EQ(SystemConfig.SMSCentral, "");
+}
+
+// A character set that reads the stored texts in another code page is
+// announced first; cancelling keeps the set in force.
+TEST_F(ConfigFormTest, ACharacterSetOfAnotherCodePageIsAnnouncedFirst) {
+  Windows().ShowConfiguration();
+  SettingsTab& s = Settings();
+  SystemConfig.CharacterSet = csIRA;
+  s.cbCharSet->setCurrentIndex(csIRA);
+  s.cbCharSet->setFocus();
+  ui_.calls.clear();
+  QTest::keyClick(s.cbCharSet, Qt::Key_Down);  // IRA to PCCP437: both in code page 1252
+  EXPECT_EQ(SystemConfig.CharacterSet, csPCCP437);
+  EXPECT_TRUE(ui_.calls.empty());
+  s.cbCharSet->setCurrentIndex(csBaltic);
+  ui_.boxAnswers = {platform::kIdCancel};
+  QTest::keyClick(s.cbCharSet, Qt::Key_Down);  // to Cyrillic: code page 1251
+  ASSERT_EQ(ui_.calls.size(), 1u);
+  EXPECT_NE(ui_.calls[0].text.find("1252 -> 1251"), std::string::npos) << ui_.calls[0].text;
+  EXPECT_EQ(SystemConfig.CharacterSet, csPCCP437);
+  EXPECT_EQ(s.cbCharSet->currentIndex(), csPCCP437);
+  ui_.boxAnswers = {platform::kIdOk};
+  s.cbCharSet->setCurrentIndex(csBaltic);
+  QTest::keyClick(s.cbCharSet, Qt::Key_Down);
+  EXPECT_EQ(SystemConfig.CharacterSet, csCyrillic);
 }
 
 TEST_F(ConfigFormTest, ClosingStoresTheControlsCutToTheirWidths) {

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTest>
+#include <algorithm>
 
 #include "platform/ui_services.h"
 
@@ -128,6 +129,48 @@ TEST(InputControls, EveryCharacterPassesWithoutALimit) {
   EXPECT_EQ(edit.text(), QString::fromUtf8("a\u00e9\u00ff;1"));
   EXPECT_TRUE(ui.calls.empty());
   platform::SetUiServices(nullptr);
+}
+
+// A character the code page in force cannot hold is refused whether it is
+// typed or pasted; the field keeps what it held, and the hint names the
+// character set to choose.
+template <typename Control>
+void ExpectCodePageRefusals() {
+  platform::RecordingUiServices ui;
+  platform::SetUiServices(&ui);
+  struct Case {
+    const char* name;
+    QString typed;
+    const char* hint;  // part of the refusal's hint
+  } cases[] = {
+      {"Cyrillic", QString::fromUtf8("\u0416"), "ISO (ISO 8859-5 Cyrillic)"},
+      {"a Polish letter", QString::fromUtf8("\u0141"), "ISO (ISO 8859-4 Baltic)"},
+      {"a Chinese letter", QString::fromUtf8("\u4E2D"), "No character set"},
+      {"an emoji", QString::fromUtf8("\U0001F600"), "No character set"},
+  };
+  for (const Case& c : cases) {
+    Control control;
+    control.show();
+    Type(control, "ab");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.typed);  // one key, a surrogate pair too
+    QApplication::sendEvent(&control, &press);
+    EXPECT_EQ(TextOf(control), "ab") << c.name << " typed";
+    EXPECT_NE(control.property(kRefusalHintProperty).toString().toStdString().find(c.hint), std::string::npos)
+        << c.name << ": " << control.property(kRefusalHintProperty).toString().toStdString();
+    QApplication::clipboard()->setText("x" + c.typed + "y");
+    QTest::keyClick(&control, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(control), "ab") << c.name << " pasted";
+    Type(control, QString::fromUtf8("\u00e9"));  // in code page 1252
+    EXPECT_EQ(TextOf(control), QString::fromUtf8("ab\u00e9")) << c.name;
+  }
+  EXPECT_EQ(std::count_if(ui.calls.begin(), ui.calls.end(), [](const auto& call) { return call.kind == "beep"; }),
+            2 * static_cast<long>(std::size(cases)));
+  platform::SetUiServices(nullptr);
+}
+
+TEST(InputControls, CharactersOutsideTheCodePageAreRefusedWithTheSetToChoose) {
+  ExpectCodePageRefusals<TKZQEdit>();
+  ExpectCodePageRefusals<TKZQMemo>();
 }
 
 }  // namespace

@@ -205,6 +205,21 @@ TEST_F(MainFormTest, KeypadAppendsAndClearEmptiesOrPutsTheSamplesBack) {
   EXPECT_EQ(form_->pLogo->HintPath(), ApplicationDir + "SampleLogo.gif");
 }
 
+// The phone's display refuses what the character set in use cannot hold,
+// naming the set to choose; a character it holds goes in.
+TEST_F(MainFormTest, TheDisplayRefusesCharactersOutsideTheCodePage) {
+  form_->FormActivate();
+  form_->mText->setPlainText("Hi ");
+  form_->mText->moveCursor(QTextCursor::End);
+  QKeyEvent cyrillic(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\u0416"));
+  QApplication::sendEvent(form_->mText, &cyrillic);
+  EXPECT_EQ(form_->mText->toPlainText(), "Hi ");
+  EXPECT_NE(form_->mText->property("refusalHint").toString().indexOf("Cyrillic"), -1);
+  QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\u00e9"));
+  QApplication::sendEvent(form_->mText, &accented);
+  EXPECT_EQ(form_->mText->toPlainText(), QString::fromUtf8("Hi \u00e9"));
+}
+
 TEST_F(MainFormTest, TypeChangesCutTheMemoToTheNewLimit) {
   DirectLinkMode = true;  // every type is enabled
   form_->FormActivate();

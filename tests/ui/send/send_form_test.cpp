@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTest>
 
 #include <functional>
@@ -225,8 +226,13 @@ TEST_F(SendFormTest, AnUnreadableOrOversizedImageStoresNothingAndLeavesTheAddres
   SystemConfig.SMSCentral = "Gateway";
   dir_->Write("bad.gif", "no picture");
   dir_->Write("huge.gif", std::string(20000, 'x'));
+  QImage png(72, 14, QImage::Format_RGB32);
+  png.fill(Qt::black);
+  ASSERT_TRUE(png.save(QString::fromStdString(dir_->File("logo.png")), "PNG"));
+  // The same refusals as the command line's, each in words of its own.
   for (const auto& [file, link, box] : {std::tuple{"bad.gif", ltModem, "msgPictureFormatNotSupported"},
-                                        std::tuple{"huge.gif", ltInternet, "msgImageTooLarge"}}) {
+                                        std::tuple{"huge.gif", ltInternet, "msgImageTooLarge"},
+                                        std::tuple{"logo.png", ltInternet, "msgGatewayTakesGifOnly"}}) {
     SystemConfig.LinkType = link;
     Composition c;
     c.msgType = mtGroupLogo;
