@@ -92,12 +92,15 @@ class ConfigWindowsTest : public ::testing::Test {
     ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
   }
   // Runs steps, one per turn of the dialog's modal loop, while it is shown.
-  static void WhileModal(std::vector<std::function<void()>> steps) {
+  // A step still pending when the test ends is dropped with the test, never
+  // run in the next one (it would reach windows that are gone).
+  void WhileModal(std::vector<std::function<void()>> steps) {
     auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
     auto next = std::make_shared<std::function<void(size_t)>>();
-    *next = [shared, next](size_t i) {
+    QObject* owner = &modalSteps_;
+    *next = [shared, next, owner](size_t i) {
       if (i >= shared->size()) return;
-      QTimer::singleShot(0, [shared, next, i] {
+      QTimer::singleShot(0, owner, [shared, next, i] {
         (*shared)[i]();
         (*next)(i + 1);
       });
@@ -116,4 +119,5 @@ class ConfigWindowsTest : public ::testing::Test {
   platform::RecordingUiServices ui_;
   std::unique_ptr<ConfigWindows> windows_;
   int creditReads_ = 0;
+  QObject modalSteps_;  // owns the pending steps of WhileModal
 };
