@@ -1,5 +1,8 @@
 #include "ui/main/composer_logic.h"
 
+#include "encoding/charset.h"
+#include "platform/qt_text.h"
+
 namespace composer {
 
 int CounterPartSize(const LinkFacts& link) {
@@ -19,6 +22,14 @@ int MemoLength(const QString& text) {
       ++length;
     }
   }
+  return length;
+}
+
+int CounterLength(const QString& text, const LinkFacts& link) {
+  int length = MemoLength(text);
+  if (!link.gsmSeptets) return length;
+  for (const char c : platform::QStringToAnsi(text))
+    if (GsmExtensionCode(static_cast<unsigned char>(c))) ++length;
   return length;
 }
 

@@ -16,12 +16,17 @@ struct LinkFacts {
   bool ucs2 = false;             // IsUCS2CharSet(CharacterSet)
   bool internetGateway = false;  // IsInternetGateway(SMS Central)
   bool noPictureText = false;    // ServiceParamHas(SMS Central, "NOPICMSG")
+  bool gsmSeptets = false;       // the text goes out in GSM septets (phone, UCP centre)
 };
 
 // The counter's part size: 160; on the direct link 140, or 70 with UCS2.
 int CounterPartSize(const LinkFacts& link);
 // The memo's length with every line break counted as two characters (CR LF).
 int MemoLength(const QString& text);
+// What the counter counts: the memo's length, where on a link that sends
+// GSM septets each character of the extension table (such as "[" or the
+// euro sign) takes two, as it does in the part it goes out in.
+int CounterLength(const QString& text, const LinkFacts& link);
 // The counter: "k:n" for a text (its part and the characters in it), the
 // bare length for the other types; then a blank, the m028 text and a blank.
 QString CounterText(MsgType type, int length, int partSize, const QString& charactersWord);

@@ -15,6 +15,7 @@
 #include "ui/controls/input_controls.h"
 #include "ui/controls/window_accessibility.h"
 #include "encoding/charset.h"
+#include "engine/queue/queue_request.h"
 #include "engine/system_config.h"
 #include "platform/core/file_util.h"
 #include "platform/core/text_lines.h"
@@ -281,6 +282,7 @@ composer::LinkFacts MainForm::CurrentLinkFacts() const {
   link.ucs2 = IsUCS2CharSet(SystemConfig.CharacterSet);
   link.internetGateway = IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType);
   link.noPictureText = ServiceParamHas(SystemConfig.SMSCentral, "NOPICMSG");
+  link.gsmSeptets = CurrentMessageLineLayout().gsmSeptets;
   return link;
 }
 
@@ -344,9 +346,9 @@ void MainForm::EnforceMemoLimit() {
 
 void MainForm::mTextChange() {
   EnforceMemoLimit();
-  const int length = composer::MemoLength(mText->toPlainText());
-  lInfo->setText(composer::CounterText(CheckedType(), length, composer::CounterPartSize(CurrentLinkFacts()),
-                                       Msg("m028")));
+  const composer::LinkFacts link = CurrentLinkFacts();
+  const int length = composer::CounterLength(mText->toPlainText(), link);
+  lInfo->setText(composer::CounterText(CheckedType(), length, composer::CounterPartSize(link), Msg("m028")));
 }
 
 void MainForm::DigitMouseDown(int key) {

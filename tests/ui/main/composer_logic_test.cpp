@@ -9,6 +9,7 @@ using composer::LinkFacts;
 const LinkFacts kModem{};
 const LinkFacts kPhone{.directLink = true};
 const LinkFacts kPhoneUcs2{.directLink = true, .ucs2 = true};
+const LinkFacts kPhoneSeptets{.directLink = true, .gsmSeptets = true};
 const LinkFacts kGateway{.internetGateway = true};
 const LinkFacts kGatewayNoPictureText{.internetGateway = true, .noPictureText = true};
 
@@ -28,12 +29,16 @@ TEST(Composer, CounterShowsPartAndCharactersForTextAndTheBareLengthOtherwise) {
       {mtText, kModem, QString(158, u'a') + "\r\n", "1:160 characters "},
       {mtText, kPhoneUcs2, QString(71, u'a'), "2:1 characters "},
       {mtText, kPhone, QString(141, u'a'), "2:1 characters "},
+      // An extension character goes out as two septets and is counted so.
+      {mtText, kPhoneSeptets, QString(139, u'a') + u'[', "2:1 characters "},
+      {mtText, kPhoneSeptets, QString(138, u'a') + u'\u20AC', "1:140 characters "},
+      {mtText, kModem, QString(159, u'a') + u'{', "1:160 characters "},
       {mtText, kModem, "", "1:0 characters "},
       {mtFlash, kModem, QString(321, u'a'), "321 characters "},
       {mtRingTone, kModem, "a\nb", "4 characters "},
   };
   for (const Case& c : cases) {
-    const int length = composer::MemoLength(c.text);
+    const int length = composer::CounterLength(c.text, c.link);
     EXPECT_EQ(composer::CounterText(c.type, length, composer::CounterPartSize(c.link), "characters"), c.counter)
         << c.text.size() << " characters, type " << c.type;
   }
