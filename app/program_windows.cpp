@@ -50,7 +50,11 @@ ProgramWindows::ProgramWindows() : mainForm_(std::make_unique<MainForm>()) {
   hooks.closeConfiguration = [this] {
     if (config_) config_->CloseConfiguration();  // a window never made is not open
   };
-  hooks.translateListCaptions = [this] { Config().TranslateListCaptions(); };
+  // Not a reason to make the configuration window before the phone is
+  // painted: one made later gets its captions as it is made.
+  hooks.translateListCaptions = [this] {
+    if (config_) config_->TranslateListCaptions();
+  };
   hooks.firstStartWizard = [this] { Config().RunFirstStartWizard(); };
   hooks.refillConfiguration = [this] { Config().Refill(); };
 }
@@ -88,6 +92,7 @@ void ProgramWindows::MakeTheOtherWindows() {
   // in the status window.
   if (SMSReceiver) SMSReceiver->SetStatusWindow(status_.get());
   config_->AddressBook().SetStatusWindow(status_.get());
+  config_->TranslateListCaptions();
 }
 
 ConfigWindows& ProgramWindows::Config() {

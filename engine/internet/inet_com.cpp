@@ -70,8 +70,15 @@ constexpr int kFtpPut = 1;
 }  // namespace
 
 struct TINETCom::HttpSession {
-  CURLM* multi = curl_multi_init();  // holds the connection cache
-  CURL* easy = curl_easy_init();
+  // libcurl is readied with the first session, not with the link object:
+  // a run that never goes online never loads it.
+  HttpSession() {
+    inet::EnsureCurlReady();
+    multi = curl_multi_init();
+    easy = curl_easy_init();
+  }
+  CURLM* multi = nullptr;  // holds the connection cache
+  CURL* easy = nullptr;
   ~HttpSession() {
     if (easy) curl_easy_cleanup(easy);
     if (multi) curl_multi_cleanup(multi);
@@ -91,7 +98,7 @@ struct TINETCom::FtpSession {
   }
 };
 
-TINETCom::TINETCom(int logChannel) : logChannel_(logChannel) { inet::EnsureCurlReady(); }
+TINETCom::TINETCom(int logChannel) : logChannel_(logChannel) {}
 
 TINETCom::~TINETCom() {
   delete ftp_;
@@ -204,6 +211,7 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
     return false;
   }
   ftp_->baseUrl = "ftp://" + sHost + ":" + std::to_string(port) + "/";
+  inet::EnsureCurlReady();
   ftp_->multi = curl_multi_init();
   ftp_->easy = curl_easy_init();
   if (!ftp_->multi || !ftp_->easy) return false;
