@@ -29,12 +29,22 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   }
 }
 
+// The probe's connection, kept until the application has its own: an X
+// server that no client holds resets when its last client leaves (Xvfb
+// does by default), and while it resets it refuses the connection Qt makes
+// right after the probe.
+xcb_connection_t* heldProbe = nullptr;
+
 // A full connection, authorisation included, as Qt's xcb plug-in makes it.
 bool X11Reachable() {
   if (Env("DISPLAY").empty()) return false;
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const bool ok = connection && xcb_connection_has_error(connection) == 0;
-  if (connection) xcb_disconnect(connection);
+  if (ok && !heldProbe) {
+    heldProbe = connection;
+  } else if (connection) {
+    xcb_disconnect(connection);
+  }
   return ok;
 }
 
@@ -129,4 +139,9 @@ PlatformOverride::~PlatformOverride() {
     setenv("QT_QPA_PLATFORM", oldValue_.c_str(), 1);
   else
     unsetenv("QT_QPA_PLATFORM");
+}
+
+void ReleaseDisplayProbe() {
+  if (heldProbe) xcb_disconnect(heldProbe);
+  heldProbe = nullptr;
 }

@@ -12,8 +12,12 @@ struct DisplayChoice {
 };
 
 // Looks at QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY and tries to reach
-// the display they name.
+// the display they name. A connection that reached an X display is kept
+// until ReleaseDisplayProbe, so that the server does not reset between it
+// and the application's own connection.
 DisplayChoice ChooseDisplay();
+// Closes the kept connection; call once the application object is made.
+void ReleaseDisplayProbe();
 
 // Sets QT_QPA_PLATFORM to platform while it lives, then puts back what was
 // there, so that programs the run starts see the user's environment.

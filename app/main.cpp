@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
     }
     PlatformOverride platform(display.platform);
     app = std::make_unique<Reporting<QApplication>>(qtArgc, argv);
+    ReleaseDisplayProbe();
   } else {
     app = std::make_unique<Reporting<QCoreApplication>>(qtArgc, argv);
   }

@@ -119,8 +119,10 @@ class VirtualDisplay:
         self.fbdir = fbdir
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
+            # -noreset: a program that quits (a scenario may start it again)
+            # must not leave the next one to meet a resetting server.
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x700x24", "-nolisten", "tcp",
-             "-fbdir", fbdir],
+             "-noreset", "-fbdir", fbdir],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
         os.close(write_end)
@@ -286,6 +288,8 @@ class Scenario:
             self.display = VirtualDisplay(self.screen_dir)
             self.start_program()
         except BaseException:
+            # A start that fails says why: the program's output and its log.
+            self._report_failure()
             self._cleanup()
             raise
         return self
