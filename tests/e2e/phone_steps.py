@@ -33,6 +33,19 @@ def unnamed_controls(root):
     return unnamed
 
 
+def open_config_tab(scenario, phone, caption):
+    """The System key opens the configuration window; its tab of that caption
+    is chosen, and every control on it must have a name. Returns the tab."""
+    e2e.press(scenario.control(phone, pyatspi.ROLE_PUSH_BUTTON, "System"))
+    config = scenario.window(pyatspi.ROLE_FRAME, "System")
+    e2e.press(scenario.control(config, pyatspi.ROLE_PAGE_TAB, caption))
+    tab = scenario.control(config, pyatspi.ROLE_FILLER, caption)
+    unnamed = unnamed_controls(tab)
+    if unnamed:
+        raise e2e.ScenarioFailure("controls of the %s tab without a name: %s" % (caption, unnamed))
+    return tab
+
+
 def send_text(scenario, phone, text, name, number, new_entry=True):
     """Types text on the phone's display, presses its Send key and sends it
     to name with number; for a new address-book entry confirms the box that

@@ -43,13 +43,7 @@ def listing(book, name, number):
 def scenario():
     with e2e.Scenario("address_book") as run:
         phone = run.window(pyatspi.ROLE_FRAME, phone_steps.PHONE)
-        e2e.press(run.control(phone, pyatspi.ROLE_PUSH_BUTTON, "System"))
-        config = run.window(pyatspi.ROLE_FRAME, "System")
-        e2e.press(run.control(config, pyatspi.ROLE_PAGE_TAB, "Address Book"))
-        tab = run.control(config, pyatspi.ROLE_FILLER, "Address Book")
-        unnamed = phone_steps.unnamed_controls(tab)
-        if unnamed:
-            raise e2e.ScenarioFailure("controls of the Address Book tab without a name: %s" % unnamed)
+        tab = phone_steps.open_config_tab(run, phone, "Address Book")
         book = run.control(tab, pyatspi.ROLE_TREE, "Address book")
 
         e2e.press(run.control(tab, pyatspi.ROLE_PUSH_BUTTON, "New"))

@@ -75,10 +75,7 @@ def drag(pointer, start, end):
 def scenario():
     with e2e.Scenario("message_drag", sent=TEXTS) as run:
         phone = run.window(pyatspi.ROLE_FRAME, phone_steps.PHONE)
-        e2e.press(run.control(phone, pyatspi.ROLE_PUSH_BUTTON, "System"))
-        config = run.window(pyatspi.ROLE_FRAME, "System")
-        e2e.press(run.control(config, pyatspi.ROLE_PAGE_TAB, "Messages"))
-        tab = run.control(config, pyatspi.ROLE_FILLER, "Messages")
+        tab = phone_steps.open_config_tab(run, phone, "Messages")
         folders = run.control(tab, pyatspi.ROLE_TREE, "Folders")
         messages = run.control(tab, pyatspi.ROLE_TREE, "Messages")
 

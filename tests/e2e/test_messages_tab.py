@@ -21,13 +21,7 @@ def scenario():
         e2e.wait_for("the refused message in Failed",
                      lambda: [m for m in run.messages() if m["folder"] == "Failed"])
 
-        e2e.press(run.control(phone, pyatspi.ROLE_PUSH_BUTTON, "System"))
-        config = run.window(pyatspi.ROLE_FRAME, "System")
-        e2e.press(run.control(config, pyatspi.ROLE_PAGE_TAB, "Messages"))
-        tab = run.control(config, pyatspi.ROLE_FILLER, "Messages")
-        unnamed = phone_steps.unnamed_controls(tab)
-        if unnamed:
-            raise e2e.ScenarioFailure("controls of the Messages tab without a name: %s" % unnamed)
+        tab = phone_steps.open_config_tab(run, phone, "Messages")
 
         for folder, text, state in (("Sent", SENT, "Sent"), ("Failed", REFUSED, "Failed")):
             phone_steps.select_row(run.control(tab, pyatspi.ROLE_TREE, "Folders"), folder)
