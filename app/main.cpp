@@ -10,9 +10,11 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/command_line_run.h"
 #include "app/display_choice.h"
+#include "app/font_warm_up.h"
 #include "app/program_objects.h"
 #include "app/program_windows.h"
 #include "app/test_hooks.h"
@@ -73,7 +75,7 @@ void RequestQuit(int) { quitRequested = 1; }
 
 // An interactive run shows the phone window and sends what is queued from its
 // idle poll until the user quits (or SIGINT or SIGTERM arrives).
-int RunInteractive(QCoreApplication& app) {
+int RunInteractive(QCoreApplication& app, FontConfigWarmUp& fonts) {
   SessionLog(0, "Application started");
   QApplication::setApplicationName(QString::fromStdString(kAppTitle));
   // Before any window: a screen reader's actions reach the handlers a click does.
@@ -94,7 +96,12 @@ int RunInteractive(QCoreApplication& app) {
       QtUiServices uiServices;
       platform::SetUiServices(&uiServices);
       SetProgramDataDir(ShippedDataDir(ExecutableDir()));
-      ProgramWindows windows;
+      // The phone's first pictures are decoded on worker threads while
+      // fontconfig finishes: the phone is the first window to lay out text.
+      ImagesAhead firstImages;
+      MainForm::DecodeFirstImages(firstImages);
+      fonts.Wait();
+      ProgramWindows windows(std::move(firstImages));
       windows.Connect(queue, reports);
       OutboxIdlePoll poll(queue);
       poll.Start();
@@ -157,6 +164,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) commandLine += (i ? " " : "") + std::string(argv[i]);
   const CommandLineWords words = ParseCommandLine(parameters);
   const bool commandLineRun = words.commandLineRun;
+  // An interactive run shows text first thing: fontconfig reads meanwhile.
+  std::optional<FontConfigWarmUp> fonts;
+  if (!commandLineRun) fonts.emplace();
   // The sending role is tried before anything else: a run that only queues
   // needs no display platform (and starts faster).
   std::unique_ptr<QLockFile> lock;
@@ -200,5 +210,5 @@ int main(int argc, char** argv) {
   DebugMode = !parameters.empty() && UpperText(parameters[0]).find("/DEBUG") != std::string::npos;
   for (const std::string& notice : dataNotices) SessionLog(0, notice);
   if (commandLineRun) return RunCommandLine(words, commandLine, *lock, sending, displayNote);
-  return RunInteractive(*app);
+  return RunInteractive(*app, *fonts);
 }

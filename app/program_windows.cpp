@@ -8,6 +8,8 @@
 
 #include "app/test_hooks.h"
 #include "common/globals.h"
+#include "common/session_log.h"
+#include "encoding/bitmap_image.h"
 #include "storage/records.h"
 #include "engine/phone/sms_receiver.h"
 #include "platform/qt_text.h"
@@ -40,7 +42,8 @@ class AfterFirstPaint : public QObject {
 
 }  // namespace
 
-ProgramWindows::ProgramWindows() : mainForm_(std::make_unique<MainForm>()) {
+ProgramWindows::ProgramWindows(ImagesAhead firstImages)
+    : mainForm_(std::make_unique<MainForm>(nullptr, std::move(firstImages))) {
   MainForm::Hooks& hooks = mainForm_->hooks;
   hooks.showSendDialog = [this](const Composition& composition) {
     Send().Execute(composition, IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType));
@@ -61,8 +64,14 @@ ProgramWindows::ProgramWindows() : mainForm_(std::make_unique<MainForm>()) {
 
 void ProgramWindows::MakeTheOtherWindows() {
   if (config_) return;
-  // Read at once from its file: not in front of the phone's first paint.
-  QApplication::setWindowIcon(QIcon(QString::fromStdString(ProgramDataDir() + "desktop/velmira.png")));
+  // Not in front of the phone's first paint; read as a regular file by its
+  // own format's reader (a QIcon of the path would ask every image plugin).
+  QImage icon;
+  std::string iconError;
+  if (LoadImageFile(ProgramDataDir() + "desktop/velmira.png", icon, iconError))
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(std::move(icon))));
+  else
+    SessionLog(0, "The program's icon cannot be loaded: " + iconError);
   MainForm* main = mainForm_.get();
   sendForm_ = std::make_unique<SendForm>(main);
   config_ = std::make_unique<ConfigWindows>();

@@ -20,7 +20,8 @@
 
 class ProgramWindows {
  public:
-  ProgramWindows();
+  // firstImages: the phone's first pictures, already being decoded.
+  explicit ProgramWindows(ImagesAhead firstImages = {});
   ~ProgramWindows();
   ProgramWindows(const ProgramWindows&) = delete;
   ProgramWindows& operator=(const ProgramWindows&) = delete;

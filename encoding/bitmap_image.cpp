@@ -38,7 +38,17 @@ bool LoadImageFile(const std::string& path, QImage& image, std::string& error, s
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   // The file's suffix names the format to try first, then the content decides.
-  QImageReader reader(&buffer, QByteArray::fromStdString(platform::SuffixOf(path)).toLower());
+  // The first try asks only the suffix's reader: letting every image plugin
+  // look at the content loads them all (and the libraries they bring).
+  const QByteArray suffix = QByteArray::fromStdString(platform::SuffixOf(path)).toLower();
+  if (!suffix.isEmpty()) {
+    QImageReader bySuffix(&buffer, suffix);
+    bySuffix.setAutoDetectImageFormat(false);
+    image = bySuffix.read();
+    if (!image.isNull()) return true;
+    buffer.seek(0);
+  }
+  QImageReader reader(&buffer);
   image = reader.read();
   if (image.isNull()) {
     error = reader.errorString().toStdString();

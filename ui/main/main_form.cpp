@@ -66,7 +66,14 @@ QString CutToLimit(const QString& text, int limit) {
 
 }  // namespace
 
-MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+void MainForm::DecodeFirstImages(ImagesAhead& images) {
+  skin::DecodePictureAhead(SystemConfig.Skin, skin::kOutlineBaseHeight, ProgramDataDir(), images);
+  images.Start({ApplicationDir + kSamplePicture, ApplicationDir + kSampleLogo});
+}
+
+MainForm::MainForm(QWidget* parent, ImagesAhead firstImages)
+    : QWidget(parent, Qt::Window), imagesAhead_(std::move(firstImages)) {
+  if (!imagesAhead_.Started()) DecodeFirstImages(imagesAhead_);
   ReportAsWindow(this);
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QString::fromStdString(kAppTitle));
@@ -213,8 +220,8 @@ void MainForm::PlaceKeysAtDesign() {
 }
 
 void MainForm::LoadSamples() {
-  pPicture->LoadFile(ApplicationDir + kSamplePicture);
-  pLogo->LoadFile(ApplicationDir + kSampleLogo);
+  pPicture->LoadFile(ApplicationDir + kSamplePicture, &imagesAhead_);
+  pLogo->LoadFile(ApplicationDir + kSampleLogo, &imagesAhead_);
   // The sample's path stays the image's file even when the sample is missing.
   if (pPicture->HintPath().empty()) SessionLog(0, "The sample picture " + ApplicationDir + kSamplePicture + " cannot be loaded");
   if (pLogo->HintPath().empty()) SessionLog(0, "The sample logo " + ApplicationDir + kSampleLogo + " cannot be loaded");
@@ -230,6 +237,7 @@ void MainForm::FormActivate() {
   if (!activatedOnce) {
     activatedOnce = true;
     ApplySkin();
+    imagesAhead_ = ImagesAhead();  // a later skin is read when it is chosen
     QCoreApplication::processEvents();
     if (hooks.translateListCaptions) hooks.translateListCaptions();
     LoadOperators();
@@ -490,7 +498,7 @@ std::string MainForm::UseSkin(const std::string& name) {
 bool MainForm::ApplySkinNamed(const std::string& name, std::string* why) {
   skin::LoadedSkin loaded;
   std::string error;
-  if (!skin::LoadSkin(name, createdHeight, ProgramDataDir(), loaded, error)) {
+  if (!skin::LoadSkin(name, createdHeight, ProgramDataDir(), loaded, error, &imagesAhead_)) {
     SessionLog(0, "The skin \"" + name + "\" cannot be used: " + error);
     if (why) *why = error;
     return false;

@@ -19,12 +19,17 @@
 #include "ui/main/composer_logic.h"
 #include "ui/main/phone_parts.h"
 #include "ui/send/composition.h"
+#include "ui/images_ahead.h"
 #include "ui/skin/skin_loader.h"
 
 class MainForm : public QWidget {
   Q_OBJECT
  public:
-  explicit MainForm(QWidget* parent = nullptr);
+  // firstImages: what DecodeFirstImages started, when the start had it begun
+  // before the window; otherwise the window begins it itself.
+  explicit MainForm(QWidget* parent = nullptr, ImagesAhead firstImages = {});
+  // Starts decoding what the window shows first: the chosen skin's picture and the samples.
+  static void DecodeFirstImages(ImagesAhead& images);
 
   struct Hooks {
     std::function<void()> showConfiguration;       // System: the configuration window, not modal
@@ -109,6 +114,7 @@ class MainForm : public QWidget {
   void EnforceMemoLimit();
 
   skin::LoadedSkin skin_;
+  ImagesAhead imagesAhead_;  // the first skin and samples, decoded while the window is built
   int memoLimit_ = 160;
   bool cutting_ = false;
 };

@@ -5,6 +5,7 @@
 #include "encoding/bitmap_image.h"
 #include "ui/controls/control_kinds.h"
 #include "ui/controls/window_accessibility.h"
+#include "ui/images_ahead.h"
 
 KeyShape::KeyShape(const QString& name, const QString& hint, QWidget* parent) : QWidget(parent) {
   // A button to a screen reader, with the press action a left click has.
@@ -59,11 +60,11 @@ ImageBox::ImageBox(const QString& name, const QString& accessibleName, QWidget* 
   setAlignment(Qt::AlignCenter);
 }
 
-bool ImageBox::LoadFile(const std::string& path) {
+bool ImageBox::LoadFile(const std::string& path, ImagesAhead* ahead) {
   QImage image;
   std::string error;
-  if (!LoadImageFile(path, image, error)) return false;
-  setPixmap(QPixmap::fromImage(image));
+  if (!(ahead ? ahead->Load(path, image, error) : LoadImageFile(path, image, error))) return false;
+  setPixmap(QPixmap::fromImage(std::move(image)));
   path_ = path;
   return true;
 }

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <string>
 
+class ImagesAhead;
+
 // A transparent area over a key of the phone picture; a left press is the key.
 class KeyShape : public QWidget {
   Q_OBJECT
@@ -57,7 +59,8 @@ class ImageBox : public QLabel {
  public:
   ImageBox(const QString& name, const QString& accessibleName, QWidget* parent);
   // Loads the file; false (nothing changed) when it is no picture.
-  bool LoadFile(const std::string& path);
+  // The file's image (from ahead when it was decoded there).
+  bool LoadFile(const std::string& path, ImagesAhead* ahead = nullptr);
   const std::string& HintPath() const { return path_; }
 
  private:

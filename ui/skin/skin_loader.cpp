@@ -5,6 +5,7 @@
 
 #include "encoding/bitmap_image.h"
 #include "storage/databases.h"
+#include "ui/images_ahead.h"
 
 namespace skin {
 
@@ -13,8 +14,8 @@ namespace {
 // A phone picture is some hundred kilobytes; far more is no skin.
 constexpr size_t kMaxPictureBytes = 16u << 20;
 
-bool Load(const std::string& name, int createdHeight, const std::string& dataDir, LoadedSkin& skin,
-          std::string& error) {
+// The record of name and its geometry, without the picture.
+bool ReadRecord(const std::string& name, int createdHeight, LoadedSkin& loaded, std::string& error) {
   if (name.empty() || !DBKeyExists(fDB->DBSkins, name)) {
     error = "Skins.DB holds no skin \"" + name + "\"";
     return false;
@@ -24,18 +25,25 @@ bool Load(const std::string& name, int createdHeight, const std::string& dataDir
     error = "the skin \"" + name + "\" cannot be read";
     return false;
   }
-  LoadedSkin loaded;
   loaded.name = record.Name.empty() ? name : record.Name;
-  if (!ParseSkin(record, createdHeight, loaded.geometry, error)) return false;
+  return ParseSkin(record, createdHeight, loaded.geometry, error);
+}
+
+bool Load(const std::string& name, int createdHeight, const std::string& dataDir, LoadedSkin& skin,
+          std::string& error, ImagesAhead* ahead) {
+  LoadedSkin loaded;
+  if (!ReadRecord(name, createdHeight, loaded, error)) return false;
   if (loaded.geometry.hasPicture) {
     const std::string path = dataDir + loaded.geometry.pictureFile;
     QImage image;
     std::string why;
-    if (!LoadImageFile(path, image, why, kMaxPictureBytes)) {
+    const bool read = ahead ? ahead->Load(path, image, why, kMaxPictureBytes)
+                            : LoadImageFile(path, image, why, kMaxPictureBytes);
+    if (!read) {
       error = "the picture " + path + " cannot be loaded: " + why;
       return false;
     }
-    loaded.picture = QPixmap::fromImage(image);
+    loaded.picture = QPixmap::fromImage(std::move(image));
   }
   skin = std::move(loaded);
   return true;
@@ -44,13 +52,24 @@ bool Load(const std::string& name, int createdHeight, const std::string& dataDir
 }  // namespace
 
 bool LoadSkin(const std::string& name, int createdHeight, const std::string& dataDir, LoadedSkin& skin,
-              std::string& error) {
+              std::string& error, ImagesAhead* ahead) {
   try {
-    return Load(name, createdHeight, dataDir, skin, error);
+    return Load(name, createdHeight, dataDir, skin, error, ahead);
   } catch (const std::exception& e) {
     error = std::string("Skins.DB cannot be read: ") + e.what();
     return false;
   }
+}
+
+void DecodePictureAhead(const std::string& name, int createdHeight, const std::string& dataDir, ImagesAhead& ahead) {
+  LoadedSkin loaded;
+  std::string error;
+  try {
+    if (!fDB || !ReadRecord(name, createdHeight, loaded, error) || !loaded.geometry.hasPicture) return;
+  } catch (const std::exception&) {
+    return;  // LoadSkin reports it
+  }
+  ahead.Start({dataDir + loaded.geometry.pictureFile}, kMaxPictureBytes);
 }
 
 std::vector<std::string> SkinNames() { return DBReadKeys(fDB->DBSkins); }

@@ -8,6 +8,8 @@
 
 #include "ui/skin/skin_geometry.h"
 
+class ImagesAhead;
+
 namespace skin {
 
 struct LoadedSkin {
@@ -17,10 +19,15 @@ struct LoadedSkin {
 };
 
 // The record of name (Skins.DB in ApplicationDir), parsed, and its picture
-// loaded from dataDir. False with the reason when the name has no record,
-// the record is faulty or the picture cannot be loaded.
+// loaded from dataDir (taken from ahead when it was decoded there). False
+// with the reason when the name has no record, the record is faulty or the
+// picture cannot be loaded.
 bool LoadSkin(const std::string& name, int createdHeight, const std::string& dataDir, LoadedSkin& skin,
-              std::string& error);
+              std::string& error, ImagesAhead* ahead = nullptr);
+// Starts decoding the picture of the skin name in ahead, for a LoadSkin to
+// come; nothing when the skin has no picture or no usable record (LoadSkin
+// says why).
+void DecodePictureAhead(const std::string& name, int createdHeight, const std::string& dataDir, ImagesAhead& ahead);
 // The names of Skins.DB in key order.
 std::vector<std::string> SkinNames();
 
