@@ -4,7 +4,7 @@
 // Both sides start as fresh processes, alternating, and report "painted" on
 // their standard output; the time is from the start to that line.
 //
-//   ui_startup_bench [rounds]
+//   ui_startup_bench [pairs, 61 unless given]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -67,7 +67,9 @@ double TimeToPaint(const QString& program, const QStringList& args, const QProce
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return RunBare(argc, argv);
-  const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
+  // A start is some tens of milliseconds and varies with the machine's other
+  // work by as much: the medians settle from some sixty pairs on.
+  const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 61;
   QTemporaryDir home;  // filled with the shipped files by the first start
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
