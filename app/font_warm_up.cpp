@@ -4,6 +4,8 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <system_error>
+
 namespace {
 
 // A new thread waits on its parent's core while the parent goes on working;
@@ -21,7 +23,14 @@ void MoveToAnotherCore(std::thread& thread) {
 
 // The configuration FcInit loads becomes the process's current one, which
 // Qt's font database takes over as it is.
-FontConfigWarmUp::FontConfigWarmUp() : reader_([] { FcInit(); }) { MoveToAnotherCore(reader_); }
+FontConfigWarmUp::FontConfigWarmUp() {
+  try {
+    reader_ = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: Qt reads it when it first needs it
+  }
+  MoveToAnotherCore(reader_);
+}
 
 FontConfigWarmUp::~FontConfigWarmUp() { Wait(); }
 
