@@ -96,12 +96,12 @@ int RunInteractive(QCoreApplication& app, FontConfigWarmUp& fonts) {
       QtUiServices uiServices;
       platform::SetUiServices(&uiServices);
       SetProgramDataDir(ShippedDataDir(ExecutableDir()));
-      // The phone's first pictures are decoded on worker threads while
-      // fontconfig finishes: the phone is the first window to lay out text.
-      ImagesAhead firstImages;
-      MainForm::DecodeFirstImages(firstImages);
-      fonts.Wait();
-      ProgramWindows windows(std::move(firstImages));
+      // The phone's first pictures are decoded on worker threads, and the
+      // phone is the first window to lay out text.
+      PhoneStart phone;
+      MainForm::DecodeFirstImages(phone.images);
+      phone.textReady = [&fonts] { fonts.Wait(); };
+      ProgramWindows windows(std::move(phone));
       windows.Connect(queue, reports);
       OutboxIdlePoll poll(queue);
       poll.Start();
@@ -149,6 +149,11 @@ int main(int argc, char** argv) {
     std::fputs(text.c_str(), stdout);
     return 0;
   }
+  const CommandLineWords words = ParseCommandLine(parameters);
+  const bool commandLineRun = words.commandLineRun;
+  // An interactive run lays out text first thing: fontconfig reads meanwhile.
+  std::optional<FontConfigWarmUp> fonts;
+  if (!commandLineRun) fonts.emplace();
   qtDefaultHandler = qInstallMessageHandler(FilterQtMessages);
   ApplicationDir = ChooseApplicationDir();
   // A shipped file that cannot be used (a folder or a link in its place)
@@ -162,11 +167,6 @@ int main(int argc, char** argv) {
   }
   std::string commandLine;
   for (int i = 0; i < argc; ++i) commandLine += (i ? " " : "") + std::string(argv[i]);
-  const CommandLineWords words = ParseCommandLine(parameters);
-  const bool commandLineRun = words.commandLineRun;
-  // An interactive run shows text first thing: fontconfig reads meanwhile.
-  std::optional<FontConfigWarmUp> fonts;
-  if (!commandLineRun) fonts.emplace();
   // The sending role is tried before anything else: a run that only queues
   // needs no display platform (and starts faster).
   std::unique_ptr<QLockFile> lock;

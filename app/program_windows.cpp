@@ -42,8 +42,8 @@ class AfterFirstPaint : public QObject {
 
 }  // namespace
 
-ProgramWindows::ProgramWindows(ImagesAhead firstImages)
-    : mainForm_(std::make_unique<MainForm>(nullptr, std::move(firstImages))) {
+ProgramWindows::ProgramWindows(PhoneStart phone)
+    : mainForm_(std::make_unique<MainForm>(nullptr, std::move(phone))) {
   MainForm::Hooks& hooks = mainForm_->hooks;
   hooks.showSendDialog = [this](const Composition& composition) {
     Send().Execute(composition, IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType));

@@ -20,8 +20,8 @@
 
 class ProgramWindows {
  public:
-  // firstImages: the phone's first pictures, already being decoded.
-  explicit ProgramWindows(ImagesAhead firstImages = {});
+  // phone: what the start has begun for the phone window.
+  explicit ProgramWindows(PhoneStart phone = {});
   ~ProgramWindows();
   ProgramWindows(const ProgramWindows&) = delete;
   ProgramWindows& operator=(const ProgramWindows&) = delete;

@@ -71,8 +71,8 @@ void MainForm::DecodeFirstImages(ImagesAhead& images) {
   images.Start({ApplicationDir + kSamplePicture, ApplicationDir + kSampleLogo});
 }
 
-MainForm::MainForm(QWidget* parent, ImagesAhead firstImages)
-    : QWidget(parent, Qt::Window), imagesAhead_(std::move(firstImages)) {
+MainForm::MainForm(QWidget* parent, PhoneStart start)
+    : QWidget(parent, Qt::Window), imagesAhead_(std::move(start.images)) {
   if (!imagesAhead_.Started()) DecodeFirstImages(imagesAhead_);
   ReportAsWindow(this);
   setObjectName(QStringLiteral("MainForm"));
@@ -106,6 +106,8 @@ MainForm::MainForm(QWidget* parent, ImagesAhead firstImages)
     });
   }
   PlaceKeysAtDesign();
+  // The display's memo is the first text laid out.
+  if (start.textReady) start.textReady();
   BuildDisplay();
 
   tBlinker = new QTimer(this);

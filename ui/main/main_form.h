@@ -22,12 +22,19 @@
 #include "ui/images_ahead.h"
 #include "ui/skin/skin_loader.h"
 
+// What a start begins before it makes the phone window: the window's first
+// pictures, being decoded, and what its first text has to wait for.
+struct PhoneStart {
+  ImagesAhead images;
+  std::function<void()> textReady;  // returns once text can be laid out
+};
+
 class MainForm : public QWidget {
   Q_OBJECT
  public:
-  // firstImages: what DecodeFirstImages started, when the start had it begun
-  // before the window; otherwise the window begins it itself.
-  explicit MainForm(QWidget* parent = nullptr, ImagesAhead firstImages = {});
+  // start: what the program's start has begun for the window; without its
+  // pictures the window begins decoding them itself.
+  explicit MainForm(QWidget* parent = nullptr, PhoneStart start = {});
   // Starts decoding what the window shows first: the chosen skin's picture and the samples.
   static void DecodeFirstImages(ImagesAhead& images);
 
