@@ -33,6 +33,11 @@ std::vector<std::string> RepairSystemConfig(TSystemConfig& config, int languageC
   Repair(config.Language, config.Language >= 0 && (languageCount <= 0 || config.Language < languageCount), 0,
          "Language", repairs);
   Repair(config.MultipleMsgsDelay, config.MultipleMsgsDelay >= 0, 0, "MultipleMsgsDelay", repairs);
+  // Fields a record left out (one stored before its link was chosen) take
+  // the values the Settings tab shows for them: no port, the usual speed.
+  for (std::string* port : {&config.CommPort, &config.MobilePort})
+    if (port->empty()) *port = kNoPort;
+  if (config.MobilePhoneSpeed.empty()) config.MobilePhoneSpeed = kDefaultPhoneSpeed;
   return repairs;
 }
 

@@ -9,7 +9,8 @@
 #include "storage/records.h"
 
 // Out-of-range values of a read record take their defaults; each repair is
-// described by one text ("CharacterSet=99 is out of range; 0 is used").
+// described by one text ("CharacterSet=99 is out of range; 0 is used"). Empty
+// port and speed fields take their defaults without a text.
 // languageCount: the languages the translator offers, 0 when unknown.
 std::vector<std::string> RepairSystemConfig(TSystemConfig& config, int languageCount);
 

@@ -92,8 +92,10 @@ struct TMessageType {
 };
 
 struct TSystemConfig {
+  // A port is a device path: stable names under /dev/serial/by-id/ run past
+  // 60 characters, and a cut path names a device that does not exist.
   static constexpr int kIDSize = 10, kSkinSize = 20, kSenderIDSize = 20, kCentralSize = 30,
-                       kPortSize = 50, kSpeedSize = 6, kDialPrefixSize = 10;
+                       kPortSize = 4095, kSpeedSize = 6, kDialPrefixSize = 10;
   std::string ID;  // "SYSTEM", key
   int32_t Language = 0;
   std::string Skin;
@@ -113,6 +115,10 @@ struct TSystemConfig {
   void FromRecord(const TDBRecord& r);
 };
 inline const std::string kSystemConfigKey = "SYSTEM";
+// The port box's choice of no port, and what a port or speed field left out
+// of the record means.
+inline const std::string kNoPort = "(None)";
+inline const std::string kDefaultPhoneSpeed = "9600";
 
 struct TSkinRecord {
   static constexpr int kNameSize = 30, kFileNameSize = 255, kCutSize = 255, kControlSize = 10,

@@ -279,7 +279,8 @@ bool SendQueue::SendMsgToRecipient(const std::string& recipient, const std::stri
     return fail(GetMsgText("msgBadRecipientNumber") + ": " + recipient + " (" + error + ")");
   }
   OutboxService service;
-  if (!outbox_store::ReadService(config_.smsCentral, service, error)) {
+  // The phone sends on its own: no service record is read for it.
+  if (config_.linkType != ltDirectLink && !outbox_store::ReadService(config_.smsCentral, service, error)) {
     if (!error.empty()) return fail(GetMsgText("msgDatabaseUnreadable") + " " + error);
     return fail(GetMsgText("m025") + " " + config_.smsCentral);
   }

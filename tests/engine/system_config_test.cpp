@@ -103,6 +103,36 @@ TEST_F(SystemConfigTest, AHandEditedDamagedValueIsRepairedWithALogLine) {
       << dir_->Read("SESSION.LOG");
 }
 
+// A record the wizard stored before a phone was chosen, and one written by
+// hand with a stable USB device name.
+TEST_F(SystemConfigTest, LeftOutPortsAndSpeedTakeTheirDefaultsAndALongDevicePathStaysWhole) {
+  const std::string byId = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  struct Case {
+    const char* name;
+    std::string fields;
+    std::string commPort, mobilePort, speed;
+  } cases[] = {
+      {"nothing chosen", "LinkType=3\r\n", "(None)", "(None)", "9600"},
+      {"empty fields", "LinkType=4\r\nMobilePort=\r\nMobilePhoneSpeed=\r\nCommPort=\r\n", "(None)", "(None)",
+       "9600"},
+      {"long path", "LinkType=4\r\nMobilePort=" + byId + "\r\nMobilePhoneSpeed=19200\r\n", "(None)", byId,
+       "19200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_->Write("System.DB", "[Index]\r\nSYSTEM=#\r\n[Defaults]\r\n_Entries=1\r\n[SYSTEM]\r\n" + c.fields +
+                                 "FirstRun=1\r\n");
+    DBCheckChanged(fDB->DBConfiguration);
+    LoadSystemConfig();
+    EXPECT_EQ(SystemConfig.CommPort, c.commPort);
+    EXPECT_EQ(SystemConfig.MobilePort, c.mobilePort);
+    EXPECT_EQ(SystemConfig.MobilePhoneSpeed, c.speed);
+    EXPECT_EQ(StoreSystemConfig(), "");
+    EXPECT_EQ(Stored().MobilePort, c.mobilePort);
+  }
+  EXPECT_EQ(dir_->Read("SESSION.LOG"), "");
+}
+
 TEST_F(SystemConfigTest, AStoreThatFailsIsLoggedAndReported) {
   LoadSystemConfig();
   // The file's place is taken by a folder: it can be neither read nor replaced.

@@ -1,10 +1,13 @@
 #include "ui/config/config_windows.h"
 
+#include "storage/records.h"
 #include "ui/addressbook/address_book_windows.h"
 #include "ui/config/config_form.h"
 #include "ui/config/service_details_form.h"
+#include "ui/config/settings_logic.h"
 #include "ui/messages/messages_tab.h"
 #include "ui/wizard/quick_setup_form.h"
+#include "ui/wizard/wizard_logic.h"
 
 ConfigWindows::ConfigWindows()
     : serviceDialog_(std::make_unique<TfSMSDetails>()),
@@ -31,7 +34,11 @@ void ConfigWindows::CloseConfiguration() {
   if (config_->isVisible()) config_->close();
 }
 
-void ConfigWindows::RunFirstStartWizard() { wizard_->Run(); }
+void ConfigWindows::RunFirstStartWizard() {
+  wizard_->Run();
+  // Stored whatever ended the wizard: the first send must find what its link needs.
+  wizard::CompleteLinkFields(SystemConfig, settings::ReadServiceInfos());
+}
 
 void ConfigWindows::Refill() { config_->FormCreate(); }
 

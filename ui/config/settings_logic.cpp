@@ -72,6 +72,7 @@ CentreChoices CentreChoicesForLink(int linkType, const std::vector<ServiceInfo>&
   } else {
     c.items = currentItems;
     c.selected = IndexOfText(c.items, configured);
+    if (c.selected < 0 && !c.items.empty()) FallBack(c, c.items[0], services, configured);
   }
   return c;
 }
@@ -85,7 +86,7 @@ RowVisibility RowsFor(int linkType, bool centreOffersSenderId, const std::string
   return v;
 }
 
-bool PhoneChoicesEnabled(const std::string& mobilePort) { return mobilePort != kNoDevice; }
+bool PhoneChoicesEnabled(const std::string& mobilePort) { return !mobilePort.empty() && mobilePort != kNoDevice; }
 
 const std::vector<std::string>& PhoneSpeeds() {
   static const std::vector<std::string> speeds = {"1200",  "2400",  "4800",  "9600",  "14400",

@@ -12,7 +12,7 @@ namespace settings {
 inline const std::string kClickatell = "(Internet) Clickatell";
 inline const std::string kInfobip = "(Internet) Infobiiip";
 inline const std::string kMakersGateway = "(Internet) KZQ Software";
-inline const std::string kNoDevice = "(None)";
+inline const std::string kNoDevice = kNoPort;
 
 // What the choices need to know of a service record.
 struct ServiceInfo {
@@ -43,7 +43,8 @@ struct CentreChoices {
 // the table, sorted without case; a centre outside them becomes the maker's
 // gateway. Modem: the dial-up centres, sorted without case; a centre not
 // among them becomes the first (empty when there is none). Direct link: the
-// current items stay, the centre is kept.
+// current items stay, the centre is kept when it is among them, else the
+// first item is chosen (the link sends through none of them).
 CentreChoices CentreChoicesForLink(int linkType, const std::vector<ServiceInfo>& services,
                                    const std::string& configured,
                                    const std::vector<std::string>& currentItems);
@@ -59,7 +60,8 @@ struct RowVisibility {
 };
 RowVisibility RowsFor(int linkType, bool centreOffersSenderId, const std::string& central);
 
-// The phone's import/export choices and inbox synchronisation need a phone.
+// The phone's import/export choices and inbox synchronisation need a phone
+// (an empty port is none either).
 bool PhoneChoicesEnabled(const std::string& mobilePort);
 
 // "1200" ... "115200".

@@ -348,5 +348,6 @@ void QuickSetupForm::bFinishedClick() {
       DBUpdateRecord(fDB->DBPagerService, update->centre, s);
     }
   }
+  wizard::CompleteLinkFields(SystemConfig, settings::ReadServiceInfos());
   accept();
 }

@@ -1,5 +1,8 @@
 #include "ui/wizard/wizard_logic.h"
 
+#include "engine/system_config.h"
+#include "platform/core/text_lines.h"
+
 namespace wizard {
 
 ScreenView ScreenFor(int screen, int linkType) {
@@ -79,7 +82,7 @@ std::optional<AccessNumberUpdate> ApplyChoices(const Choices& c, TSystemConfig& 
       config.LinkType = ltModem;
       config.CommPort = Cut(c.modem, TSystemConfig::kPortSize);
       config.SMSCentral = Cut(c.provider, TSystemConfig::kCentralSize);
-      if (c.accessNumberEdited && !c.provider.empty())
+      if (c.accessNumberEdited && !c.provider.empty() && !platform::TrimBlanks(c.accessNumber).empty())
         update = AccessNumberUpdate{c.provider, Cut(c.accessNumber, TPagerService::kAccessSize)};
       break;
     case ltDirectLink:
@@ -94,6 +97,12 @@ std::optional<AccessNumberUpdate> ApplyChoices(const Choices& c, TSystemConfig& 
       break;
   }
   return update;
+}
+
+void CompleteLinkFields(TSystemConfig& config, const std::vector<settings::ServiceInfo>& services) {
+  RepairSystemConfig(config, 0);
+  if (config.LinkType == ltInternet || config.LinkType == ltModem)
+    config.SMSCentral = settings::CentreChoicesForLink(config.LinkType, services, config.SMSCentral, {}).central;
 }
 
 }  // namespace wizard

@@ -59,7 +59,15 @@ struct AccessNumberUpdate {
   std::string centre, accessId;
 };
 // Writes the link's fields into the configuration (texts cut to their
-// widths); returns the centre's new access number when it was edited.
+// widths); returns the centre's new access number when it was edited (an
+// emptied number leaves the centre's record alone: no centre is dialled
+// without one).
 std::optional<AccessNumberUpdate> ApplyChoices(const Choices& choices, TSystemConfig& config);
+
+// However the wizard ends (Finish, Cancel, Escape, its window closed), the
+// configuration can send on its link: an internet or modem link without a
+// centre it can use gets the one the Settings tab would show, and left-out
+// ports and speed their defaults. services: the service table.
+void CompleteLinkFields(TSystemConfig& config, const std::vector<settings::ServiceInfo>& services);
 
 }  // namespace wizard

@@ -210,12 +210,28 @@ TEST_F(SendQueueTest, CommandLineRunShowsNoBoxAndMakesNoReports) {
   EXPECT_TRUE(observer_.failures.empty());
 }
 
-TEST_F(SendQueueTest, MissingServiceFailsEvenOnTheDirectLink) {
-  Configure(ltDirectLink, "Gone");
-  const std::string id = Queue("[SMS:1]", {"x"});
-  queue_.SendOutbox();
-  EXPECT_TRUE(sender_.calls.empty());
-  EXPECT_EQ(Record(id).Receipt, GetMsgText("m025") + " Gone");
+// The phone sends on its own: a centre it does not use, gone or never
+// chosen (a first start that chose the phone), stops nothing. Another link
+// fails without its centre.
+TEST_F(SendQueueTest, AMissingServiceFailsOnlyALinkThatUsesIt) {
+  struct Case {
+    int link;
+    const char* centre;
+    bool sent;
+  } cases[] = {{ltDirectLink, "Gone", true}, {ltDirectLink, "", true}, {ltInternet, "Gone", false},
+               {ltModem, "Gone", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.link) + " " + c.centre);
+    Configure(c.link, c.centre);
+    sender_.calls.clear();
+    const std::string id = Queue("[SMS:1]", {"x"});
+    queue_.SendOutbox();
+    EXPECT_EQ(sender_.calls.size(), c.sent ? 1u : 0u);
+    EXPECT_EQ(Record(id).Sent, c.sent ? msSent : msFailed);
+    if (!c.sent) {
+      EXPECT_EQ(Record(id).Receipt, GetMsgText("m025") + " Gone");
+    }
+  }
 }
 
 TEST_F(SendQueueTest, PictureOnASerialLinkTakesThreePasses) {

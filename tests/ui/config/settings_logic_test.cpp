@@ -76,12 +76,21 @@ TEST(SettingsCentreChoices, EachLinkListsItsOwnCentres) {
   }
 }
 
-TEST(SettingsCentreChoices, DirectLinkLeavesTheListAlone) {
+TEST(SettingsCentreChoices, DirectLinkLeavesTheListAloneAndChoosesItsFirstItemForNoCentre) {
   const std::vector<std::string> current = {"A", "B"};
-  const auto r = settings::CentreChoicesForLink(ltDirectLink, kShipped, "b", current);
-  EXPECT_EQ(r.items, current);
-  EXPECT_EQ(r.selected, 1);
-  EXPECT_EQ(r.central, "b");
+  struct Case {
+    const char* configured;
+    int selected;
+    std::string central;
+  } cases[] = {{"b", 1, "b"}, {"", 0, "A"}, {"Gone", 0, "A"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.configured);
+    const auto r = settings::CentreChoicesForLink(ltDirectLink, kShipped, c.configured, current);
+    EXPECT_EQ(r.items, current);
+    EXPECT_EQ(r.selected, c.selected);
+    EXPECT_EQ(r.central, c.central);
+  }
+  EXPECT_EQ(settings::CentreChoicesForLink(ltDirectLink, kShipped, "", {}).selected, -1);
 }
 
 TEST(SettingsRows, VisibilityFollowsLinkAndCentre) {
@@ -107,6 +116,7 @@ TEST(SettingsRows, VisibilityFollowsLinkAndCentre) {
     EXPECT_EQ(v.credits, c.credits);
   }
   EXPECT_FALSE(settings::PhoneChoicesEnabled("(None)"));
+  EXPECT_FALSE(settings::PhoneChoicesEnabled(""));
   EXPECT_TRUE(settings::PhoneChoicesEnabled("/dev/ttyUSB0"));
 }
 
@@ -117,7 +127,7 @@ TEST(SettingsStore, TextsAreCutToTheirStoredWidths) {
   v.skin = std::string(25, 's');
   v.senderId = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25
   v.central = std::string(35, 'c');
-  v.commPort = std::string(60, 'p');
+  v.commPort = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";  // a device path stays whole
   v.mobilePort = "/dev/ttyUSB0";
   v.speed = "1152000";
   v.dialPrefix = "012345678901";  // 12
@@ -131,7 +141,7 @@ TEST(SettingsStore, TextsAreCutToTheirStoredWidths) {
   EXPECT_EQ(c.DialPrefix, "0123456789");
   EXPECT_EQ(c.Skin.size(), 20u);
   EXPECT_EQ(c.SMSCentral.size(), 30u);
-  EXPECT_EQ(c.CommPort.size(), 50u);
+  EXPECT_EQ(c.CommPort, v.commPort);
   EXPECT_EQ(c.MobilePort, "/dev/ttyUSB0");
   EXPECT_EQ(c.MobilePhoneSpeed, "115200");
   EXPECT_EQ(c.Language, 1);

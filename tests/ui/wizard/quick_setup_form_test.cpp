@@ -1,5 +1,6 @@
 // The setup wizard on its window, offscreen, with the shipped service table.
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -128,6 +129,48 @@ TEST_F(QuickSetupTest, CancelWritesNothing) {
   EXPECT_EQ(SystemConfig.CommPort, before.CommPort);
   EXPECT_EQ(dir_->Read("Services.DB"), services);
   EXPECT_FALSE(DBKeyExists(fDB->DBConfiguration, kSystemConfigKey));
+}
+
+// A first start's record before the wizard: no link chosen yet.
+TEST_F(QuickSetupTest, HoweverTheFirstStartWizardEndsTheLinkHasWhatASendNeeds) {
+  const std::string byId = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  struct Case {
+    const char* name;
+    std::function<void(QuickSetupForm&)> end;
+    int link;
+    std::string central, mobilePort;
+  } cases[] = {
+      {"Escape", [](QuickSetupForm& w) { QTest::keyClick(&w, Qt::Key_Escape); }, ltInternet,
+       "(Internet) KZQ Software", "(None)"},
+      {"window closed", [](QuickSetupForm& w) { w.close(); }, ltInternet, "(Internet) KZQ Software", "(None)"},
+      {"Cancel", [](QuickSetupForm& w) { QTest::mouseClick(w.bCancel, Qt::LeftButton); }, ltInternet,
+       "(Internet) KZQ Software", "(None)"},
+      {"Finish on the phone",
+       [&byId](QuickSetupForm& w) {
+         for (int i = 0; i < 2; ++i) QTest::mouseClick(w.bNext, Qt::LeftButton);
+         QTest::mouseClick(w.rb4, Qt::LeftButton);
+         QTest::mouseClick(w.bNext, Qt::LeftButton);
+         w.cbLineSelection->lineEdit()->clear();
+         QTest::keyClicks(w.cbLineSelection->lineEdit(), QString::fromStdString(byId));
+         QTest::mouseClick(w.bNext, Qt::LeftButton);
+         QTest::mouseClick(w.bFinished, Qt::LeftButton);
+       },
+       ltDirectLink, "", byId},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SystemConfig = TSystemConfig{};
+    SystemConfig.LinkType = ltInternet;
+    QuickSetupForm& w = Wizard();
+    WhileModal({[&] { c.end(w); }});
+    Windows().RunFirstStartWizard();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(SystemConfig.LinkType, c.link);
+    EXPECT_EQ(SystemConfig.SMSCentral, c.central);
+    EXPECT_EQ(SystemConfig.MobilePort, c.mobilePort);
+    EXPECT_EQ(SystemConfig.MobilePhoneSpeed, "9600");
+    EXPECT_EQ(SystemConfig.CommPort, "(None)");
+  }
 }
 
 TEST_F(QuickSetupTest, FirstStartAsksForTheTestCreditsUntilTheyWereOrdered) {

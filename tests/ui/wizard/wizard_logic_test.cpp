@@ -84,12 +84,18 @@ TEST(WizardFinish, WritesTheChosenLinksFieldsOnly) {
        ltModem, "Pager", "/dev/ttyACM0", "/dev/ttyUSB1", "Old", false},
       {"modem, number edited", {ltModem, "(None)", "Pager", "0999", true, "", "", ""},
        ltModem, "Pager", "(None)", "/dev/ttyUSB1", "Old", true},
+      {"modem, number emptied", {ltModem, "(None)", "Pager", " ", true, "", "", ""},
+       ltModem, "Pager", "(None)", "/dev/ttyUSB1", "Old", false},
       {"modem without centres", {ltModem, "(None)", "", "", true, "", "", ""},
        ltModem, "", "(None)", "/dev/ttyUSB1", "Old", false},
       {"internet", {ltInternet, "", "", "", false, "(Internet) Clickatell", std::string(25, 'S'), ""},
        ltInternet, "(Internet) Clickatell", "(None)", "/dev/ttyUSB1", std::string(20, 'S'), false},
       {"direct link", {ltDirectLink, "", "", "", false, "", "", "Direct to COM2"},
        ltDirectLink, "Old centre", "/dev/ttyS0", "Direct to COM2", "Old", false},
+      {"direct link, a stable device name",
+       {ltDirectLink, "", "", "", false, "", "", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"},
+       ltDirectLink, "Old centre", "/dev/ttyS0", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
+       "Old", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,6 +112,39 @@ TEST(WizardFinish, WritesTheChosenLinksFieldsOnly) {
       EXPECT_EQ(update->centre, "Pager");
       EXPECT_EQ(update->accessId, "0999");
     }
+  }
+}
+
+// However the wizard ended, the link has what a send on it needs.
+TEST(WizardEnd, EveryLinkGetsACentreItCanUseAndThePortsAndSpeedTheirDefaults) {
+  const std::vector<settings::ServiceInfo> services = {
+      {"(Internet) KZQ Software", spInternet, "1111111100", ""},
+      {"Pager", spXIO, "0000000000", ""},
+      {"Own gateway", spInternet, "0000000000", ""},
+  };
+  struct Case {
+    const char* name;
+    int link;
+    std::string central, expectedCentral;
+  } cases[] = {
+      {"internet without a centre", ltInternet, "", "(Internet) KZQ Software"},
+      {"internet, a gateway of the user's own", ltInternet, "Own gateway", "Own gateway"},
+      {"internet, a dial-up centre", ltInternet, "Pager", "(Internet) KZQ Software"},
+      {"modem without a centre", ltModem, "", "Pager"},
+      {"modem, a gateway", ltModem, "Own gateway", "Pager"},
+      {"direct link without a centre", ltDirectLink, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSystemConfig config;
+    config.LinkType = c.link;
+    config.SMSCentral = c.central;
+    config.MobilePort = "/dev/ttyACM0";
+    wizard::CompleteLinkFields(config, services);
+    EXPECT_EQ(config.SMSCentral, c.expectedCentral);
+    EXPECT_EQ(config.MobilePort, "/dev/ttyACM0");
+    EXPECT_EQ(config.CommPort, "(None)");
+    EXPECT_EQ(config.MobilePhoneSpeed, "9600");
   }
 }
 
