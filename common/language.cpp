@@ -9,7 +9,17 @@
 
 TLanguage* Language = nullptr;
 
+// The shipped language file, built in (made at build time from data/).
+extern const unsigned char kBuiltInLanguageFile[];
+extern const unsigned long kBuiltInLanguageFile_size;
+
 namespace {
+
+const std::vector<std::string>& BuiltInLines() {
+  static const std::vector<std::string> lines = platform::SplitLines(
+      std::string(reinterpret_cast<const char*>(kBuiltInLanguageFile), kBuiltInLanguageFile_size));
+  return lines;
+}
 
 std::string KeyOf(const std::string& line) {
   size_t semicolon = line.find(';');
@@ -51,11 +61,33 @@ void TLanguage::LoadLanguageFile(const std::string& fileName) {
   keys_.clear();
   pendingLines_.clear();
   lastWriteFailed_ = false;
+  builtIn_ = false;
   std::string bytes;
-  if (platform::FileExists(fileName) && platform::ReadWholeFile(fileName, bytes)) {
-    lines_ = platform::SplitLines(bytes);
+  std::string problem;
+  if (!platform::ReadWholeFile(fileName, bytes))
+    problem = platform::LastFileError();
+  else if ((lines_ = platform::SplitLines(bytes)).empty())
+    problem = "\"" + fileName + "\" is empty";
+  if (!problem.empty()) {
+    // Texts of nothing would leave every message and reason blank, and a file
+    // written now would hide the shipped one from every later start.
+    SessionLog(0, "The language file cannot be used (" + problem + "): the built-in texts serve this run");
+    lines_ = BuiltInLines();
+    builtIn_ = true;
   }
   for (const std::string& line : lines_) keys_.push_back(KeyOf(line));
+}
+
+std::string TLanguage::BuiltInText(const std::string& fullKey) {
+  for (const std::string& line : BuiltInLines()) {
+    if (!platform::AnsiSameText(KeyOf(line), fullKey)) continue;
+    std::string text = line;
+    DropColumn(text);  // the key
+    const size_t semicolon = text.find(';');
+    if (semicolon != std::string::npos) text.erase(semicolon);
+    return ReplaceAll(text, "\\n", "\r\n");
+  }
+  return "";
 }
 
 void TLanguage::SetLanguage(int column) { languageColumn_ = column; }
@@ -72,9 +104,12 @@ std::string TLanguage::Translate(const std::string& section, const std::string& 
   const std::string fullKey = section + "->" + key;
   int index = FindKey(fullKey);
   if (index < 0) {
-    std::string line = fullKey + ";" + EncodeLineBreaks(defaultText);
+    // A file copied before the key existed gets the shipped English text.
+    const std::string text = defaultText.empty() ? BuiltInText(fullKey) : defaultText;
+    std::string line = fullKey + ";" + EncodeLineBreaks(text);
     lines_.push_back(line);
     keys_.push_back(fullKey);
+    if (builtIn_) return text;
     pendingLines_.push_back(line);
     if (!fileName_.empty()) {
       bool written = WritePendingLines();
@@ -83,7 +118,7 @@ std::string TLanguage::Translate(const std::string& section, const std::string& 
       }
       lastWriteFailed_ = !written;
     }
-    return defaultText;
+    return text;
   }
   std::string text = lines_[static_cast<size_t>(index)];
   DropColumn(text);  // the key

@@ -31,13 +31,18 @@ class TLanguage {
   TLanguage(const TLanguage&) = delete;
   TLanguage& operator=(const TLanguage&) = delete;
 
-  // Reads the file when it exists; a missing file starts with no lines.
+  // Reads the file. A file that is missing, empty or unreadable is left as
+  // it is (no key is ever written to it) and the built-in copy of the
+  // shipped texts serves the run, with a session-log line saying so.
   void LoadLanguageFile(const std::string& fileName);
+  // The English text of "section->key" in the shipped file ("" for a key it lacks).
+  static std::string BuiltInText(const std::string& fullKey);
   void SetLanguage(int column);  // 1 selects the first text column
   int GetLanguage() const { return languageColumn_; }
 
   // The text of section->key in the current language. A key the file lacks is
-  // added with defaultText as its only text: kept in memory for the run and
+  // added with defaultText (when empty, the shipped English text) as its only
+  // text: kept in memory for the run and
   // appended to the file under its lock (other lines stay byte for byte). A
   // file that cannot be written costs one log line, never the lookup.
   std::string Translate(const std::string& section, const std::string& key,
@@ -61,4 +66,5 @@ class TLanguage {
   // Lines added for misses that have not reached the file yet.
   std::vector<std::string> pendingLines_;
   bool lastWriteFailed_ = false;
+  bool builtIn_ = false;  // the built-in texts serve: the file is never written
 };

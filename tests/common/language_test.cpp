@@ -81,16 +81,55 @@ TEST(TranslatorMiss, AppendsTheKeyAndKeepsEveryOtherByte) {
       << "a default with a line break reads back as written";
 }
 
-TEST(TranslatorMiss, AMissingFileIsCreatedByTheFirstMiss) {
+// Without a usable file the shipped texts serve, and nothing is written in
+// its place: a stand-in would hide the shipped file from every later start.
+TEST(TranslatorMiss, AMissingEmptyOrUnreadableFileGivesTheBuiltInTextsAndStaysAsItIs) {
+  struct Case {
+    const char* name;
+    void (*make)(TempDir&);
+  } cases[] = {
+      {"missing", [](TempDir&) {}},
+      {"empty", [](TempDir& d) { d.Write("language.csv", ""); }},
+      {"a folder in its place", [](TempDir& d) { ASSERT_EQ(::mkdir(d.File("language.csv").c_str(), 0700), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.make(dir);
+    TLanguage language;
+    language.LoadLanguageFile(dir.File("language.csv"));
+    Language = &language;
+    EXPECT_EQ(language.GetLanguageList(), (std::vector<std::string>{"English", "Deutsch"}));
+    EXPECT_EQ(GetMsgText("m024"), "Recipient not found in the address book:");
+    language.SetLanguage(2);
+    EXPECT_EQ(GetMsgText("m025"), "SMS-Zentrale nicht unter den Diensten gefunden:");
+    EXPECT_EQ(language.Translate("MainForm", "NewCaption", "Velmira"), "Velmira");
+    Language = nullptr;
+    struct stat st{};
+    const bool existed = std::string(c.name) != "missing";
+    EXPECT_EQ(::stat(dir.File("language.csv").c_str(), &st) == 0, existed);
+    if (existed && S_ISREG(st.st_mode)) {
+      EXPECT_EQ(dir.Read("language.csv"), "");
+    }
+    EXPECT_NE(dir.Read("SESSION.LOG").find("The language file cannot be used ("), std::string::npos)
+        << dir.Read("SESSION.LOG");
+  }
+}
+
+// A file copied before a key existed gets the shipped English text for it.
+TEST(TranslatorMiss, AKeyTheFileLacksGetsTheShippedEnglishText) {
   TempDir dir;
+  dir.Write("language.csv", "Key;English;Deutsch\r\nmsg->m001;Yes;Ja\r\n");
   TLanguage language;
   language.LoadLanguageFile(dir.File("language.csv"));
-  EXPECT_TRUE(language.GetLanguageList().empty());
-  EXPECT_EQ(language.Translate("MainForm", "Caption", "Velmira"), "Velmira");
-  EXPECT_EQ(dir.Read("language.csv"), "MainForm->Caption;Velmira\r\n");
-  struct stat st{};
-  ASSERT_EQ(::stat(dir.File("language.csv").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  language.SetLanguage(2);
+  Language = &language;
+  EXPECT_EQ(GetMsgText("m024"), "Recipient not found in the address book:");
+  EXPECT_EQ(GetMsgText("m999"), "");  // a key nothing knows
+  Language = nullptr;
+  EXPECT_EQ(dir.Read("language.csv"),
+            "Key;English;Deutsch\r\nmsg->m001;Yes;Ja\r\nmsg->m024;Recipient not found in the address book:\r\n"
+            "msg->m999;\r\n");
 }
 
 TEST(TranslatorMiss, AFileThatCannotBeWrittenKeepsTheKeyInMemoryAndLogsOnce) {
@@ -184,7 +223,6 @@ TEST(TranslatorLanguages, NamesComeFromTheFirstLine) {
   } cases[] = {
       {"Key;English;Deutsch;Fran\xE7" "ais\r\nmsg->m001;a;b;c\r\n", {"English", "Deutsch", "Fran\xE7" "ais"}},
       {"Key;English\r\n", {"English"}},
-      {"", {}},
       {"KeyWithoutLanguages\r\n", {}},
   };
   for (const Case& c : cases) {
