@@ -5,16 +5,18 @@
 #include "addin/connect.h"
 #include "addin/host/com_server.h"
 #include "addin/registration.h"
+#include "platform/core/file_util.h"
 
 #define DORVANE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
-// The path of this library, as the class registration names it.
+// The path of this library, as the class registration names it: absolute,
+// so the mail client finds it from any working folder.
 std::string LibraryPath() {
   Dl_info info{};
   if (::dladdr(reinterpret_cast<void*>(&LibraryPath), &info) == 0 || !info.dli_fname) return "";
-  return info.dli_fname;
+  return platform::AbsolutePath(info.dli_fname);
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 #include "addin/registration.h"
 
+#include <unistd.h>
+
+#include <vector>
+
+#include "addin/registry_value.h"
+#include "platform/core/file_util.h"
+
 namespace dorvane {
 
 namespace {
@@ -10,10 +17,19 @@ std::string AddinKey() { return std::string(comhost::kOutlookAddinsKey) + "\\" +
 
 }  // namespace
 
+std::string ProgramBesideLibrary(const std::string& libraryPath) {
+  const std::string folder = platform::DirectoryOf(libraryPath);
+  for (const char* relative : {VELMIRA_PROGRAM_FROM_ADDIN, "../app/velmira"}) {
+    const std::string program = platform::AbsolutePath(folder + relative);
+    if (platform::FileExists(program) && ::access(program.c_str(), X_OK) == 0) return program;
+  }
+  return "";
+}
+
 bool RegisterAddin(winreg::Registry& registry, const std::string& libraryPath) {
   using winreg::Value;
   const std::string clsid = kClsidConnect.ToString();
-  return registry.Apply({
+  std::vector<winreg::Registry::Change> changes = {
       {ProgIdKey(), winreg::kDefaultValueName, Value::String(kProgId)},
       {ProgIdKey() + "\\CLSID", winreg::kDefaultValueName, Value::String(clsid)},
       {ClassKey(), winreg::kDefaultValueName, Value::String(kProgId)},
@@ -23,7 +39,13 @@ bool RegisterAddin(winreg::Registry& registry, const std::string& libraryPath) {
       {AddinKey(), "FriendlyName", Value::String(kFriendlyName)},
       {AddinKey(), "Description", Value::String(kDescription)},
       {AddinKey(), "LoadBehavior", Value::Dword(kLoadBehavior)},
-  });
+  };
+  // A program registered before (by the install step, or by hand) stays.
+  const std::string registered = ProgramPath(registry);
+  const bool programMissing = registered.empty() || !platform::FileExists(registered);
+  if (const std::string program = ProgramBesideLibrary(libraryPath); programMissing && !program.empty())
+    changes.push_back({winreg::JoinKey(winreg::kCurrentUser, kProgramKey), kProgramPathValue, Value::String(program)});
+  return registry.Apply(changes);
 }
 
 bool UnregisterAddin(winreg::Registry& registry) {

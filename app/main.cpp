@@ -75,7 +75,8 @@ void RequestQuit(int) { quitRequested = 1; }
 
 // An interactive run shows the phone window and sends what is queued from its
 // idle poll until the user quits (or SIGINT or SIGTERM arrives).
-int RunInteractive(QCoreApplication& app, FontConfigWarmUp& fonts) {
+int RunInteractive(QCoreApplication& app, FontConfigWarmUp& fonts, const std::string& shippedDir,
+                   const std::string& shippedProblem) {
   SessionLog(0, "Application started");
   QApplication::setApplicationName(QString::fromStdString(kAppTitle));
   // Before any window: a screen reader's actions reach the handlers a click does.
@@ -95,7 +96,7 @@ int RunInteractive(QCoreApplication& app, FontConfigWarmUp& fonts) {
       queue.SetObserver(&reports);
       QtUiServices uiServices;
       platform::SetUiServices(&uiServices);
-      SetProgramDataDir(ShippedDataDir(ExecutableDir()));
+      SetProgramDataDir(shippedDir);
       // The phone's first pictures are decoded on worker threads, and the
       // phone is the first window to lay out text.
       PhoneStart phone;
@@ -106,6 +107,8 @@ int RunInteractive(QCoreApplication& app, FontConfigWarmUp& fonts) {
       OutboxIdlePoll poll(queue);
       poll.Start();
       windows.Show();
+      if (!shippedProblem.empty())
+        QTimer::singleShot(0, &app, [&] { ShowMsgBox(nullptr, kAppTitle, 1, shippedProblem + "."); });
       std::signal(SIGINT, RequestQuit);
       std::signal(SIGTERM, RequestQuit);
       QTimer quitCheck;
@@ -159,11 +162,19 @@ int main(int argc, char** argv) {
   // A shipped file that cannot be used (a folder or a link in its place)
   // stops no run: the log names it and why.
   std::vector<std::string> dataNotices;
-  if (std::string error;
-      !PrepareApplicationDir(ApplicationDir, ShippedDataDir(ExecutableDir()), error, &dataNotices)) {
+  const std::string shippedDir = ShippedDataDir(ExecutableDir());
+  if (std::string error; !PrepareApplicationDir(ApplicationDir, shippedDir, error, &dataNotices)) {
     std::fprintf(stderr, "velmira: cannot use the data folder %s: %s\n", ApplicationDir.c_str(),
                  error.c_str());
     return kExitNothing;
+  }
+  // A copied binary, or an install that lost files: said once, on the
+  // terminal, in the log and (interactive) in a box; the run goes on with
+  // the built-in texts and writes nothing in the missing files' place.
+  const std::string shippedProblem = ShippedFolderProblem(shippedDir);
+  if (!shippedProblem.empty()) {
+    std::fprintf(stderr, "velmira: %s\n", shippedProblem.c_str());
+    dataNotices.push_back(shippedProblem);
   }
   std::string commandLine;
   for (int i = 0; i < argc; ++i) commandLine += (i ? " " : "") + std::string(argv[i]);
@@ -210,5 +221,5 @@ int main(int argc, char** argv) {
   DebugMode = !parameters.empty() && UpperText(parameters[0]).find("/DEBUG") != std::string::npos;
   for (const std::string& notice : dataNotices) SessionLog(0, notice);
   if (commandLineRun) return RunCommandLine(words, commandLine, *lock, sending, displayNote);
-  return RunInteractive(*app, *fonts);
+  return RunInteractive(*app, *fonts, shippedDir, shippedProblem);
 }

@@ -87,6 +87,14 @@ void ProgramWindows::MakeTheOtherWindows() {
   config.hooks.afterClose = [main] { main->UpdateMsgTypeDisplayClick(); };
   config.hooks.activateMainWindow = [main] { main->FormActivate(); };
   config.hooks.sending = [main] { return main->lSending->isVisibleTo(main); };
+  // The credits are read while the status window says so.
+  StatusForm* status = status_.get();
+  config.hooks.showStatus = [status] {
+    status->Show();
+    QCoreApplication::processEvents();  // its showing and activation clear the line first
+    status->SetLine("Reading credits, please wait ...");
+  };
+  config.hooks.closeStatus = [status] { status->Close(); };
   if (auto* messages = dynamic_cast<MessagesTab*>(config.Page(ConfigForm::kMessages)))
     // Resubmit to edit: the record's type and lines go to the phone's display.
     messages->hooks.editInMainWindow = [main](int type, const std::vector<std::string>& lines) {

@@ -10,16 +10,28 @@
 std::string ChooseApplicationDir();
 
 // The folder of the shipped data files for a program in executableDir: its
-// sibling share/velmira (the build tree's, or the installed one). With a
-// trailing '/'.
+// sibling share/velmira-shipped (the build tree's, or the installed one). It
+// is never share/velmira, which is the default data folder of a per-user
+// install into ~/.local: an install there would overwrite the user's files.
+// With a trailing '/'.
 std::string ShippedDataDir(const std::string& executableDir);
 
+// The files the program ships that every data folder gets a copy of, by name.
+const std::vector<std::string>& ShippedDataFiles();
+// What the program reads from the shipped folder itself (the manual, the icon).
+const std::vector<std::string>& ShippedProgramFiles();
+// "" when shippedDir holds every shipped file; else one line that says which
+// are missing and where, for the user.
+std::string ShippedFolderProblem(const std::string& shippedDir);
+
 // Makes dir (mode 0700 for the folders it creates) and copies in every
-// shipped file (the regular files of shippedDir) that it lacks; a file that
+// shipped file (ShippedDataFiles, from shippedDir) that it lacks; a file that
 // is there already is never replaced, even when another process copies at
-// the same moment. False, with the reason in error, when the folder cannot
-// be made or written, or is not private (another user owns it, or everyone
-// may change it); a missing shipped folder is no error. A shipped file's
+// the same moment, and a copy a killed start left half made is removed.
+// False, with the reason in error, when the folder cannot be made or
+// written, is the shipped folder itself (or lies inside it), or
+// is not private (another user owns it, or everyone may change it); a
+// missing shipped folder is no error here (ShippedFolderProblem). A shipped file's
 // name taken by something that is no regular file (a folder, a link, a
 // FIFO), or a copy that fails, stops nothing: each goes into notices, with
 // the reason, for the log (the part of the program that reads the file

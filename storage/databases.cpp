@@ -312,6 +312,9 @@ void OpenDatabases() {
     // The databases hold passwords and personal data; a shipped copy may
     // have come in readable by all, and every replace keeps the mode it finds.
     platform::MakeFilePrivate(path);
+    // A missing shipped table stays missing until the user adds a record:
+    // the next start (or a sound install) still copies the shipped one in.
+    e.db->SetMadeWhenOpened(e.db != &fDB->DBPagerService && e.db != &fDB->DBSkins);
     e.db->SetFileName(path);
   }
 }

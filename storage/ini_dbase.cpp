@@ -94,6 +94,7 @@ void TApdCustomIniDBase::Reopen() {
 void TApdCustomIniDBase::Prepare() {
   auto engine = std::make_unique<TIniDatabase>();
   iInitIniDatabase(*engine, fileName_);
+  engine->madeWhenPrepared = madeWhenOpened_;
   RaiseDBError(iDeclareFields(*engine, fields_, indexedField_));
   const int prepared = iPrepareIniDatabase(*engine);
   RaiseDBError(prepared, prepared == ecIniWrite || prepared == ecIniRead ? platform::LastFileError() : "");

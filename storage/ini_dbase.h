@@ -42,6 +42,11 @@ class TApdCustomIniDBase {
   bool SortedIndex() const { return sortedIndex_; }
   void SetSortedIndex(bool sorted);
 
+  // Whether opening a missing file makes it (empty index, count 0): true by
+  // default. A table the program ships is made by its first added record
+  // only, so an empty stand-in never hides the shipped copy.
+  void SetMadeWhenOpened(bool made) { madeWhenOpened_ = made; }
+
   bool Open() const { return open_; }
   void SetOpen(bool open);
   void AssureOpen();
@@ -83,6 +88,7 @@ class TApdCustomIniDBase {
   TDBFieldList fields_;
   std::string indexedField_ = "Default";
   bool sortedIndex_ = false;
+  bool madeWhenOpened_ = true;
   bool open_ = false;
   std::unique_ptr<TIniDatabase> engine_;
   std::vector<std::string> keys_;

@@ -157,7 +157,7 @@ int iPrepareIniDatabase(TIniDatabase& db) {
   if (db.fields.empty()) return ecNoFieldsDefined;
   if (!db.KeyField()) return ecNoIndexKey;
   platform::ProfileFile file(db.fileName);
-  if (!platform::FileExists(db.fileName)) {
+  if (db.madeWhenPrepared && !platform::FileExists(db.fileName)) {
     bool ok = file.Edit([](ProfileData& d) { return iEnsureLayout(d); });
     if (!ok) return ecIniWrite;
   }

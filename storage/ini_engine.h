@@ -36,6 +36,7 @@ struct TIniDatabase {
   int recordSize = 0;   // total of the field sizes
   TDBRecord defaults;   // each non-key field's default from "Defaults"
   bool prepared = false;
+  bool madeWhenPrepared = true;  // a missing file is made by iPrepareIniDatabase
   const TIniField* KeyField() const;
 };
 
@@ -51,7 +52,8 @@ int iDoneIniDatabase(TIniDatabase& db);
 int iAddIniDBStringField(TIniDatabase& db, const std::string& name, int capacity, bool isKey);
 int iAddIniDBIntField(TIniDatabase& db, const std::string& name);
 // Reads the count and the defaults; creates the file (empty "Index",
-// "_Entries=0") when it does not exist.
+// "_Entries=0") when it does not exist, unless madeWhenPrepared is false (it
+// then reads as empty until a record is added).
 int iPrepareIniDatabase(TIniDatabase& db);
 // Declares a field list (the key field named by indexedField, any case) and
 // prepares the handle from contents already read, without touching the file.

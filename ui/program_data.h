@@ -1,7 +1,7 @@
 #pragma once
 // The folder of the files shipped with the program (skin pictures, the
 // manual, the about box's texts): beside the program in a build tree, or the
-// installed share/velmira. The user's own files live in ApplicationDir.
+// installed share/velmira-shipped. The user's own files live in ApplicationDir.
 #include <string>
 
 // With a trailing '/'; ApplicationDir until the program sets it.

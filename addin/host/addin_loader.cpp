@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/core/file_util.h"
+
 namespace mailhost {
 
 namespace {
@@ -125,7 +127,10 @@ bool LoadedAddin::Unload() {
 }
 
 comhost::HResult RegisterServer(const std::string& libraryPath, bool unregister, std::string& error) {
-  void* library = ::dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // A relative path would make dlopen search the library path, and the
+  // library register a name that means nothing from another folder.
+  const std::string path = platform::AbsolutePath(libraryPath);
+  void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     error = DlError();
     return comhost::kFail;

@@ -66,7 +66,7 @@ bool Parse(const std::vector<std::string>& args, Options& o) {
 int Register(const std::string& library, bool unregister) {
   std::string error;
   if (comhost::Succeeded(mailhost::RegisterServer(library, unregister, error))) {
-    std::printf("%s %s\n", unregister ? "Unregistered" : "Registered", library.c_str());
+    std::printf("%s %s\n", unregister ? "Unregistered" : "Registered", platform::AbsolutePath(library).c_str());
     return 0;
   }
   std::fprintf(stderr, "%s: %s\n", library.c_str(), error.c_str());
@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
     boxAnswerer.start(20);
   }
 
-  // Load what starts with the mail client, connect it, then fire Startup.
+  // Load what starts with the mail client, connect it, then fire Startup. An
+  // add-in registered to load that cannot makes the run end non-zero.
+  int status = 0;
   std::vector<std::unique_ptr<mailhost::LoadedAddin>> addins;
   for (const auto& registered : mailhost::FindRegisteredAddins(winreg::Registry(registryPath))) {
     if (!registered.LoadsAtStartup()) continue;
@@ -133,10 +135,12 @@ int main(int argc, char** argv) {
     auto loaded = mailhost::LoadedAddin::Load(registered, error);
     if (!loaded) {
       std::fprintf(stderr, "Add-in not loaded: %s\n", error.c_str());
+      status = 1;
       continue;
     }
     if (!comhost::Succeeded(loaded->Connect(mail, comhost::kConnectStartup))) {
       std::fprintf(stderr, "Add-in %s refused the connection\n", registered.progId.c_str());
+      status = 1;
       continue;
     }
     std::printf("Connected %s (%s)\n", registered.progId.c_str(), registered.friendlyName.c_str());
@@ -146,7 +150,6 @@ int main(int argc, char** argv) {
 
   mailhost::HostWindow window(mail);
   window.show();
-  int status = 0;
   QTimer::singleShot(0, [&] {
     if (options.click) {
       if (auto button = mailclient::FindControlByCaption(*mail->bars, "&SMS")) button->Click();

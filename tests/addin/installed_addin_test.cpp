@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <filesystem>
 
 #include "addin/host/mailbox_file.h"
 #include "addin/host/memory_model.h"
+#include "addin/registration.h"
 #include "addin/registry_value.h"
 #include "tests/addin/addin_host_fixture.h"
 #include "tests/app/app_fixture.h"
@@ -28,6 +30,39 @@ class InstalledAddinTest : public AppTest {
     env.insert("XDG_DATA_HOME", QString::fromStdString(root_.Path() + "data"));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(root_.Path() + "config"));
     return RunCaptured(args, env, program);
+  }
+  // The same, started in a working folder of its own, as another user
+  // (their own HOME, data folder and registry under user).
+  Outcome RunAs(const std::string& user, const std::string& folder, const std::string& program,
+                const std::vector<std::string>& args) const {
+    QProcessEnvironment env = Environment();
+    env.remove("VELMIRA_HOME");
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+      env.insert(name, QString::fromStdString(root_.Path() + user + "/" + name));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(folder));
+    QStringList list;
+    for (const auto& a : args) list << QString::fromStdString(a);
+    p.start(QString::fromStdString(program), list);
+    EXPECT_TRUE(p.waitForStarted(10000));
+    Outcome o;
+    o.exitCode = Finish(p);
+    o.out = p.readAllStandardOutput().toStdString();
+    o.err = p.readAllStandardError().toStdString();
+    return o;
+  }
+  winreg::Registry RegistryOf(const std::string& user) const {
+    return winreg::Registry(root_.Path() + user + "/XDG_CONFIG_HOME/velmira/registry.ini");
+  }
+  // A user's configured data folder (the local gateway) and a reminder to fire.
+  void PrepareUser(const std::string& user, const std::string& number) {
+    const std::string data = user + "/XDG_DATA_HOME/velmira/";
+    ASSERT_TRUE(platform::MakeDirectories(root_.Path() + data, 0700));
+    for (const char* db : {"System.DB", "Services.DB", "Address.DB", "ContactList.DB"})
+      root_.Write(data + db, dir_->Read(db));
+    root_.Write(user + "/mailbox.ini", "[Appointment 1]\r\nSubject=Call\r\nLocation=@SMS@ [SMS:" + number +
+                                           "]\r\nBody=Ring back\r\n");
   }
   std::string Prefix() const { return root_.Path() + "prefix"; }
   std::string DataFolder() const { return root_.Path() + "data/velmira/"; }
@@ -50,7 +85,7 @@ TEST_F(InstalledAddinTest, AnInstallRegistersTheProgramAndAReminderSendsThroughI
       << install.out;
   EXPECT_NE(install.out.find("(it named /opt/old/velmira)"), std::string::npos) << install.out;
   for (const char* file : {"bin/velmira", "bin/velmira-codec", "bin/velmira-addin-host",
-                           "lib/velmira/Velmira_Dorvane.so", "share/velmira/language.csv"})
+                           "lib/velmira/Velmira_Dorvane.so", "share/velmira-shipped/language.csv"})
     EXPECT_TRUE(platform::FileExists(Prefix() + "/" + file)) << file;
 
   const Outcome version = RunInstalled(program, {"--version"});
@@ -94,6 +129,62 @@ TEST_F(InstalledAddinTest, AnInstallRegistersTheProgramAndAReminderSendsThroughI
   EXPECT_NE(log.find(program + " SMST [SMS:+111] Room 4 at 3"), std::string::npos) << log;
   EXPECT_TRUE(platform::FileExists(DataFolder() + "language.csv"));
   EXPECT_FALSE(platform::PathExists(Prefix() + "/bin/SESSION.LOG"));
+}
+
+// The README's add-in commands as each user types them: from the build tree
+// with a relative library path, and from a system-wide install by a user who
+// did not install it. Each registration names the library whole and the
+// program beside it; the host started anywhere loads it and sends.
+TEST_F(InstalledAddinTest, EveryUserRegistersTheAddinAndItsProgramFromTheBuildTreeOrTheInstall) {
+  Configure(ltInternet, kGateway);
+  const std::string build = testsupport::BuildDir();
+  const std::string source = testsupport::SourceDir();
+  // The README's commands name the build folder relative to the source folder.
+  const std::string relative = std::filesystem::relative(build, source).string();
+  struct Case {
+    const char* user;
+    std::string folder, host, library, program, number;
+  } cases[] = {
+      {"builder", source, relative + "/addin/host/velmira-addin-host", relative + "/addin/Velmira_Dorvane.so",
+       build + "/app/velmira", "+201"},
+      {"colleague", root_.Path(), Prefix() + "/bin/velmira-addin-host",
+       Prefix() + "/lib/velmira/Velmira_Dorvane.so", Prefix() + "/bin/velmira", "+202"},
+  };
+  const Outcome install = RunInstalled(VELMIRA_CMAKE_COMMAND, {"--install", build, "--prefix", Prefix()});
+  ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+  size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
+    PrepareUser(c.user, c.number);
+    const std::string host = c.host[0] == '/' ? c.host : c.folder + "/" + c.host;
+    const Outcome registered = RunAs(c.user, c.folder, host, {"--register", c.library});
+    ASSERT_EQ(registered.exitCode, 0) << registered.err;
+    const std::string library = platform::AbsolutePath(c.library[0] == '/' ? c.library : c.folder + "/" + c.library);
+    EXPECT_EQ(registered.out, "Registered " + library + "\n");
+    const auto addins = mailhost::FindRegisteredAddins(RegistryOf(c.user));
+    ASSERT_EQ(addins.size(), 1u);
+    EXPECT_EQ(addins[0].libraryPath, library);
+    EXPECT_EQ(dorvane::ProgramPath(RegistryOf(c.user)), platform::AbsolutePath(c.program));
+
+    // From another folder: the mail client loads it and the reminder goes out.
+    const Outcome fired = RunAs(c.user, "/", host,
+                                {"--mailbox", root_.Path() + c.user + "/mailbox.ini", "--fire-reminders",
+                                 "--answer-boxes", "--quit"});
+    EXPECT_EQ(fired.exitCode, 0) << fired.out << fired.err;
+    const auto sends = SendRequests();
+    ASSERT_EQ(sends.size(), ++sent);
+    EXPECT_NE(sends.back().find(std::string("to=%2B") + (c.number.c_str() + 1)), std::string::npos) << sends.back();
+  }
+
+  // An add-in that should load and cannot ends the mail client non-zero.
+  const Outcome gone = RunAs("builder", "/", Prefix() + "/bin/velmira-addin-host", {"--quit"});
+  EXPECT_EQ(gone.exitCode, 0) << gone.err;
+  winreg::Registry registry = RegistryOf("builder");
+  ASSERT_TRUE(registry.Apply({{std::string(comhost::kClassesKey) + "\\CLSID\\" + dorvane::kClsidConnect.ToString() + "\\InprocServer32",
+                               winreg::kDefaultValueName, winreg::Value::String(root_.Path() + "moved.so")}}));
+  const Outcome notLoaded = RunAs("builder", "/", Prefix() + "/bin/velmira-addin-host", {"--quit"});
+  EXPECT_NE(notLoaded.exitCode, 0);
+  EXPECT_NE(notLoaded.err.find("Add-in not loaded"), std::string::npos) << notLoaded.err;
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(AppTest, AnInstalledProgramFindsItsDataInShareVelmira) {
   env.insert("VELMIRA_HOME", QString::fromStdString(home.Path()));
   const Outcome o = RunCaptured({"SMST", "Bob", "hi"}, env, prefix.File("bin/velmira"));
   EXPECT_EQ(o.exitCode, 2) << o.err;
-  EXPECT_EQ(home.Read("language.csv"), prefix.Read("share/velmira/language.csv"));
+  EXPECT_EQ(home.Read("language.csv"), prefix.Read("share/velmira-shipped/language.csv"));
   EXPECT_FALSE(home.Read("language.csv").empty());
   EXPECT_NE(o.err.find("System.DB\" holds no settings"), std::string::npos) << o.err;
 }

@@ -11,7 +11,7 @@
 namespace {
 
 TEST(ApplicationDir, ShippedFilesComeFromTheSiblingShareFolder) {
-  EXPECT_EQ(ShippedDataDir("/opt/v/bin"), "/opt/v/bin/../share/velmira/");
+  EXPECT_EQ(ShippedDataDir("/opt/v/bin"), "/opt/v/bin/../share/velmira-shipped/");
 }
 
 TEST(ApplicationDir, EveryStartCopiesTheMissingShippedFilesAndKeepsTheUsers) {

@@ -1,0 +1,35 @@
+// The end-to-end scripts' phone: a simulated GSM phone in PDU mode on a
+// pseudo-terminal (tests/peers/gsm_phone.h).
+//
+//   velmira_e2e_phone
+//
+// Prints the device path the program opens as its first line, then one line
+// "PDU <hex>" for each message the phone is given, until standard input
+// closes.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "tests/peers/gsm_phone.h"
+
+int main() {
+  auto phone = std::make_shared<peers::GsmPhone>(peers::PhoneScript{});
+  peers::PtySimulator device(phone);
+  std::printf("%s\n", device.DevicePath().c_str());
+  std::fflush(stdout);
+  size_t told = 0;
+  for (;;) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, 100);
+    if (ready > 0) {
+      char byte;
+      if (::read(STDIN_FILENO, &byte, 1) <= 0) break;  // closed: the scenario is over
+    }
+    const auto pdus = phone->Pdus();
+    for (; told < pdus.size(); ++told) std::printf("PDU %s\n", pdus[told].c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
