@@ -116,6 +116,8 @@ bool WaitWithEvents(pid_t pid, int timeoutMs, int& status, bool& interrupted) {
 }  // namespace
 
 int ResultOf(const ProcessOutcome& outcome) {
+  // Still running: its message is queued, and it goes on sending.
+  if (outcome.kind == ProcessOutcome::kTimedOut) return kResultPending;
   if (outcome.kind != ProcessOutcome::kExited) return -1;
   return static_cast<int16_t>(outcome.exitCode);
 }

@@ -48,8 +48,8 @@ class SendFormPresenter {
   bool sending_ = false;
 };
 
-// After the program has answered result: files the copy ("@SMS@ sent" or
-// "@SMS@ failed"), then logs and shows that subject. A copy that cannot be
+// After the program has answered result: files the copy ("@SMS@ sent",
+// "@SMS@ pending" or "@SMS@ failed"), then logs and shows that subject. A copy that cannot be
 // filed is logged on its own and changes nothing else. Returns the subject.
 std::string FileAndReport(HandOver& handOver, const SendFormPresenter::Request& request, int result);
 // The whole send: the program, then FileAndReport.

@@ -38,8 +38,10 @@ const int kOutcomeWaitSecondsDefault = 600;
 
 // Passes until one handles nothing (or the program terminates). True when
 // any pass handled a record. A pass that cannot work (an unusable pass lock,
-// a record the store refuses to file; logged) sets failed and ends them.
-bool RunPasses(SendQueue& queue, bool& failed) {
+// a record the store refuses to file; logged) sets failed and ends them; so
+// does giving up waiting for another process's pass, which sets gaveUp: that
+// process holds the Outbox and sends what is queued.
+bool RunPasses(SendQueue& queue, bool& failed, bool& gaveUp) {
   bool any = false;
   PassLockWait wait;
   while (!AppTerminating) {
@@ -53,7 +55,7 @@ bool RunPasses(SendQueue& queue, bool& failed) {
       // the pass lock at its end, or this run gives up.
       if (!wait.KeepWaiting()) {
         SessionLog(0, wait.Reason());
-        failed = true;
+        gaveUp = true;
         break;
       }
       WaitMs(kBusyPassRetryMs);
@@ -132,9 +134,9 @@ std::string AlsoNotFiled(const std::vector<std::string>& ids) {
 }
 
 // The outcome of this run's own records: 255 when one failed, or when one is
-// still waiting (no run will send it, or the wait for the run that sends ran
-// out; why says which); 3 when they all went out but one could not be
-// filed; else 0: every one was sent.
+// still waiting and no run will send it; 4 when one still waits for the
+// process that sends (the wait for it ran out); 3 when they all went out but
+// one could not be filed; else 0: every one was sent.
 int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::string& why) {
   std::vector<std::string> waiting;
   size_t notFiled = 0;
@@ -160,7 +162,7 @@ int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::s
       why = GetMsgText("msgCmdStillQueued",
                        "it still waits in the Outbox, and the run that sends now sends it later (do not send it again)") +
             AlsoNotFiled(ids);
-      return kExitFailed;
+      return kExitQueuedForSender;
     }
     SessionLog(0, "Not sent: no run can send " + std::to_string(waiting.size()) +
                       " message(s) of this run, which stay in the Outbox (the first " + waiting.front() + ")");
@@ -254,7 +256,7 @@ Queued HandOverCommandLine(const CommandLineWords& words) {
 // The sending role: the tray icon, then passes while this run holds the lock.
 // failed is set when a pass could not work (logged): the run then ends with
 // 255. Returns who sends what is still queued: another run that took the
-// lock, or nobody.
+// lock or holds the Outbox pass, or nobody.
 Sender SendOutboxWhileHolding(QLockFile& lock, bool& failed) {
   TrayStatus tray;
   if (!tray.Show()) SessionLog(0, "Triggered from service");
@@ -263,9 +265,14 @@ Sender SendOutboxWhileHolding(QLockFile& lock, bool& failed) {
   int fruitlessRounds = 0;
   Sender next = Sender::Nobody;
   for (;;) {
-    const bool handled = RunPasses(queue, failed);
+    bool gaveUp = false;
+    const bool handled = RunPasses(queue, failed, gaveUp);
     testhooks::HoldBeforeRelease();
     lock.unlock();
+    if (gaveUp) {
+      next = Sender::AnotherRun;
+      break;
+    }
     // A later run may have queued after our last pass looked: it queued
     // before it tried the lock, so its records are in the store now.
     if (failed || AppTerminating || !outbox_store::AnyQueued()) break;
@@ -337,6 +344,8 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
       }
       if (exitCode == kExitSentNotFiled)
         failureLine = FailureLine(why, GetMsgText("msgCmdSentNotFiled", "sent, but not filed"));
+      else if (exitCode == kExitQueuedForSender)
+        failureLine = FailureLine(why, GetMsgText("msgCmdQueued", "queued, not sent yet"));
       else if (exitCode != kExitSent)
         failureLine = FailureLine(why);
     } catch (const std::exception& e) {

@@ -20,6 +20,9 @@ inline constexpr int kExitNothing = 2;    // nothing was queued
 // Sent, but the message store could not file it under "Sent" (the next pass
 // does): it must not be sent again.
 inline constexpr int kExitSentNotFiled = 3;
+// Queued, not sent yet: another process holds the Outbox and sends it (this
+// run gave up waiting for it). It must not be sent again.
+inline constexpr int kExitQueuedForSender = 4;
 
 // commandLine is the whole command line for the start-up log line (UTF-8);
 // lock is "Velmira.lock", held when sending is true; displayNote, when not

@@ -139,6 +139,9 @@ int main(int argc, char** argv) {
   // to the code page where they enter the request, paths stay as given. They
   // are taken before the application object may remove any of its own.
   std::vector<std::string> parameters(argv + 1, argv + argc);
+  // A write beyond the file-size limit (ulimit -f) fails as a full disk does,
+  // with its reason, instead of killing a run that has sent and not filed yet.
+  std::signal(SIGXFSZ, SIG_IGN);
   const bool option = !parameters.empty() && (parameters[0] == "--help" || parameters[0] == "--version");
   // With other arguments an option is a mistake, never a send: "--help Anna
   // please" would otherwise send "please" to Anna.

@@ -14,6 +14,7 @@
 #include "platform/core/profile_file.h"
 #include "platform/core/text_lines.h"
 #include "storage/databases_internal.h"
+#include "storage/message_store.h"
 
 TfDB* fDB = nullptr;
 
@@ -332,7 +333,7 @@ DBResult DBClaimMessage(const std::string& id, int32_t expected, int32_t newStat
         result = ResultOf(rc);
         return result == DBResult::Error ? rc : 0;
       }
-      if (current.Int("Sent") != expected) {
+      if (MessageStateIn(data, key) != expected) {
         result = DBResult::StateDiffers;
         return 0;
       }
@@ -351,6 +352,8 @@ DBResult DBClaimMessage(const std::string& id, int32_t expected, int32_t newStat
           if (iGetIniRecord(whole, data, key, full) == 0) {
             *claimed = TMessageType{};
             claimed->FromRecord(full);
+            // A type that cannot be read is not taken for another one.
+            claimed->Type = MessageFieldNumber(data.GetWritten(key, "Type")).value_or(kNoNumber);
           }
         }
       }

@@ -1,6 +1,8 @@
 #pragma once
 // Steps shared by the record access functions and the message store; they
 // work on a database file's contents re-read under its lock.
+#include <optional>
+
 #include "platform/core/profile_file.h"
 #include "storage/databases.h"
 
@@ -14,5 +16,9 @@ int PurgeSentIn(TIniDatabase& engine, platform::ProfileData& data);
 // errors go to code.
 DBResult AddWithRoom(bool messageStore, TIniDatabase& engine, platform::ProfileData& data,
                      const TDBRecord& record, int& code);
+
+// A message's state as read by MessageFieldNumber: kNoNumber when its entry
+// cannot be read; nullopt when the key has no record.
+std::optional<int32_t> MessageStateIn(const platform::ProfileData& data, const std::string& key);
 
 }  // namespace storage_detail

@@ -123,6 +123,23 @@ std::string AddMessageToDB(const std::string& timePrefix, const std::string& rec
   return ids.empty() ? std::string() : ids.front();
 }
 
+std::optional<int32_t> MessageFieldNumber(const std::optional<std::string>& written) {
+  if (!written) return std::nullopt;
+  const std::string digits = platform::TrimBlanks(*written);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  int32_t value = 0;
+  const char* last = digits.data() + digits.size();
+  auto [ptr, ec] = std::from_chars(digits.data(), last, value);
+  if (ec != std::errc() || ptr != last) return std::nullopt;  // beyond the field's range
+  return value;
+}
+
+std::optional<int32_t> storage_detail::MessageStateIn(const platform::ProfileData& data, const std::string& key) {
+  const auto index = data.Get(kIndexSection, key);
+  if (!index || *index != "#") return std::nullopt;
+  return MessageFieldNumber(data.GetWritten(key, "Sent")).value_or(kNoNumber);
+}
+
 namespace {
 
 std::shared_ptr<const platform::ProfileData> StoreContents() {
@@ -133,7 +150,7 @@ std::shared_ptr<const platform::ProfileData> StoreContents() {
 template <class Visit>
 void ForEachMessageState(const platform::ProfileData& data, Visit visit) {
   for (const std::string& key : data.EntryNames(kIndexSection)) {
-    std::optional<int32_t> state = iReadIniInt(data, key, "Sent");
+    std::optional<int32_t> state = MessageStateIn(data, key);
     if (!state) continue;  // an index entry that is not "#"
     if (!visit(key, *state, data)) return;
   }
@@ -157,7 +174,7 @@ std::vector<MessageState> DBMessagesInStates(const std::vector<int32_t>& states)
 }
 
 std::optional<int32_t> DBMessageState(const std::string& id) {
-  return iReadIniInt(*StoreContents(), LeftText(id, kMaxKeyLength), "Sent");
+  return MessageStateIn(*StoreContents(), LeftText(id, kMaxKeyLength));
 }
 
 bool DBMessageHasLineCount(const std::string& id) {
@@ -187,7 +204,7 @@ DBResult DBFileMessage(const std::string& id, int32_t expected, int32_t newState
   try {
     DBCheckChanged(db);
     db.Transact([&](TIniDatabase&, platform::ProfileData& data, bool& save) {
-      std::optional<int32_t> state = iReadIniInt(data, key, "Sent");
+      std::optional<int32_t> state = MessageStateIn(data, key);
       if (!state) {
         result = DBResult::NotFound;
         return 0;
@@ -347,7 +364,7 @@ std::optional<TParsedRecord> ParseDBRecord(const std::vector<std::string>& lines
   if (position >= lines.size() || !LayoutOf(kind, layout)) return std::nullopt;
   TDBRecord raw;
   raw.SetString(layout.key.name, LeftText(TextBetween(lines[position], "[", "]"), layout.key.size));
-  std::vector<std::string> noNumber;
+  std::vector<std::string> noNumber, seen;
   ++position;
   for (; position < lines.size() && (lines[position].empty() || lines[position][0] != '['); ++position) {
     const std::string& line = lines[position];
@@ -367,16 +384,27 @@ std::optional<TParsedRecord> ParseDBRecord(const std::vector<std::string>& lines
       } else if (f.name == "NbrMembers") {
         raw.SetInt(f.name, TextToInt(value));
       } else {
-        int32_t number = 0;
-        if (!StrictInt(value, number)) {
-          noNumber.push_back(f.name + "=" + value);
-          number = kNoNumber;
-        }
-        raw.SetInt(f.name, number);
+        // A message's numbers are read as the Outbox pass reads them.
+        std::optional<int32_t> number;
+        if (int32_t n = 0; kind == "MessagesDB")
+          number = MessageFieldNumber(value);
+        else if (StrictInt(value, n))
+          number = n;
+        seen.push_back(f.name);
+        if (!number) noNumber.push_back(f.name + "=" + value);
+        raw.SetInt(f.name, number.value_or(kNoNumber));
       }
       break;
     }
   }
+  // A message without its state or type cannot be read either: the Outbox
+  // pass does not take it for a queued one.
+  if (kind == "MessagesDB")
+    for (const char* name : {"Type", "Sent"})
+      if (std::find(seen.begin(), seen.end(), name) == seen.end()) {
+        noNumber.push_back(std::string(name) + "=");
+        raw.SetInt(name, kNoNumber);
+      }
   // The whole section is read first, so the position is at the next record
   // whatever this one holds.
   if (!noNumber.empty()) {

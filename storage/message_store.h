@@ -40,6 +40,13 @@ std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
                                          const std::vector<NewMessage>& messages,
                                          const std::string& folder, DBResult* outcome = nullptr);
 
+// A number as a message record's entry holds it (the value as written after
+// "="): decimal digits, with blanks around them; nullopt for a missing entry
+// or anything else ("", "abc", "0x2", "-0"). The Outbox pass and the lists
+// read a record's state and type through it, so a record whose state cannot
+// be read is never taken for a queued one.
+std::optional<int32_t> MessageFieldNumber(const std::optional<std::string>& written);
+
 // A message as the Outbox pass first looks at it: key, state and type.
 struct MessageState {
   std::string id;
@@ -51,7 +58,8 @@ struct MessageState {
 // the file changed: no record is opened and nothing is recounted, so a store
 // of sent messages costs little to look through.
 std::vector<MessageState> DBMessagesInStates(const std::vector<int32_t>& states);
-// The stored state of one message; nullopt when it has no record.
+// The stored state of one message (kNoNumber when it cannot be read);
+// nullopt when it has no record.
 std::optional<int32_t> DBMessageState(const std::string& id);
 // Whether the record holds its line count: a record cut short by a damaged
 // file (it ends before it) has lost its lines and must not be sent.
@@ -98,7 +106,9 @@ inline constexpr int32_t kNoNumber = INT32_MIN;
 // number are no part of it). One that holds no number (except NbrMembers,
 // which reads as 0) reads as kNoNumber, with "name=value" added to
 // *unreadable; without unreadable it raises EConvertError, the position
-// already at the next section.
+// already at the next section. A message's numbers are read by
+// MessageFieldNumber, and a message without "Sent" or "Type" holds no
+// number there either.
 std::optional<TParsedRecord> ParseDBRecord(const std::vector<std::string>& lines,
                                            size_t& position, const std::string& kind,
                                            std::vector<std::string>* unreadable = nullptr);

@@ -80,6 +80,15 @@ bool IsMessageIdLine(const std::string& line) {
          IsMessageId(line.substr(eq + 1), false);
 }
 
+// The maker's gateway names a message's ID in its own forms only: a
+// positive number, or its ID field ("MsgID=4711", any case). A line of
+// another name ("status=rejected") confirms nothing.
+bool IsMakersGatewayIdLine(const std::string& line) {
+  const size_t eq = line.find('=');
+  if (eq != std::string::npos && UpperText(line.substr(0, eq)) != "MSGID") return false;
+  return IsMessageIdLine(line);
+}
+
 // The text of the first element <tag>...</tag>; none: nullopt.
 std::optional<std::string> ElementText(const std::string& xml, const std::string& tag) {
   const std::string open = "<" + tag + ">";
@@ -166,8 +175,8 @@ GatewayVerdict JudgeGatewayReply(const std::string& reply, GatewayReplies rules)
   }
   if (rules == GatewayReplies::kGeneric) return v;
   const std::string line = platform::TrimLowBytes(firstLine);
-  if (line.find('-') == std::string::npos && UpperText(line).find("ERROR") == std::string::npos &&
-      IsMessageIdLine(line)) {
+  const bool idLine = rules == GatewayReplies::kMakersGateway ? IsMakersGatewayIdLine(line) : IsMessageIdLine(line);
+  if (line.find('-') == std::string::npos && UpperText(line).find("ERROR") == std::string::npos && idLine) {
     v.accepted = true;
     v.withMessageId = true;
     v.messageId = TextAfter(line, "=");

@@ -7,7 +7,8 @@
 std::string GatewayCodeName(const std::string& line);
 
 // Which replies a gateway gives: any gateway ("ID: ..." accepts), the
-// maker's gateway (a line that is a message ID, or a numeric code), or
+// maker's gateway (its message ID as a positive number or "MsgID=...", or
+// a numeric code), or
 // Infobip (its XML results, whose status 0 accepts, or the maker's lines).
 enum class GatewayReplies { kGeneric, kMakersGateway, kInfobip };
 

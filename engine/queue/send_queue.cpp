@@ -179,9 +179,15 @@ bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult&
                                   sender_.GetPartIndex(), config_.linkType == ltDirectLink);
 
   link_spacing::TakeUsed();  // from here on: the links this record uses
-  const bool ok = record.whole ? SendMsgToRecipient(record.recipient, record.id, texts.message, record.type,
-                                                   texts.picture)
-                               : RefuseDamaged(record.id);
+  // A record cut short has lost its lines; one of a type the program does not
+  // send would go out as something else or as nothing: neither is sent, on any link.
+  const bool knownType = record.type >= mtText && record.type <= mtWAPDownload;
+  const bool ok =
+      !record.whole ? RefuseRecord(GetMsgText("msgDamagedRecord"), record.id)
+      : !knownType  ? RefuseRecord(GetMsgText("msgUnknownTypeRecord",
+                                             "This message record's type is unknown or cannot be read, so it was not sent:"),
+                                  record.id)
+                    : SendMsgToRecipient(record.recipient, record.id, texts.message, record.type, texts.picture);
   previousLinks_ = link_spacing::TakeUsed();
   int state;
   std::string folder = record.folder;
@@ -245,8 +251,8 @@ bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult&
   return true;
 }
 
-bool SendQueue::RefuseDamaged(const std::string& id) {
-  const std::string text = GetMsgText("msgDamagedRecord") + " " + id;
+bool SendQueue::RefuseRecord(const std::string& reason, const std::string& id) {
+  const std::string text = reason + " " + id;
   SessionLog(0, text);
   sender_.SetPagerReceipt(text);
   return false;

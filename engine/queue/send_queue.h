@@ -87,8 +87,8 @@ class SendQueue {
   // A record left in msSending: filed under "Sent" when it was noted as sent
   // but not filed, else under "Failed" as interrupted.
   bool FileLeftSending(const std::string& id, OutboxPassResult& result);
-  // A record cut short is failed, never sent: its lines are lost.
-  bool RefuseDamaged(const std::string& id);
+  // A record that must not be sent: logged, and its result text says why.
+  bool RefuseRecord(const std::string& reason, const std::string& id);
   // Files the record; on failure logs it (once per record) and sets result.error.
   bool File(const std::string& id, int state, const std::string& folder, const std::string& receipt,
             OutboxPassResult& result);

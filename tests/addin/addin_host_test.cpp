@@ -107,7 +107,7 @@ TEST_F(AddinHostTest, FromRegistrationToUnloading) {
                                                   "Outlook reminder detected : Dentist", "Outlook interface stopped"}));
 }
 
-TEST_F(AddinHostTest, FailuresOnTheWayAreLoggedAndFiledAsFailed) {
+TEST_F(AddinHostTest, FailuresOnTheWayAreLoggedAndFiledAsFailedAndATimedOutSendAsPending) {
   host_.RegisterAndLoad();
   ASSERT_EQ(host_.addin->Connect(host_.app, comhost::kConnectStartup), comhost::kOk);
   const std::string release = home_.File("release");
@@ -117,6 +117,7 @@ TEST_F(AddinHostTest, FailuresOnTheWayAreLoggedAndFiledAsFailed) {
     std::string body;
     bool logged;          // false: no program path, so no log line at all
     std::string logLine;  // after the detection line, "" for none
+    std::string subject = "@SMS@ failed";
   } cases[] = {
       {"not installed", [&] { config_.SetProgramPath("/nonexistent/velmira"); }, "x", false, ""},
       {"empty text", [&] { config_.SetProgramPath(addintest::FakeProgramPath()); }, "", true,
@@ -129,7 +130,9 @@ TEST_F(AddinHostTest, FailuresOnTheWayAreLoggedAndFiledAsFailed) {
          fake_.Behave("await " + release);
          config_.SetWaitTimeoutSeconds(1);
        },
-       "x", true, "Velmira did not end within 1 second; it was left running to finish its work : Call of "},
+       // Still running, so its message is still to go out: pending, never failed.
+       "x", true, "Velmira did not end within 1 second; it was left running to finish its work : Call of ",
+       "@SMS@ pending"},
   };
   addintest::BoxCatcher boxes;
   size_t copies = 0;
@@ -150,7 +153,7 @@ TEST_F(AddinHostTest, FailuresOnTheWayAreLoggedAndFiledAsFailed) {
       }
     }
     ASSERT_EQ(SentItems().size(), ++copies) << c.name;
-    EXPECT_EQ(SentItems().back()->Value("Subject"), "@SMS@ failed") << c.name;
+    EXPECT_EQ(SentItems().back()->Value("Subject"), c.subject) << c.name;
   }
   // Refusals before the start show their box (the first one too, though it could write no line).
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{

@@ -3,6 +3,7 @@
 // "Sent" and both write their lines into the one session log.
 #include <gtest/gtest.h>
 
+#include "addin/process_wait.h"
 #include "tests/addin/addin_host_fixture.h"
 #include "tests/app/app_fixture.h"
 
@@ -79,6 +80,36 @@ TEST_F(AddinEndToEndTest, ClickAndReminderSendThroughTheProgram) {
   ASSERT_NE(programRun, std::string::npos) << log;
   EXPECT_LT(formShown, programRun);
   EXPECT_LT(programRun, sentLine);
+}
+
+// The program outlives the add-in's wait (a slow gateway): its message is
+// still to go out, so the copy says pending, and the program sends it once.
+TEST_F(AddinEndToEndTest, ASendThatOutlivesTheWaitIsFiledAsPendingAndGoesOutOnce) {
+  config_->SetWaitTimeoutSeconds(1);
+  testpeers::HttpReply held{200, "ID=4711"};
+  held.gate = std::make_shared<std::atomic<bool>>(false);
+  SetGatewayReply(held);
+  host_->RegisterAndLoad();
+  ASSERT_EQ(host_->addin->Connect(host_->app, comhost::kConnectStartup), comhost::kOk);
+  ASSERT_EQ(host_->app->FireStartup(), mailclient::kOk);
+  auto button = mailclient::FindControlByCaption(*host_->app->bars, "&SMS");
+  ASSERT_NE(button, nullptr);
+  ASSERT_EQ(button->Click(), mailclient::kOk);
+  addintest::BoxCatcher boxes;
+  addintest::AddinHost::SendFromForm("Dentist at 3");
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"@SMS@ pending"});
+  EXPECT_NE(Log().find("]  @SMS@ pending"), std::string::npos) << Log();
+
+  *held.gate = true;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto messages = Messages();
+    return messages.size() == 1 && messages[0].Sent == msSent;
+  }));
+  ASSERT_TRUE(WaitFor([] { return dorvane::ReapAbandonedPrograms() == 0; }));
+  EXPECT_EQ(SendRequests().size(), 1u);
+  // Closed, so that the library can go with this mail client.
+  addintest::AddinHost::SendForm()->close();
+  ASSERT_EQ(host_->addin->Disconnect(comhost::kDisconnectHostShutdown), comhost::kOk);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 using dorvane::ProcessOutcome;
 
-TEST(ProcessWaitTest, OnlyANormalExitWithZeroCountsAsSent) {
+TEST(ProcessWaitTest, OnlyANormalExitWithZeroCountsAsSentAndARunningProgramAsPending) {
   testsupport::TempDir dir(false);
   addintest::FakeProgram fake(dir);
   struct Case {
@@ -28,7 +28,8 @@ TEST(ProcessWaitTest, OnlyANormalExitWithZeroCountsAsSent) {
       {"exit 255", 60000, ProcessOutcome::kExited, 255, ""},
       {"exit 2", 60000, ProcessOutcome::kExited, 2, ""},
       {"crash", 60000, ProcessOutcome::kSignalled, -1, "Velmira ended by signal 11 : Call of "},
-      {"sleep", 300, ProcessOutcome::kTimedOut, -1, "Velmira did not end within 300 ms; it was left running"},
+      {"exit 4", 60000, ProcessOutcome::kExited, 4, ""},
+      {"sleep", 300, ProcessOutcome::kTimedOut, 4, "Velmira did not end within 300 ms; it was left running"},
   };
   for (const auto& c : cases) {
     fake.Behave(c.behaviour);
@@ -58,7 +59,7 @@ TEST(ProcessWaitTest, AMailClientThatQuitsEndsTheWaitAndLeavesTheProgram) {
   const ProcessOutcome o = dorvane::StartProcessAndWait(args, 60000);
   EXPECT_EQ(o.kind, ProcessOutcome::kTimedOut);
   EXPECT_TRUE(o.interrupted);
-  EXPECT_EQ(dorvane::ResultOf(o), -1);
+  EXPECT_EQ(dorvane::ResultOf(o), dorvane::kResultPending);
   EXPECT_EQ(dorvane::FailureText(o, "velmira", 60000),
             "The wait for Velmira ended with the mail client; it was left running to finish its work : Call of velmira");
   EXPECT_EQ(dorvane::ReapAbandonedPrograms(), 1);

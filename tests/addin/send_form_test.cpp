@@ -64,6 +64,7 @@ TEST(SendFormPresenterTest, TheSubjectIsFiledLoggedAndShownWhateverTheCopyDoes) 
       {"sent", 0, false, "@SMS@ sent", {"@SMS@ sent"}},
       {"failed", 255, false, "@SMS@ failed", {"@SMS@ failed"}},
       {"refused", -1, false, "@SMS@ failed", {"@SMS@ failed"}},
+      {"still queued for the program that sends", 4, false, "@SMS@ pending", {"@SMS@ pending"}},
       {"sent, copy refused", 0, true, "@SMS@ sent",
        {"Sent Items copy failed : the store refused the item", "@SMS@ sent"}},
   };

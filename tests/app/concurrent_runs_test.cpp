@@ -62,8 +62,8 @@ TEST_F(AppTest, ALaterRunWhoseWaitRunsOutSaysItsMessageIsStillQueued) {
   auto first = Start({"SMST", "[SMS:+1]", "first"}, Environment());
   ASSERT_TRUE(WaitFor([&] { return SendRequests().size() == 1; }));
   const Outcome later = RunCaptured({"SMST", "[SMS:+2]", "second"}, Environment());
-  EXPECT_EQ(later.exitCode, 255);
-  EXPECT_NE(later.err.find("still waits in the Outbox"), std::string::npos) << later.err;
+  EXPECT_EQ(later.exitCode, 4);
+  EXPECT_EQ(later.err.rfind("velmira: queued, not sent yet: it still waits in the Outbox", 0), 0u) << later.err;
   // It was never sent twice: the first run sends it once the gateway answers.
   *held.gate = true;
   EXPECT_EQ(Finish(*first), 0);

@@ -74,22 +74,28 @@ TEST_F(AppTest, AStoreAtItsFileSizeLimitStillGetsTheSentMessageFiledLater) {
   ASSERT_EQ(Run({"SMST", "[SMS:+1]", "sized"}), 0);
   const int64_t two = platform::FileSizeOf(dir_->File("Messages.DB"));
   // A limit one byte short of filing the next one: queueing and the claim
-  // fit, the filing under Sent does not ("File too large").
-  const rlim_t limit = static_cast<rlim_t>(two + (two - one) - 1);
-  auto p = std::make_unique<QProcess>();
-  p->setProcessEnvironment(Environment());
-  p->setChildProcessModifier([limit] {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit r{limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &r);
-  });
-  p->start(QString::fromStdString(Program()), {"SMST", "[SMS:+1]", "sized"});
-  ASSERT_TRUE(p->waitForStarted(10000));
-  EXPECT_EQ(Finish(*p), 3);
-  EXPECT_EQ(p->readAllStandardError().toStdString().rfind("velmira: sent, but not filed: ", 0), 0u);
-  EXPECT_EQ(SendRequests().size(), 3u);
+  // fit, the filing under Sent does not ("File too large"). Whether the
+  // shell ignores the limit's signal or leaves it as it is (a plain
+  // "ulimit -f"), the run ends as a full disk would end it.
+  size_t sends = 2;
+  for (const bool signalIgnored : {true, false}) {
+    const rlim_t limit = static_cast<rlim_t>(platform::FileSizeOf(dir_->File("Messages.DB")) + (two - one) - 1);
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(Environment());
+    p->setChildProcessModifier([limit, signalIgnored] {
+      ::signal(SIGXFSZ, signalIgnored ? SIG_IGN : SIG_DFL);
+      const rlimit r{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &r);
+    });
+    p->start(QString::fromStdString(Program()), {"SMST", "[SMS:+1]", "sized"});
+    ASSERT_TRUE(p->waitForStarted(10000));
+    EXPECT_EQ(Finish(*p), 3) << signalIgnored;
+    EXPECT_EQ(p->readAllStandardError().toStdString().rfind("velmira: sent, but not filed: ", 0), 0u);
+    EXPECT_EQ(SendRequests().size(), ++sends);
 
-  EXPECT_EQ(Run({"SMST", "[SMS:+2]", "later"}), 0);
-  for (const auto& m : Messages()) EXPECT_EQ(m.Sent, msSent) << m.ID;
-  EXPECT_EQ(SendRequests().size(), 4u);
+    EXPECT_EQ(Run({"SMST", "[SMS:+2]", "later"}), 0);
+    for (const auto& m : Messages()) EXPECT_EQ(m.Sent, msSent) << m.ID;
+    EXPECT_EQ(SendRequests().size(), ++sends);
+    EXPECT_EQ(Log().find("The send was interrupted"), std::string::npos) << Log();
+  }
 }

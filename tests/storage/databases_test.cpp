@@ -245,9 +245,10 @@ TEST_F(DatabasesTest, ClaimChangesTheStateOnlyFromTheExpectedOne) {
   EXPECT_EQ(GetMessageLines(id, 2), (std::vector<std::string>{"one", "two"}));
 }
 
-// The Outbox pass's cheap view of the store agrees with the record reads:
-// a default "Sent" in "Defaults", a record without its "Sent" entry, an
-// index entry that is not "#", keys in other letter case.
+// The Outbox pass's cheap view of the store agrees with the record reads
+// where a record holds its state: a record without its own "Sent" entry is
+// in no state (a default "Sent" in "Defaults" does not make its state
+// readable); an index entry that is not "#", keys in other letter case.
 TEST_F(DatabasesTest, StatesAreReadFromTheIndexAndTheStateEntries) {
   Write(kMessagesFile,
         "[Index]\r\n20260101000002000=#\r\n20260101000001000=#\r\n20260101000003000=#\r\n"
@@ -264,7 +265,7 @@ TEST_F(DatabasesTest, StatesAreReadFromTheIndexAndTheStateEntries) {
   };
   const std::vector<Case> cases = {
       {{msQueued}, {"20260101000000000", "20260101000002000"}},
-      {{msSending}, {"20260101000003000"}},  // from the default in "Defaults"
+      {{msSending}, {}},  // not from the default in "Defaults"
       {{msQueued, msFailed}, {"20260101000000000", "20260101000001000", "20260101000002000"}},
       {{msSent}, {}}};
   for (const Case& c : cases) {
@@ -278,7 +279,7 @@ TEST_F(DatabasesTest, StatesAreReadFromTheIndexAndTheStateEntries) {
     }
     EXPECT_EQ(ids, c.ids);
   }
-  EXPECT_EQ(DBMessageState("20260101000003000"), std::optional<int32_t>(msSending));
+  EXPECT_EQ(DBMessageState("20260101000003000"), std::optional<int32_t>(kNoNumber));
   EXPECT_EQ(DBMessageState("20260101000004000"), std::nullopt);
   EXPECT_EQ(DBMessageState("20990101000000000"), std::nullopt);
   EXPECT_TRUE(DBAnyMessageInState(msQueued));

@@ -131,3 +131,33 @@ TEST_F(MessageFoldersTest, AnEntryWithoutANumberMarksOnlyItsOwnRecord) {
 }
 
 }  // namespace
+
+// The lists and the Outbox pass read a message's state by one rule: a state
+// the lists call unreadable is none to the pass, and only a state that reads
+// as queued is queued.
+TEST_F(MessageFoldersTest, TheListsAndTheOutboxPassReadTheStateAlike) {
+  struct Case {
+    const char* line;  // the record's "Sent" line; "" for none
+    bool readable;
+    int32_t state;
+  } cases[] = {
+      {"Sent=0", true, msQueued},      {"Sent= 0 ", true, msQueued},  {"Sent=4", true, msReceived},
+      {"Sent=", false, 0},             {"Sent=abc", false, 0},        {"Sent=received", false, 0},
+      {"Sent=0x2", false, 0},          {"Sent=-0", false, 0},         {"Sent=+0", false, 0},
+      {"Sent=\"0\"", false, 0},        {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string line = *c.line ? std::string(c.line) + "\r\n" : "";
+    Write(kMessagesFile,
+          "[Index]\r\n20261217080000000=#\r\n[Defaults]\r\n_Entries=1\r\n[20261217080000000]\r\n"
+          "Recipient=[SMS:+4917000000]\r\nType=1\r\n" + line + "Folder=Inbox\r\nNbrMsgLines=1\r\nMessage[0]=text\r\n");
+    const std::vector<TMessageType> all = ReadAllMessages();
+    ASSERT_EQ(all.size(), 1u) << c.line;
+    EXPECT_EQ(MessageUnreadable(all[0]), !c.readable) << c.line;
+    EXPECT_EQ(DBMessageState("20261217080000000"), c.readable ? c.state : kNoNumber) << c.line;
+    const bool queued = c.readable && c.state == msQueued;
+    EXPECT_EQ(DBAnyMessageInState(msQueued), queued) << c.line;
+    EXPECT_EQ(DBMessagesInStates({msQueued, msSending}).size(), queued ? 1u : 0u) << c.line;
+    EXPECT_EQ(DBClaimMessage("20261217080000000", msQueued, msSending) == DBResult::Done, queued) << c.line;
+  }
+}

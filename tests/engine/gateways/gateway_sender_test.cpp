@@ -127,6 +127,12 @@ TEST_F(GatewaySenderTest, ReplyDecidesAcceptanceAndResultText) {
       {"Kzq", "sms.kzqnet.example", 200, "OK", false, "No answer\\. Server: Unspecified Error: OK, OK =>Kzq"},
       {"Kzq", "sms.kzqnet.example", 200, "id=4711 queued", false,
        "No answer\\. Server: Unspecified Error: id=4711 queued, id=4711 queued =>Kzq"},
+      // Its ID comes under its own field name only: another "name=value" is a refusal.
+      {"Kzq", "sms.kzqnet.example", 200, "status=rejected", false,
+       "No answer\\. Server: Unspecified Error: status=rejected, status=rejected =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "id=4711", false,
+       "No answer\\. Server: Unspecified Error: id=4711, id=4711 =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "msgid=4712", true, "Sent => Kzq @ " + stamp + " MsgID=4712"},
       {"Infobip", "api.infobip.test", 200, "id=991\r\n", true,
        "Sent => Infobip @ " + stamp + " MsgID=991"},
       // Infobip's XML results: status 0 with the message's ID accepts, any

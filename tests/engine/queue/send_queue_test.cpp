@@ -336,9 +336,10 @@ TEST_F(SendQueueTest, ARecordCutShortIsNeverSent) {
   struct Case {
     const char* name;
     const char* tail;  // what the damaged file ends with
+    bool filed;        // false: without its state it is not queued, and left as it is
   } cases[] = {
-      {"cut after its type", "[20260101130000000]\r\nRecipient=[SMS:2]\r\nType=1"},
-      {"cut before its line count", "[20260101130000000]\r\nRecipient=[SMS:2]\r\nType=1\r\nSent=0\r\n"},
+      {"cut after its type", "[20260101130000000]\r\nRecipient=[SMS:2]\r\nType=1", false},
+      {"cut before its line count", "[20260101130000000]\r\nRecipient=[SMS:2]\r\nType=1\r\nSent=0\r\n", true},
   };
   for (const Case& c : cases) {
     // The damaged record's index entry and section, as a torn append leaves them.
@@ -351,12 +352,66 @@ TEST_F(SendQueueTest, ARecordCutShortIsNeverSent) {
     ASSERT_EQ(sender_.calls.size(), 1u) << c.name;  // the whole record only
     EXPECT_NE(sender_.calls[0].find("whole"), std::string::npos) << c.name;
     EXPECT_FALSE(DBAnyMessageInState(msQueued)) << c.name;
-    const TMessageType cut = Record("20260101130000000");
-    EXPECT_EQ(cut.Sent, msFailed) << c.name;
-    EXPECT_EQ(cut.Folder, "Failed") << c.name;
-    EXPECT_NE(cut.Receipt.find(GetMsgText("msgDamagedRecord")), std::string::npos) << cut.Receipt;
+    if (c.filed) {
+      const TMessageType cut = Record("20260101130000000");
+      EXPECT_EQ(cut.Sent, msFailed) << c.name;
+      EXPECT_EQ(cut.Folder, "Failed") << c.name;
+      EXPECT_NE(cut.Receipt.find(GetMsgText("msgDamagedRecord")), std::string::npos) << cut.Receipt;
+    } else {
+      EXPECT_EQ(dir_->Read(kMessagesFile).find("Sent=", bytes.size()), std::string::npos) << c.name;
+    }
     dir_->Write(kMessagesFile, bytes);
     DBCheckChanged(fDB->DBMessages);
+  }
+}
+
+// A record is queued only when its state reads as queued: one whose state
+// cannot be read (a received message among them) is never sent, whatever its
+// folder; one whose type is none the program sends is failed with the reason
+// on every link, never sent as something else or as nothing.
+TEST_F(SendQueueTest, OnlyARecordThatReadsAsQueuedIsSentAndOnlyAsAKnownType) {
+  const std::string head = "[20260101130000000]\r\nRecipient=[SMS:+4917000000]\r\n";
+  const std::string lines = "NbrMsgLines=1\r\nMessage[0]=private text\r\n";
+  struct Case {
+    const char* name;
+    std::string fields;  // the record's Type, Sent and Folder lines
+    bool failed;         // filed under Failed; else left as it is
+  } cases[] = {
+      {"empty state", "Type=1\r\nSent=\r\nFolder=Inbox\r\n", false},
+      {"word", "Type=1\r\nSent=abc\r\nFolder=Inbox\r\n", false},
+      {"received as a word", "Type=1\r\nSent=received\r\nFolder=Outbox\r\n", false},
+      {"hexadecimal", "Type=1\r\nSent=0x2\r\nFolder=Inbox\r\n", false},
+      {"signed zero", "Type=1\r\nSent=-0\r\nFolder=Inbox\r\n", false},
+      {"quoted zero", "Type=1\r\nSent=\"0\"\r\nFolder=Outbox\r\n", false},
+      {"no state", "Type=1\r\nFolder=Inbox\r\n", false},
+      {"type not a number", "Type=x1\r\nSent=0\r\nFolder=Outbox\r\n", true},
+      {"type out of range", "Type=9\r\nSent=0\r\nFolder=Outbox\r\n", true},
+      {"no type", "Sent=0\r\nFolder=Outbox\r\n", true},
+  };
+  const struct Link {
+    int linkType, protocol;
+  } links[] = {{ltInternet, spInternet}, {ltDirectLink, spInternet}, {ltModem, spXIO}, {ltModem, spUCP}};
+  for (const Link& link : links) {
+    DBDeleteRecord(fDB->DBPagerService, "Svc");
+    AddService("Svc", link.protocol, "gw.example");
+    Configure(link.linkType, "Svc");
+    for (const Case& c : cases) {
+      dir_->Write(kMessagesFile, "[Index]\r\n20260101130000000=#\r\n[Defaults]\r\n_Entries=1\r\n" + head +
+                                     c.fields + lines);
+      DBCheckChanged(fDB->DBMessages);
+      const std::string stored = dir_->Read(kMessagesFile);
+      sender_.calls.clear();
+      queue_.SendOutbox();
+      EXPECT_TRUE(sender_.calls.empty()) << c.name << " on link " << link.linkType << "/" << link.protocol;
+      if (c.failed) {
+        const TMessageType r = Record("20260101130000000");
+        EXPECT_EQ(r.Sent, msFailed) << c.name;
+        EXPECT_EQ(r.Folder, "Failed") << c.name;
+        EXPECT_NE(r.Receipt.find(GetMsgText("msgUnknownTypeRecord")), std::string::npos) << r.Receipt;
+      } else {
+        EXPECT_EQ(dir_->Read(kMessagesFile), stored) << c.name;
+      }
+    }
   }
 }
 
