@@ -234,11 +234,15 @@ bool MainForm::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+void MainForm::ApplyStartSkin() {
+  if (skin_.name.empty()) ApplySkin();
+}
+
 void MainForm::FormActivate() {
   if (AppTerminating) return;
   if (!activatedOnce) {
     activatedOnce = true;
-    ApplySkin();
+    if (skin_.name.empty()) ApplySkin();
     imagesAhead_ = ImagesAhead();  // a later skin is read when it is chosen
     QCoreApplication::processEvents();
     if (hooks.translateListCaptions) hooks.translateListCaptions();
@@ -525,8 +529,14 @@ void MainForm::ApplyLoadedSkin(const skin::LoadedSkin& loaded) {
   }
   // A phone is a shaped window without a frame; a plain window keeps its frame to be moved and closed.
   if (windowFlags().testFlag(Qt::FramelessWindowHint) != g.hasPicture) {
+    // Changing the frame makes the window anew: it keeps the place of its
+    // outer edge, so a frame that comes does not start above the screen.
+    const QPoint outerCorner = frameGeometry().topLeft();
     setWindowFlag(Qt::FramelessWindowHint, g.hasPicture);
-    if (wasVisible) show();
+    if (wasVisible) {
+      move(outerCorner);
+      show();
+    }
   }
   if (g.hasPicture)
     setMask(skin::OutlineRegion(g.outline));
