@@ -15,6 +15,7 @@
 #include "ui/controls/input_controls.h"
 #include "ui/controls/window_accessibility.h"
 #include "encoding/charset.h"
+#include "engine/queue/message_lines.h"
 #include "engine/queue/queue_request.h"
 #include "engine/system_config.h"
 #include "platform/core/file_util.h"
@@ -384,6 +385,11 @@ void MainForm::bClearClick() {
 void MainForm::bSendClick() {
   if (CheckedType() == mtLogo && cbOperator->currentIndex() < 0) {
     ShowMsgBox(this, kAppTitle, 1, GetMsgText("m040"));
+    return;
+  }
+  // The rule the command line keeps, before any name is asked for.
+  if (NothingToSend(CheckedType(), AnsiWithCrLf(mText->toPlainText()))) {
+    ShowMsgBox(this, kAppTitle, 1, GetMsgText("msgNothingToSend"));
     return;
   }
   if (hooks.showSendDialog) hooks.showSendDialog(CurrentComposition());
