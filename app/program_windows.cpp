@@ -143,6 +143,9 @@ void ProgramWindows::Connect(SendQueue& queue, OutboxReports& reports) {
 void ProgramWindows::Show() {
   testhooks::QuitAfterFirstPaint(mainForm_.get());
   new AfterFirstPaint(mainForm_.get(), [this] { MakeTheOtherWindows(); });
+  // Frame and shape first: switching them on a shown window makes it anew,
+  // which races with the window manager's handling of its first map.
+  mainForm_->ApplyStartSkin();
   mainForm_->show();
   mainForm_->activateWindow();
   // Without a window manager no activation may come: the first one runs anyway.

@@ -5,6 +5,7 @@
 #include "encoding/charset.h"
 #include "encoding/smart_messaging.h"
 #include "engine/queue/message_lines_image.h"
+#include "platform/core/message_file_rule.h"
 #include "platform/core/text_lines.h"
 #include "storage/records.h"
 
@@ -112,10 +113,16 @@ std::string OperatorNetworkCode(const std::string& operatorEntry) {
   return std::string{code[1], code[0], 'F', code[2], code[4], code[3]};
 }
 
+bool NothingToSend(int msgType, const std::string& text) {
+  return (msgType == mtText || msgType == mtFlash) && platform::TrimmedMessageText(text).empty();
+}
+
 std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layout, int msgType,
                                                   const std::string& text, const std::string& imageFile,
                                                   const std::string& operatorEntry,
                                                   const std::string& pictureText) {
+  if (NothingToSend(msgType, text))
+    throw MessageLinesError("There is nothing to send: the message is empty", "msgNothingToSend");
   // Flash to WAP download are the capability positions 1 to 6: a centre
   // that does not take a type would page it as text (hex, a file's path).
   if (layout.capability && msgType >= mtFlash && msgType <= mtWAPDownload) {

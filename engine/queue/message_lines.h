@@ -58,6 +58,10 @@ class MessageTooLargeError : public MessageLinesError {
       : MessageLinesError(reason, std::move(key)) {}
 };
 
+// A text or flash message with nothing but blanks and line ends: refused on
+// every path (the command line and the windows alike).
+bool NothingToSend(int msgType, const std::string& text);
+
 // The records of one recipient. imageFile is a path in the system's encoding.
 // Line ends never reach a stored ring-tone line (they are dropped: a tune is
 // one line of notes) or picture text (each becomes a blank).

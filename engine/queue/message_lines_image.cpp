@@ -1,5 +1,8 @@
 #include "engine/queue/message_lines_image.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "encoding/bitmap_image.h"
 #include "encoding/pdu.h"
 #include "encoding/smart_messaging.h"
@@ -36,5 +39,25 @@ std::string ImageBitmapHex(const std::string& path, int rows) {
   std::string error;
   if (!LoadPixelGrid(path, grid, error))
     throw MessageLinesError("The image file \"" + path + "\" is no GIF picture: " + error);
+  // The bitmap carries what the display shows, or nothing goes out: a larger
+  // picture would lose what lies outside it, and a pixel that is neither
+  // black nor white would go out white.
+  const std::string kind = rows == kPictureRows ? "a picture message" : "a logo";
+  if (grid.width > kBitmapWidth || grid.height > rows)
+    throw MessageLinesError("The picture \"" + path + "\" is " + std::to_string(grid.width) + " x " +
+                                std::to_string(grid.height) + " pixels; " + kind + " carries at most " +
+                                std::to_string(kBitmapWidth) + " x " + std::to_string(rows),
+                            "msgBitmapTooLarge");
+  for (int y = 0; y < grid.height; ++y)
+    for (int x = 0; x < grid.width; ++x) {
+      const std::uint32_t colour = grid.At(x, y);
+      if (colour == 0 || colour == 0xFFFFFF) continue;
+      char shown[16];
+      std::snprintf(shown, sizeof shown, "#%06X", static_cast<unsigned>(colour));
+      throw MessageLinesError("The picture \"" + path + "\" is not black and white (" + shown + " at " +
+                                  std::to_string(x) + "," + std::to_string(y) + "); " + kind +
+                                  " carries black and white pixels only",
+                              "msgBitmapNotBlackAndWhite");
+    }
   return BitmapToHex(grid, rows);
 }

@@ -243,6 +243,59 @@ TEST_F(AppTest, APictureReachesABitmapGatewayWhole) {
   EXPECT_EQ(Messages()[0].Sent, msSent);
 }
 
+// What the display shows is what a bitmap gateway gets: a smaller picture
+// goes out at the top left, white around it (where the display shows it);
+// a larger one, or one with a colour other than black and white, would go
+// out cut or blank, and is refused before anything is queued, with the reason.
+TEST_F(AppTest, APictureGoesToABitmapGatewayAsShownOrIsRefusedWithTheReason) {
+  TPagerService s = testsupport::LoopbackGatewayService(kGateway, kGatewayHost, "tester");
+  s.Parameter4 = "HEXIMG";
+  ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, kGateway, s), DBResult::Done);
+  server_.SetReply("/bin", {200, "ID=4712"});
+  auto block = [](int x, int y) { return x >= 80 && y >= 30; };
+  std::string grey = art::TwoColourGif(72, 28, Stripe);
+  grey.replace(13, 3, "\x30\x30\x30");  // the palette's black made dark grey
+  dir_->Write("grey.gif", grey);
+  dir_->Write("small.gif", art::TwoColourGif(40, 20, Stripe));
+  dir_->Write("large.gif", art::TwoColourGif(144, 56, block));
+  struct Case {
+    const char* file;
+    const char* refusal;  // part of the reason on standard error; none: sent
+  } cases[] = {
+      {"small.gif", nullptr},
+      {"large.gif", "is 144 x 56 pixels; a picture message carries at most 72 x 28"},
+      {"grey.gif", "is not black and white (#303030 at 0,0)"},
+  };
+  for (const Case& c : cases) {
+    server_.ClearRequests();
+    const Outcome o = RunCaptured({"SMSP", "[SMS:+4479]", dir_->File(c.file)}, Environment());
+    std::vector<std::string> pictures;
+    for (const auto& line : server_.RequestLines())
+      if (line.find(" /bin?") != std::string::npos) pictures.push_back(line);
+    if (c.refusal) {
+      EXPECT_EQ(o.exitCode, 2) << c.file;
+      EXPECT_NE(o.err.find(c.refusal), std::string::npos) << c.file << ": " << o.err;
+      EXPECT_TRUE(pictures.empty()) << c.file;
+      continue;
+    }
+    EXPECT_EQ(o.exitCode, 0) << c.file << ": " << o.err;
+    ASSERT_EQ(pictures.size(), 1u) << c.file;
+    const QJsonArray linked =
+        DecodeWithGammu(PictureMessagePdus(testsupport::QueryValue(pictures[0], "data")))["linked"].toArray();
+    ASSERT_EQ(linked.size(), 1) << c.file;
+    const QJsonArray xpm =
+        linked[0].toObject()["Entries"].toArray()[0].toObject()["Bitmap"].toArray()[0].toObject()["XPM"].toArray();
+    ASSERT_EQ(xpm.size(), 3 + 28);
+    for (int y = 0; y < 28; ++y) {
+      std::string expected;
+      for (int x = 0; x < 72; ++x) expected += x < 40 && y < 20 && Stripe(x, y) ? '#' : ' ';
+      EXPECT_EQ(xpm[3 + y].toString().toStdString(), expected) << c.file << " row " << y;
+    }
+  }
+  for (const TMessageType& m : Messages()) EXPECT_EQ(m.Sent, msSent);  // nothing refused was stored
+  EXPECT_EQ(Messages().size(), 1u);
+}
+
 // A gateway that takes the GIF file itself gets GIF pictures only: any other
 // file is refused before anything is queued, with the reason on standard error.
 TEST_F(AppTest, AGatewayTakingTheFileGetsOnlyGifPictures) {

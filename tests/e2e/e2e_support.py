@@ -262,12 +262,14 @@ class Scenario:
     one, as a new user starts it) on its own display, with the gateway peer;
     use as a context manager."""
 
-    def __init__(self, name, configured=True, sent=()):
+    def __init__(self, name, configured=True, sent=(), window_manager=False):
         self.name = name
         self.configured = configured
         self.sent = sent  # texts filed as sent messages before the start
+        self.window_manager = window_manager  # openbox on the display, as on a desktop
         self.home = tempfile.mkdtemp(prefix="velmira-e2e-")
         self.display = None
+        self.manager = None
         self.gateway = None
         self.program = None
         self.app = None
@@ -286,6 +288,8 @@ class Scenario:
             # The screen's file lives apart from the data folder, which stays as the program made it.
             self.screen_dir = tempfile.mkdtemp(prefix="velmira-e2e-screen-")
             self.display = VirtualDisplay(self.screen_dir)
+            if self.window_manager:
+                self.start_window_manager()
             self.start_program()
         except BaseException:
             # A start that fails says why: the program's output and its log.
@@ -304,6 +308,28 @@ class Scenario:
             self.app = wait_for("the program on the accessibility bus", self._find_app)
         except ScenarioFailure as e:
             raise ScenarioFailure("%s; the bus shows %s" % (e, self._applications()))
+
+    def start_window_manager(self):
+        """Starts openbox on the display and waits until it manages the screen."""
+        self.manager = subprocess.Popen(
+            ["openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"], env=dict(os.environ, DISPLAY=self.display.name),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+
+        def managing():
+            if self.manager.poll() is not None:
+                raise ScenarioFailure("openbox ended with code %d" % self.manager.returncode)
+            return "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+        wait_for("the window manager", managing)
+
+    def x(self, argv):
+        """Runs an X client (xwininfo, xprop, xdotool) on the display; its output."""
+        done = subprocess.run(argv, env=dict(os.environ, DISPLAY=self.display.name),
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        return done.stdout.decode(errors="replace")
+
+    def stop_program(self):
+        """Ends the program as a desktop's log-out does (SIGTERM) and waits for it."""
+        stop_process(self.program)
 
     def wait_for_exit(self, timeout=WAIT_S):
         """Waits until the program has ended by itself; returns its exit code."""
@@ -430,6 +456,7 @@ class Scenario:
     def _cleanup(self):
         signal.alarm(0)
         stop_process(self.program)
+        stop_process(self.manager)
         if self.display is not None:
             self.display.stop()
         if self.gateway is not None:

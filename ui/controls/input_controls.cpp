@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/language.h"
 #include "encoding/charset.h"
 #include "platform/qt_text.h"
 
@@ -32,9 +33,26 @@ void PaintUnfocused(QWidget* widget) {
   widget->setPalette(palette);
 }
 
+constexpr char kRefusingProperty[] = "refusesUnstorable";
+
+bool IsControlCharacter(char32_t c) { return c < 32 || (c >= 0x7F && c <= 0x9F); }
+
+// The first character a one-line field cannot store as it stands: a control
+// character (the file would hold a blank where the value used holds a tab or
+// a line break), or one outside the code page; 0 when there is none.
+char32_t FirstUnstorableInLine(const QString& text) {
+  for (char32_t c : text.toUcs4())
+    if (IsControlCharacter(c)) return c;
+  return platform::FirstCharacterOutside(text, platform::AnsiCodePage());
+}
+
 // The refusal: a beep, the hint beside the field and in its property.
 void ShowRefusal(QWidget* field, char32_t outside) {
-  const QString hint = platform::AnsiToQString(CharacterOutsideCodePageText(outside));
+  const QString hint = platform::AnsiToQString(
+      IsControlCharacter(outside)
+          ? GetMsgText("msgControlCharacterRefused",
+                       "This field holds one line: tabs, line breaks and other control characters cannot be entered.")
+          : CharacterOutsideCodePageText(outside));
   field->setProperty(kRefusalHintProperty, hint);
   platform::Ui().Beep();
   QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), hint, field);
@@ -43,18 +61,22 @@ void ShowRefusal(QWidget* field, char32_t outside) {
 }  // namespace
 
 void RefuseCharactersOutsideCodePage(QLineEdit* edit) {
-  // The text before each edit the user makes, to go back to.
+  if (edit->property(kRefusingProperty).toBool()) return;
+  edit->setProperty(kRefusingProperty, true);
+  // The text before each change, to go back to. Every change is checked, not
+  // only typing: a screen reader's speech input or on-screen keyboard sets
+  // the whole text at once.
   auto accepted = std::make_shared<QString>(edit->text());
   QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, accepted](const QString& text) {
-    if (platform::FirstCharacterOutside(text, platform::AnsiCodePage()) == 0) *accepted = text;
-  });
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, accepted](const QString& text) {
-    const char32_t outside = platform::FirstCharacterOutside(text, platform::AnsiCodePage());
-    if (outside == 0) return;
+    const char32_t refused = FirstUnstorableInLine(text);
+    if (refused == 0) {
+      *accepted = text;
+      return;
+    }
     const int cursor = edit->cursorPosition() - static_cast<int>(text.size() - accepted->size());
     edit->setText(*accepted);
     edit->setCursorPosition(std::max(0, cursor));
-    ShowRefusal(edit, outside);
+    ShowRefusal(edit, refused);
   });
 }
 
@@ -97,6 +119,22 @@ bool PassesLimitToChars(const QKeyEvent& key, const std::string& limitToChars) {
 }
 
 TKZQComboBox::TKZQComboBox(QWidget* parent) : QComboBox(parent) {}
+
+void TKZQComboBox::CheckEditedText() {
+  if (QLineEdit* edit = lineEdit()) RefuseCharactersOutsideCodePage(edit);
+}
+
+void TKZQComboBox::childEvent(QChildEvent* event) {
+  QComboBox::childEvent(event);
+  // An editable box's edit is added half made: it is checked once it is whole.
+  if (event->added() && event->child()->isWidgetType())
+    QMetaObject::invokeMethod(this, &TKZQComboBox::CheckEditedText, Qt::QueuedConnection);
+}
+
+void TKZQComboBox::showEvent(QShowEvent* event) {
+  CheckEditedText();
+  QComboBox::showEvent(event);
+}
 
 void TKZQComboBox::SetText(const QString& value) {
   int index = findText(value, Qt::MatchFixedString);  // case-insensitive

@@ -27,6 +27,12 @@ class TKZQComboBox : public QComboBox {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // An editable box's edit refuses what a one-line field refuses.
+  void childEvent(QChildEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CheckEditedText();
 };
 
 // What the edit box and the memo share: the focus colour (not while
@@ -63,10 +69,13 @@ class TKZQMemo : public TKZQEntry<QPlainTextEdit> {
 };
 
 // Keeps characters the code page in force cannot hold out of a field, typed,
-// pasted or dropped alike: such an edit is undone, with a beep and a hint
-// that names the character set to choose (the field's property
-// kRefusalHintProperty holds it). Without this a stored text would hold "?"
-// where the user wrote something else. TKZQEdit and TKZQMemo have it built in.
+// pasted, dropped or set through the accessibility interface alike: such an
+// edit is undone, with a beep and a hint that names the character set to
+// choose (the field's property kRefusalHintProperty holds it). Without this
+// a stored text would hold "?" where the user wrote something else. A
+// one-line field refuses control characters as well: its file would hold a
+// blank where the value in use holds a tab or a line break. TKZQEdit,
+// TKZQMemo and an editable TKZQComboBox have it built in.
 inline constexpr char kRefusalHintProperty[] = "refusalHint";
 void RefuseCharactersOutsideCodePage(QLineEdit* edit);
 void RefuseCharactersOutsideCodePage(QPlainTextEdit* memo);

@@ -15,6 +15,7 @@
 #include "ui/controls/input_controls.h"
 #include "ui/controls/window_accessibility.h"
 #include "encoding/charset.h"
+#include "engine/queue/message_lines.h"
 #include "engine/queue/queue_request.h"
 #include "engine/system_config.h"
 #include "platform/core/file_util.h"
@@ -234,11 +235,15 @@ bool MainForm::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+void MainForm::ApplyStartSkin() {
+  if (skin_.name.empty()) ApplySkin();
+}
+
 void MainForm::FormActivate() {
   if (AppTerminating) return;
   if (!activatedOnce) {
     activatedOnce = true;
-    ApplySkin();
+    if (skin_.name.empty()) ApplySkin();
     imagesAhead_ = ImagesAhead();  // a later skin is read when it is chosen
     QCoreApplication::processEvents();
     if (hooks.translateListCaptions) hooks.translateListCaptions();
@@ -380,6 +385,11 @@ void MainForm::bClearClick() {
 void MainForm::bSendClick() {
   if (CheckedType() == mtLogo && cbOperator->currentIndex() < 0) {
     ShowMsgBox(this, kAppTitle, 1, GetMsgText("m040"));
+    return;
+  }
+  // The rule the command line keeps, before any name is asked for.
+  if (NothingToSend(CheckedType(), AnsiWithCrLf(mText->toPlainText()))) {
+    ShowMsgBox(this, kAppTitle, 1, GetMsgText("msgNothingToSend"));
     return;
   }
   if (hooks.showSendDialog) hooks.showSendDialog(CurrentComposition());
@@ -525,8 +535,14 @@ void MainForm::ApplyLoadedSkin(const skin::LoadedSkin& loaded) {
   }
   // A phone is a shaped window without a frame; a plain window keeps its frame to be moved and closed.
   if (windowFlags().testFlag(Qt::FramelessWindowHint) != g.hasPicture) {
+    // Changing the frame makes the window anew: it keeps the place of its
+    // outer edge, so a frame that comes does not start above the screen.
+    const QPoint outerCorner = frameGeometry().topLeft();
     setWindowFlag(Qt::FramelessWindowHint, g.hasPicture);
-    if (wasVisible) show();
+    if (wasVisible) {
+      move(outerCorner);
+      show();
+    }
   }
   if (g.hasPicture)
     setMask(skin::OutlineRegion(g.outline));

@@ -50,7 +50,10 @@ class MainForm : public QWidget {
   };
   Hooks hooks;
 
-  // Activation: the first one applies the skin, loads the operator list,
+  // Gives the window the configured skin's frame and shape; called before its
+  // first show, so the window manager maps the window once, as it stays.
+  void ApplyStartSkin();
+  // Activation: the first one applies the skin (unless already applied), loads the operator list,
   // runs the first-start wizard and enables the panel; every one refreshes
   // the type radios and the display.
   void FormActivate();

@@ -57,7 +57,8 @@ void PhoneImage::mouseDoubleClickEvent(QMouseEvent* event) {
 ImageBox::ImageBox(const QString& name, const QString& accessibleName, QWidget* parent) : QLabel(parent) {
   setObjectName(name);
   SetTranslatedName(this, accessibleName);
-  setAlignment(Qt::AlignCenter);
+  // Where the bitmap that goes out has it: a smaller picture at the top left.
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 bool ImageBox::LoadFile(const std::string& path, ImagesAhead* ahead) {

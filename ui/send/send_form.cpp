@@ -13,6 +13,7 @@
 #include "ui/controls/control_kinds.h"
 #include "ui/controls/form_translator.h"
 #include "ui/controls/input_controls.h"
+#include "engine/queue/command_line_request.h"
 #include "engine/queue/message_lines.h"
 #include "engine/queue/queue_request.h"
 #include "storage/recipient_number.h"
@@ -191,28 +192,23 @@ void SendForm::bOKClick() {
   if (list) {
     recipients = GetContactListMembers(sendlogic::ListNameOf(typed));
   } else {
-    const std::string name = sendlogic::StoredName(typed);
     hide();
-    if (!KeepAddressBook(name, storedNumber)) {
-      reject();  // nothing queued: the name resolves to no number
-      return;
-    }
-    recipients.push_back(name);
+    recipients.push_back(KeepAddressBook(sendlogic::StoredName(typed), storedNumber));
   }
   QueueFor(recipients, records);
   accept();
 }
 
-bool SendForm::KeepAddressBook(const std::string& name, const std::string& number) {
+std::string SendForm::KeepAddressBook(const std::string& name, const std::string& number) {
   QWidget* owner = boxOwner ? boxOwner : parentWidget();
   if (DBKeyExists(fDB->DBAddressBook, name)) {
-    if (tbNumber->text() == tbOldNumber->text()) return true;
+    if (tbNumber->text() == tbOldNumber->text()) return name;
     TAddressBook entry;
     DBGetRecord(fDB->DBAddressBook, name, entry);
     entry.Number = number;
     if (DBUpdateRecord(fDB->DBAddressBook, name, entry) == DBResult::Done)
       ShowMsgBox(owner, kAppTitle, 0, GetMsgText("m010") + " " + name);
-    return true;  // the entry is there: the message goes to its stored number
+    return name;  // the entry is there: the message goes to its stored number
   }
   TAddressBook entry;
   entry.Name = name;
@@ -220,11 +216,15 @@ bool SendForm::KeepAddressBook(const std::string& name, const std::string& numbe
   const DBResult added = DBAddRecord(fDB->DBAddressBook, entry);
   if (added == DBResult::Done) {
     ShowMsgBox(owner, kAppTitle, 0, GetMsgText("m011") + " " + name);
-    return true;
+    return name;
   }
-  SessionLog(0, GetMsgText("msgCouldNotAddEntry") + " " + name);
-  Warn(owner, added == DBResult::Full ? "msgAddressBookFull" : "msgCouldNotAddEntry");
-  return false;
+  // The number is known and checked: the message goes to it, and the user
+  // learns that the name was not kept.
+  SessionLog(0, GetMsgText("msgCouldNotAddEntry") + " " + name + "; the message goes to " + number);
+  ShowMsgBox(owner, kAppTitle, 1,
+             GetMsgText(added == DBResult::Full ? "msgAddressBookFull" : "msgCouldNotAddEntry") + " " +
+                 GetMsgText("msgSentToNumberOnly"));
+  return StoredRecipient("[SMS:" + number + "]");
 }
 
 bool SendForm::QueueFor(const std::vector<std::string>& recipients,

@@ -47,10 +47,11 @@ class SendForm : public QDialog {
 
  private:
   bool QueueFor(const std::vector<std::string>& recipients, const std::vector<std::vector<std::string>>& records);
-  // Stores a new name with its number or a changed number; false (with a
-  // box) when a new name could not be stored.
+  // Stores a new name with its number or a changed number; returns the
+  // recipient to queue for: the name, or the number itself (with a box that
+  // says so) when a new name could not be stored.
   // number: the typed number as AddressBookNumber stores it.
-  bool KeepAddressBook(const std::string& name, const std::string& number);
+  std::string KeepAddressBook(const std::string& name, const std::string& number);
 
   Composition composition_;
 };

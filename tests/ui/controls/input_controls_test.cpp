@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "platform/ui_services.h"
 
@@ -171,6 +173,70 @@ void ExpectCodePageRefusals() {
 TEST(InputControls, CharactersOutsideTheCodePageAreRefusedWithTheSetToChoose) {
   ExpectCodePageRefusals<TKZQEdit>();
   ExpectCodePageRefusals<TKZQMemo>();
+}
+
+// A value set in one piece through the accessibility interface (a screen
+// reader's speech input or on-screen keyboard) meets the checks typing meets;
+// a one-line field (an edit, an editable box such as a port box) also
+// refuses control characters, typed into it or pasted, so the value used is
+// the value stored.
+TEST(InputControls, ValuesSetThroughTheAccessibilityInterfaceOrPastedMeetTheChecks) {
+  platform::RecordingUiServices ui;
+  platform::SetUiServices(&ui);
+  TKZQComboBox port;
+  port.setEditable(true);
+  port.addItems({"/dev/ttyS0", "/dev/ttyUSB0"});
+  port.show();
+  QApplication::processEvents();
+  TKZQEdit edit;
+  edit.show();
+  struct Field {
+    const char* name;
+    QWidget* widget;
+    std::function<QString()> text;
+  } fields[] = {
+      {"edit", &edit, [&] { return edit.text(); }},
+      {"port box", port.lineEdit(), [&] { return port.currentText(); }},
+  };
+  struct Case {
+    const char* name;
+    QString value;
+    bool takes;
+    const char* hint;  // part of the refusal's hint
+  } cases[] = {
+      {"a letter of the code page", QString::fromUtf8("Zo\u00eb"), true, ""},
+      {"a letter outside it", QString::fromUtf8("Zo\u00eb \u0416 x"), false, "ISO (ISO 8859-5 Cyrillic)"},
+      {"a device path outside it", QString::fromUtf8("/dev/tty\u0416\u4E2D"), false, "ISO (ISO 8859-5 Cyrillic)"},
+      {"a tab and a line break", "P\tQ\nR", false, "control characters"},
+      {"a carriage return", "S\rT", false, "control characters"},
+  };
+  for (const Field& f : fields) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.widget);
+    ASSERT_NE(a, nullptr) << f.name;
+    ASSERT_NE(a->editableTextInterface(), nullptr) << f.name;
+    for (const Case& c : cases) {
+      const bool takes = c.takes;
+      // Through the accessibility interface: the whole text replaced at once.
+      const QString before = f.text();
+      a->editableTextInterface()->replaceText(0, a->textInterface()->characterCount(), c.value);
+      QApplication::processEvents();
+      EXPECT_EQ(f.text().toStdString(), (takes ? c.value : before).toStdString()) << f.name << ", " << c.name;
+      if (!takes) {
+        EXPECT_NE(f.widget->property(kRefusalHintProperty).toString().toStdString().find(c.hint), std::string::npos)
+            << f.name << ", " << c.name << ": " << f.widget->property(kRefusalHintProperty).toString().toStdString();
+      }
+      // Pasted into what it holds now.
+      const QString held = f.text();
+      QApplication::clipboard()->setText(c.value);
+      f.widget->setFocus();
+      QTest::keyClick(f.widget, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(f.text().contains(c.value), takes) << f.name << ", " << c.name << " pasted";
+      if (!takes) {
+        EXPECT_EQ(f.text().toStdString(), held.toStdString()) << f.name << ", " << c.name << " pasted";
+      }
+    }
+  }
+  platform::SetUiServices(nullptr);
 }
 
 }  // namespace

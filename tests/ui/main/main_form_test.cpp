@@ -283,6 +283,19 @@ TEST_F(MainFormTest, SendRefusesALogoWithoutOperatorAndHandsTheCompositionOver) 
   form_->mText->setPlainText("two\nlines");
   form_->bSend->click();
   EXPECT_EQ(handed.back().text, "two\r\nlines");
+
+  // An empty text is refused before any name is asked for, as the command line refuses it.
+  for (QRadioButton* type : {form_->rbText, form_->rbFlash}) {
+    for (const char* text : {"", " \n "}) {
+      ui_.calls.clear();
+      type->click();
+      form_->mText->setPlainText(text);
+      form_->bSend->click();
+      EXPECT_EQ(handed.size(), 2u);
+      ASSERT_EQ(Boxes().size(), 1u);
+      EXPECT_EQ(Boxes()[0], GetMsgText("msgNothingToSend"));
+    }
+  }
 }
 
 TEST_F(MainFormTest, APictureThatCannotBeLoadedChangesNothing) {

@@ -155,16 +155,37 @@ TEST_F(SendFormTest, ANumberTheCheckRefusesIsNeitherCutNorStoredNorQueued) {
   EXPECT_EQ(form_.queuedIds.size(), 1u);
 }
 
-TEST_F(SendFormTest, ANewNameTheFullAddressBookCannotTakeQueuesNothing) {
+// A new name the full address book cannot take: the message goes to the
+// number all the same, and the box says that the entry was not stored.
+TEST_F(SendFormTest, ANewNameTheFullAddressBookCannotTakeIsSentToItsNumber) {
   std::vector<TAddressBook> book;
   for (int i = 0; i < 999; ++i) book.push_back({"Name " + std::to_string(i), "+49" + std::to_string(i)});
   ASSERT_EQ(ReplaceAddressBook(book), DBResult::Done);
-  Send(Text("hello"), "Erik", "+4930123");
+  Send(Text("hello"), "Erik", "+49 30 123");
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0], GetMsgText("msgAddressBookFull"));
-  EXPECT_TRUE(form_.queuedIds.empty());
-  EXPECT_EQ(fDB->DBMessages.GetNumRecs(), 0);
+  EXPECT_EQ(Boxes()[0], GetMsgText("msgAddressBookFull") + " " + GetMsgText("msgSentToNumberOnly"));
+  ASSERT_EQ(form_.queuedIds.size(), 1u);
+  EXPECT_EQ(Record(form_.queuedIds[0]).Recipient, "[SMS:+4930123]");
+  EXPECT_EQ(Record(form_.queuedIds[0]).Sent, msQueued);
+  EXPECT_EQ(form_.result(), QDialog::Accepted);
   EXPECT_EQ(NumberOf("Erik"), "(none)");
+}
+
+// A text with nothing in it is refused as the command line refuses it:
+// nothing stored, no name added.
+TEST_F(SendFormTest, AnEmptyTextIsRefusedAsOnTheCommandLine) {
+  for (const char* text : {"", "   ", "\r\n \r\n"}) {
+    for (MsgType type : {mtText, mtFlash}) {
+      Composition c = Text(text);
+      c.msgType = type;
+      Send(c, "Newcomer", "+4911");
+      ASSERT_EQ(Boxes().size(), 1u) << "\"" << text << "\"";
+      EXPECT_EQ(Boxes()[0], GetMsgText("msgNothingToSend"));
+      EXPECT_TRUE(form_.queuedIds.empty());
+    }
+  }
+  EXPECT_EQ(NumberOf("Newcomer"), "(none)");
+  EXPECT_EQ(fDB->DBMessages.GetNumRecs(), 0);
 }
 
 TEST_F(SendFormTest, AddressBookIsUpdatedOrAddedWithABox) {
@@ -229,10 +250,18 @@ TEST_F(SendFormTest, AnUnreadableOrOversizedImageStoresNothingAndLeavesTheAddres
   QImage png(72, 14, QImage::Format_RGB32);
   png.fill(Qt::black);
   ASSERT_TRUE(png.save(QString::fromStdString(dir_->File("logo.png")), "PNG"));
+  // Sent as a bitmap, a picture goes out as the display shows it or not at
+  // all: one larger than the logo, or with a colour other than black and white.
+  dir_->Write("big.gif", art::TwoColourGif(144, 56, [](int x, int y) { return x >= 80 && y >= 30; }));
+  std::string grey = art::TwoColourGif(72, 14, [](int, int) { return true; });
+  grey.replace(13, 3, "\x30\x30\x30");  // the palette's black made dark grey
+  dir_->Write("grey.gif", grey);
   // The same refusals as the command line's, each in words of its own.
   for (const auto& [file, link, box] : {std::tuple{"bad.gif", ltModem, "msgPictureFormatNotSupported"},
                                         std::tuple{"huge.gif", ltInternet, "msgImageTooLarge"},
-                                        std::tuple{"logo.png", ltInternet, "msgGatewayTakesGifOnly"}}) {
+                                        std::tuple{"logo.png", ltInternet, "msgGatewayTakesGifOnly"},
+                                        std::tuple{"big.gif", ltModem, "msgBitmapTooLarge"},
+                                        std::tuple{"grey.gif", ltDirectLink, "msgBitmapNotBlackAndWhite"}}) {
     SystemConfig.LinkType = link;
     Composition c;
     c.msgType = mtGroupLogo;

@@ -1,0 +1,95 @@
+"""Under a window manager (openbox, as on a desktop) the skinned phone
+appears on every start, placed by the window manager as a plain window is
+(in the middle of the empty screen), not only reported as showing on the
+accessibility bus. A skin chosen at run time in the Settings tab (through
+the accessibility action of the combo box's item) keeps the window on the
+screen, its title bar included."""
+import re
+import sys
+
+import pyatspi
+
+import e2e_support as e2e
+import phone_steps
+
+STARTS = 15
+SCREEN_W, SCREEN_H = 800, 700  # the virtual display's screen
+PLAIN_WIDTH = 200  # the plain phone's display; a phone picture is wider
+
+
+def geometry(run, window_id):
+    """The window's map state and its outer corner and size on the screen."""
+    info = run.x(["xwininfo", "-id", window_id])
+    fields = dict(re.findall(r"^\s*([A-Za-z -]+?):\s+(\S+)", info, re.M))
+    return (fields.get("Map State"), int(fields.get("Absolute upper-left X", 0)),
+            int(fields.get("Absolute upper-left Y", 0)), int(fields.get("Width", 0)), int(fields.get("Height", 0)))
+
+
+def program_windows(run):
+    """The program's X windows: (id, state, x, y, w, h) each."""
+    ids = run.x(["xdotool", "search", "--pid", str(run.program.pid), "--name", ""]).split()
+    return [(window_id,) + geometry(run, window_id) for window_id in ids]
+
+
+def viewable_phone(run, phone):
+    """The phone's X window (of the size the accessibility bus gives the
+    phone) once the window manager has mapped it: (id, x, y, w, h)."""
+    def probe():
+        extents = phone.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        for window_id, state, x, y, w, h in program_windows(run):
+            if state == "IsViewable" and (w, h) == (extents.width, extents.height):
+                return window_id, x, y, w, h
+        return None
+    try:
+        return e2e.wait_for("the phone window mapped and viewable", probe, timeout=15)
+    except e2e.ScenarioFailure as e:
+        raise e2e.ScenarioFailure("%s; its windows: %s" % (e, program_windows(run)))
+
+
+def frame_top(run, window_id):
+    """The height of the frame the window manager puts above the window."""
+    extents = re.findall(r"\d+", run.x(["xprop", "-id", window_id, "_NET_FRAME_EXTENTS"]))
+    return int(extents[2]) if len(extents) == 4 else 0
+
+
+def choose_skin(run, settings, skin, shown):
+    """Chooses the skin by the Toggle action of its item in the list, as a
+    screen reader does; the combo box (which Qt names by the item it shows)
+    then says its choice."""
+    combo = run.control(settings, pyatspi.ROLE_COMBO_BOX, shown)
+    item = e2e.wait_for("the item %r" % skin, lambda: next(
+        (a for a in e2e.descendants(combo) if a.getRole() == pyatspi.ROLE_LIST_ITEM and a.name == skin), None))
+    e2e.toggle(item)
+    e2e.wait_for("the skin box to say %r" % skin, lambda: combo.name == skin)
+
+
+def scenario():
+    with e2e.Scenario("window_manager", window_manager=True) as run:
+        for start in range(STARTS):
+            if start:
+                run.stop_program()
+                run.start_program()
+            phone = run.window(pyatspi.ROLE_FRAME, phone_steps.PHONE)
+            window_id, x, y, w, h = viewable_phone(run, phone)
+            centre_x = x + w // 2
+            if x < 0 or y < 0 or x + w > SCREEN_W or y + h > SCREEN_H or abs(centre_x - SCREEN_W // 2) > 20:
+                raise e2e.ScenarioFailure("start %d: the phone is at %d,%d (%dx%d), not where the window "
+                                          "manager places a new window" % (start + 1, x, y, w, h))
+        run.screenshot("graphite")
+
+        phone = run.window(pyatspi.ROLE_FRAME, phone_steps.PHONE)
+        settings = phone_steps.open_config_tab(run, phone, "Settings")
+        for shown, skin in (("Graphite", "Plain"), ("Plain", "Graphite")):
+            choose_skin(run, settings, skin, shown)
+            # The phone picture is wider than the plain display.
+            window_id, x, y, w, h = e2e.wait_for("the %s phone on the screen" % skin, lambda: next(
+                (p for p in [viewable_phone(run, phone)] if (p[3] > PLAIN_WIDTH) == (skin != "Plain")), None))
+            top = frame_top(run, window_id)
+            if x < 0 or y - top < 0 or x + w > SCREEN_W or y + h > SCREEN_H:
+                raise e2e.ScenarioFailure("with the %s skin the phone is at %d,%d (%dx%d, a frame of %d above): "
+                                          "off the screen" % (skin, x, y, w, h, top))
+            run.screenshot(skin)
+
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(scenario))
