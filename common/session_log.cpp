@@ -23,7 +23,7 @@ namespace {
 std::atomic<long long> gRestartSize{32767};
 
 std::mutex gSecretsMutex;
-std::vector<std::string> gSecrets;  // longest first, so a longer secret is masked whole
+std::vector<std::string> gSecrets;
 
 std::function<void(const std::string&)> gTrayHintEcho;
 std::function<void(const std::string&)> gTerminalEcho;
@@ -53,25 +53,47 @@ std::string FormatLogLine(const std::string& text) {
 
 namespace {
 
-// The length of the text from `at` that spells secret from its byte `from`
-// on: each byte as itself, as "%XX" with hex digits in either case, or a
-// blank as "+" (the ways a server may echo a query value). 0 when it does not.
-size_t SpelledAt(const std::string& text, size_t at, const std::string& secret, size_t from) {
-  if (from == secret.size()) return at;
+// A run of this many characters of a secret is masked wherever it stands: a
+// peer that echoes part of a password must not put that part in the log.
+constexpr size_t kShortestMaskedRun = 4;
+
+struct Spelled {
+  size_t end = 0;    // where the spelling ends in the text
+  size_t chars = 0;  // how many characters of the secret it spells
+};
+
+// The longest run of secret from its byte `from` on that the text spells from
+// `at`: each byte as itself, as "%XX" with hex digits in either case, or a
+// blank as "+" (the ways a server may echo a query value).
+Spelled LongestSpelled(const std::string& text, size_t at, const std::string& secret, size_t from) {
+  Spelled best{at, 0};
+  if (from == secret.size() || at >= text.size()) return best;
+  auto consider = [&](size_t next) {
+    Spelled rest = LongestSpelled(text, next, secret, from + 1);
+    if (rest.chars + 1 > best.chars) best = {rest.end, rest.chars + 1};
+  };
   const char want = secret[from];
-  if (at < text.size() && text[at] == want) {
-    if (size_t end = SpelledAt(text, at + 1, secret, from + 1)) return end;
-  }
-  if (want == ' ' && at < text.size() && text[at] == '+') {
-    if (size_t end = SpelledAt(text, at + 1, secret, from + 1)) return end;
-  }
+  if (text[at] == want) consider(at + 1);
+  if (want == ' ' && text[at] == '+') consider(at + 1);
   if (at + 2 < text.size() && text[at] == '%') {
     const int high = HexDigit(text[at + 1]), low = HexDigit(text[at + 2]);
-    if (high >= 0 && low >= 0 && static_cast<char>(high * 16 + low) == want) {
-      if (size_t end = SpelledAt(text, at + 3, secret, from + 1)) return end;
+    if (high >= 0 && low >= 0 && static_cast<char>(high * 16 + low) == want) consider(at + 3);
+  }
+  return best;
+}
+
+// The end of the longest secret or run of one that the text spells from
+// `at`; `at` when none. A secret shorter than a run counts only whole.
+size_t MaskedEnd(const std::string& text, size_t at, const std::vector<std::string>& secrets) {
+  size_t end = at;
+  for (const std::string& secret : secrets) {
+    const size_t shortest = std::min(secret.size(), kShortestMaskedRun);
+    for (size_t from = 0; from + shortest <= secret.size(); ++from) {
+      const Spelled run = LongestSpelled(text, at, secret, from);
+      if (run.chars >= shortest && run.end > end) end = run.end;
     }
   }
-  return 0;
+  return end;
 }
 
 }  // namespace
@@ -83,10 +105,7 @@ std::string MaskSecrets(const std::string& text) {
   out.reserve(text.size());
   size_t at = 0;
   while (at < text.size()) {
-    size_t end = 0;
-    // Longest secret first, so a longer secret is masked whole.
-    for (const std::string& secret : gSecrets)
-      if ((end = SpelledAt(text, at, secret, 0)) > at) break;
+    const size_t end = MaskedEnd(text, at, gSecrets);
     if (end > at) {
       out += "****";
       at = end;
@@ -102,8 +121,6 @@ void RegisterSecret(const std::string& secret) {
   std::lock_guard<std::mutex> guard(gSecretsMutex);
   if (std::find(gSecrets.begin(), gSecrets.end(), secret) != gSecrets.end()) return;
   gSecrets.push_back(secret);
-  std::stable_sort(gSecrets.begin(), gSecrets.end(),
-                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
 }
 
 void ClearSecrets() {

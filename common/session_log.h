@@ -27,8 +27,9 @@ void ReportException(const std::string& className, const std::string& message);
 // The stamped line as written (without line end), for tests and echo targets.
 std::string FormatLogLine(const std::string& text);
 std::string FormatLogLineAt(const std::string& text, std::chrono::system_clock::time_point when);
-// Masks every registered secret in text: as it stands, percent-encoded (hex
-// digits in either case, any bytes of it) or with "+" for a blank.
+// Masks every registered secret in text, and every run of four or more of
+// its characters (a peer may echo part of one): as it stands, percent-encoded
+// (hex digits in either case, any bytes of it) or with "+" for a blank.
 std::string MaskSecrets(const std::string& text);
 // Secrets registered here never reach the log (nor anything passed through
 // MaskSecrets). An empty secret masks nothing.

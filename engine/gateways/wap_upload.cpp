@@ -15,6 +15,7 @@
 #include "engine/internet/inet_com.h"
 #include "engine/sms_sender.h"
 #include "platform/core/file_util.h"
+#include "platform/qt_text.h"
 #include "storage/records.h"
 
 namespace wap_upload {
@@ -121,22 +122,32 @@ bool WAPFileUploadHelper(TSMSSender& sender, std::string& sMessage, const std::s
   const std::time_t now = std::time(nullptr);
   std::tm when{};
   localtime_r(&now, &when);
+  // The record holds the path in the code page, as the user wrote it; the
+  // file is opened by the system's name for it.
   const std::string file = sMessage;
+  const std::string localFile = platform::AnsiToUtf8(file);
   const std::string baseName = BaseName(sSMSNumber, when);
   const std::string fileName = FileName(file);
   const std::string remoteFile = baseName + "_" + fileName;
   const std::string remotePage = baseName + ".htm";
   const std::string failed = GetMsgText("msgFTPUploadFailed");
+  auto failedFor = [&](const std::string& reason) {
+    return failed + file + GetMsgText("msgReason") + reason + " => " + sServiceName;
+  };
+  // A connection or transfer problem gets the advice to check the link; the
+  // reason comes first.
+  auto failedToReach = [&](const std::string& reason) {
+    const std::string advice = GetMsgText("msgFTPPleaseCheckProxiSettings");
+    if (reason.empty()) return failed + file + " => " + sServiceName + ". " + advice;
+    return failedFor(reason) + ". " + advice;
+  };
 
   TINETCom& link = sender.RequiredInternetLink();
   bool ftpOpened = false;
   std::string failure;
-  if (!FileFound(file)) {
-    failure = failed + file + GetMsgText("msgReason") + GetMsgText("msgFileNotFound") + " => " +
-              sServiceName;
+  if (!FileFound(localFile)) {
+    failure = failedFor(GetMsgText("msgFileNotFound"));
   } else {
-    const std::string noSession = failed + file + " => " + sServiceName + ". " +
-                                  GetMsgText("msgFTPPleaseCheckProxiSettings");
     try {
       const std::string key = GetGatewayAccountKey();
       // The reply carries the upload password: it is never logged.
@@ -144,23 +155,23 @@ bool WAPFileUploadHelper(TSMSSender& sender, std::string& sMessage, const std::s
           gateway_settings::AccountHost() + "/cgi-bin/getupload.pl?password=" + key, key);
       std::string user, password;
       if (!ParseUploadAccount(reply, user, password)) {
-        failure = noSession;
+        failure = failedToReach(link.LastError());
       } else {
         RegisterSecret(password);
         ftpOpened = true;
         if (!link.OpenFTP(gateway_settings::FtpHost(), "21", user, password) ||
-            !link.UploadFile(file, remoteFile)) {
+            !link.UploadFile(localFile, remoteFile)) {
           // A server without TLS is no connection problem: say what refused it.
-          failure = link.FtpRefusedWithoutTls()
-                        ? failed + file + GetMsgText("msgReason") + GetMsgText("msgFTPServerOffersNoTls") +
-                              " => " + sServiceName
-                        : noSession;
+          failure = link.FtpRefusedWithoutTls() ? failedFor(GetMsgText("msgFTPServerOffersNoTls"))
+                                                : failedToReach(link.FtpLastError());
         } else {
           const PageFile page(LandingPage(gateway_settings::WebHost(), sSMSNumber, when,
                                           remoteFile, fileName));
           if (page.Ok()) WaitMs(500);
-          if (!page.Ok() || !link.UploadFile(page.Path(), remotePage)) {
-            failure = failed + " => " + sServiceName;
+          if (!page.Ok()) {
+            failure = failedFor(platform::Utf8ToAnsi(platform::LastFileError()));
+          } else if (!link.UploadFile(page.Path(), remotePage)) {
+            failure = failedToReach(link.FtpLastError());
           } else {
             link.CloseFTP();
             ftpOpened = false;
@@ -179,7 +190,7 @@ bool WAPFileUploadHelper(TSMSSender& sender, std::string& sMessage, const std::s
         }
       }
     } catch (const std::exception& e) {
-      failure = failed + file + GetMsgText("msgReason") + e.what() + " => " + sServiceName;
+      failure = failedFor(e.what());
     }
   }
   if (ftpOpened) link.CloseFTP();

@@ -1,6 +1,7 @@
 #include "engine/internet/inet_com.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -46,8 +47,52 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
 }
 
 std::string CurlMessage(CURLcode code, const char* errorBuffer) {
+  // Our own loop ends a transfer at shut-down; libcurl has no words for it.
+  if (code == CURLE_ABORTED_BY_CALLBACK) return inet::ShutDownText();
   if (errorBuffer && errorBuffer[0]) return errorBuffer;
   return curl_easy_strerror(code);
+}
+
+// The most of a server's answer or an error that a failure keeps.
+constexpr size_t kMostReasonChars = 200;
+
+// The first line of the FTP server's latest answer (its control connection
+// lines reach libcurl's header callback), for the reason of a failure.
+struct ServerAnswer {
+  std::string firstLine;
+  bool continues = false;  // inside a multi-line answer ("530-...")
+
+  void Clear() {
+    firstLine.clear();
+    continues = false;
+  }
+  // A refusal: a 4xx or 5xx answer.
+  bool Refusal() const { return !firstLine.empty() && (firstLine[0] == '4' || firstLine[0] == '5'); }
+};
+
+bool StartsWithCode(const std::string& line) {
+  return line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+         std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2]));
+}
+
+size_t NoteServerLine(char* data, size_t size, size_t count, void* target) {
+  auto* answer = static_cast<ServerAnswer*>(target);
+  const size_t n = size * count;
+  std::string line(data, std::min(n, kMostReasonChars + 2));
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (!StartsWithCode(line)) return n;
+  if (!answer->continues) {
+    answer->firstLine = line;
+    answer->continues = line.size() > 3 && line[3] == '-';
+  } else if (line.compare(0, 3, answer->firstLine, 0, 3) == 0 && (line.size() == 3 || line[3] == ' ')) {
+    answer->continues = false;  // the answer's last line
+  }
+  return n;
+}
+
+// A reason fit for a receipt and the log: one line, bounded, secrets masked.
+std::string ReasonText(const std::string& text) {
+  return MaskSecrets(BlankControlChars(LeftText(text, static_cast<int>(kMostReasonChars))));
 }
 
 // The bytes an upload sends, read from the file before the transfer starts.
@@ -91,6 +136,7 @@ struct TINETCom::FtpSession {
   std::string baseUrl;  // "ftp://host:port/"
   inet::CurlList connectTo;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  ServerAnswer answer;
   ~FtpSession() {
     // Closing the cached connection sends QUIT.
     if (easy) curl_easy_cleanup(easy);
@@ -147,7 +193,9 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
   const std::string host = link_spacing::HostKey(url);
   link_spacing::WaitForTurn(host);
   CURLcode code = CURLE_FAILED_INIT;
-  if (easy && multi) {
+  // Checked before every request: the file may be replaced while the program runs.
+  const std::string caProblem = scheme == "https" ? inet::CaFileProblem() : std::string();
+  if (easy && multi && caProblem.empty()) {
     // Options start afresh; the connection cache and the TLS sessions stay.
     curl_easy_reset(easy);
     inet::ApplyCommonOptions(easy, "http,https", connectTo);
@@ -168,7 +216,9 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
         "WORD Error)");
 
   std::string error;
-  if (body.tooLong) {
+  if (!caProblem.empty()) {
+    error = caProblem;
+  } else if (body.tooLong) {
     error = "the reply is longer than " + std::to_string(inet_settings::kMaxReplyBytes) + " bytes";
   } else if (code != CURLE_OK) {
     SessionLog(logChannel_, "RequestDone Error = " + std::to_string(static_cast<int>(code)));
@@ -200,6 +250,7 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
   ftp_ = new FtpSession;
   ftpConnected_ = false;
   ftpRefusedWithoutTls_ = false;
+  ftpLastError_.clear();
 
   const std::string proxy = inet::EnvironmentProxyFor("ftp");
   if (!proxy.empty()) SessionLogFileOnly(logChannel_, "Using PROXY " + proxy);
@@ -207,18 +258,26 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
   const int port = TextToInt(sPort);
   if (port <= 0 || port > 65535 || sHost.empty() ||
       sHost.find_first_of("/@?# \r\n") != std::string::npos) {
-    DebugTrace(logChannel_, "OpenFTP ERROR : bad host or port");
-    return false;
+    return FtpFailed("OpenFTP", "bad host or port");
   }
+  // TLS is asked for on every session: its CA file must be usable first.
+  if (const std::string caProblem = inet::CaFileProblem(); !caProblem.empty())
+    return FtpFailed("OpenFTP", caProblem);
   ftp_->baseUrl = "ftp://" + sHost + ":" + std::to_string(port) + "/";
   inet::EnsureCurlReady();
   ftp_->multi = curl_multi_init();
   ftp_->easy = curl_easy_init();
-  if (!ftp_->multi || !ftp_->easy) return false;
+  if (!ftp_->multi || !ftp_->easy) return FtpFailed("OpenFTP", curl_easy_strerror(CURLE_FAILED_INIT));
   FillConnectTo(ftp_->connectTo);
 
   CURL* easy = ftp_->easy;
   inet::ApplyCommonOptions(easy, "ftp,ftps", ftp_->connectTo);
+  // Servers that demand that each data connection resume the control
+  // connection's TLS session (vsftpd's and ProFTPD's default) refuse
+  // libcurl's data connections under TLS 1.3, whose session tickets it
+  // cannot hand on to them; under TLS 1.2 they resume it.
+  curl_easy_setopt(easy, CURLOPT_SSLVERSION,
+                   static_cast<long>(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
   // Credentials travel as options, never inside the URL.
   curl_easy_setopt(easy, CURLOPT_USERNAME, sUsername.c_str());
   curl_easy_setopt(easy, CURLOPT_PASSWORD, sPassword.c_str());
@@ -228,11 +287,12 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
   // a choice the log records, never a silent fall-back.
   curl_easy_setopt(easy, CURLOPT_USE_SSL, CURLUSESSL_ALL);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, ftp_->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, NoteServerLine);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &ftp_->answer);
   // Connect and log in only: no listing, no transfer.
   curl_easy_setopt(easy, CURLOPT_URL, ftp_->baseUrl.c_str());
   curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-  ftp_->errorBuffer[0] = 0;
-  CURLcode code = inet::RunTransfer(ftp_->multi, easy);
+  CURLcode code = static_cast<CURLcode>(RunFtpStep());
   if (code == CURLE_USE_SSL_FAILED) {
     if (requireTls) {
       ftpRefusedWithoutTls_ = true;
@@ -242,14 +302,10 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
       SessionLog(logChannel_, "The FTP server " + sHost + " offers no TLS: the user name and password go " +
                                  "in the clear (the setting " + inet_settings::kFtpRequireTls + " is off)");
       curl_easy_setopt(easy, CURLOPT_USE_SSL, CURLUSESSL_NONE);
-      ftp_->errorBuffer[0] = 0;
-      code = inet::RunTransfer(ftp_->multi, easy);
+      code = static_cast<CURLcode>(RunFtpStep());
     }
   }
-  if (code != CURLE_OK) {
-    DebugTrace(logChannel_, "OpenFTP ERROR : " + CurlMessage(code, ftp_->errorBuffer));
-    return false;
-  }
+  if (code != CURLE_OK) return FtpFailed("OpenFTP", FtpFailure(code));
   ftpConnected_ = true;
   DebugTrace(logChannel_,
         "void __fastcall TINETCom::FtpClientSessionConnected(TObject *Sender, WORD Error) ");
@@ -264,10 +320,11 @@ bool TINETCom::UploadFile(const std::string& sLocalFile, const std::string& sRem
   ftpError_ = -1;
   if (ftpBusy_ > 0 || !ftp_ || !ftp_->easy || !ftpConnected_ || sRemoteFile.empty()) return false;
   BusyScope busy(ftpBusy_);
+  ftpLastError_.clear();
   // The user's file may be reached through a link; the landing page is ours.
   UploadSource upload;
   if (platform::ReadRegularFile(sLocalFile, upload.bytes, platform::Links::Follow) != platform::ReadResult::Ok)
-    return false;
+    return FtpFailed("UploadFile", platform::LastFileError());
 
   CURL* easy = ftp_->easy;
   // The remote name goes into the folder the login lands in, escaped so that
@@ -282,8 +339,7 @@ bool TINETCom::UploadFile(const std::string& sLocalFile, const std::string& sRem
   curl_easy_setopt(easy, CURLOPT_READFUNCTION, ReadUpload);
   curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.bytes.size()));
   curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);  // binary
-  ftp_->errorBuffer[0] = 0;
-  const CURLcode code = inet::RunTransfer(ftp_->multi, easy);
+  const CURLcode code = static_cast<CURLcode>(RunFtpStep());
   curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
   curl_easy_setopt(easy, CURLOPT_READFUNCTION, nullptr);
   curl_easy_setopt(easy, CURLOPT_READDATA, nullptr);
@@ -296,10 +352,27 @@ bool TINETCom::UploadFile(const std::string& sLocalFile, const std::string& sRem
         "WORD Error) ");
   DebugTrace(logChannel_, "FtpClientRequestDone, TFtpRequest = " + std::to_string(kFtpPut) +
              ", Error = " + std::to_string(ftpError_));
-  if (code != CURLE_OK) {
-    DebugTrace(logChannel_, "UploadFile ERROR : " + CurlMessage(code, ftp_->errorBuffer));
-  }
-  return ftpError_ == 0;
+  if (code != CURLE_OK) return FtpFailed("UploadFile", FtpFailure(code));
+  return true;
+}
+
+int TINETCom::RunFtpStep() {
+  ftp_->errorBuffer[0] = 0;
+  ftp_->answer.Clear();
+  return inet::RunTransfer(ftp_->multi, ftp_->easy);
+}
+
+std::string TINETCom::FtpFailure(int code) const {
+  // A server that refused says why in its own words; otherwise libcurl
+  // names the TLS or transfer error.
+  if (ftp_->answer.Refusal()) return ftp_->answer.firstLine;
+  return CurlMessage(static_cast<CURLcode>(code), ftp_->errorBuffer);
+}
+
+bool TINETCom::FtpFailed(const char* step, const std::string& reason) {
+  ftpLastError_ = ReasonText(reason);
+  SessionLogFileOnly(logChannel_, std::string(step) + " ERROR : " + ftpLastError_);
+  return false;
 }
 
 bool TINETCom::CloseFTP() {

@@ -41,6 +41,10 @@ class TINETCom {
   // FtpRequireTls demands it.
   bool FtpRefusedWithoutTls() const { return ftpRefusedWithoutTls_; }
   int FtpError() const { return ftpError_; }
+  // Why the last OpenFTP or UploadFile failed: the first line of the
+  // server's answer that refused it, or the TLS, transfer or file error;
+  // one line of at most 200 characters, secrets masked. Empty after a success.
+  const std::string& FtpLastError() const { return ftpLastError_; }
   // HTTP status of the last GetURL (0 when no reply arrived).
   long LastHttpStatus() const { return lastHttpStatus_; }
   // Why the last GetURL failed ("Could not resolve host: ...", "HTTP status
@@ -59,12 +63,17 @@ class TINETCom {
   HttpSession* http_ = nullptr;  // made by the first GetURL, kept for the run
   int httpBusy_ = 0;             // a GET waits on http_
   struct FtpSession;
+  // One transfer of the open FTP session, from a clean error state.
+  int RunFtpStep();
+  std::string FtpFailure(int code) const;
+  bool FtpFailed(const char* step, const std::string& reason);  // false
   FtpSession* ftp_ = nullptr;
   int ftpBusy_ = 0;  // an FTP step waits: a nested one is refused
   int logChannel_ = 0;
   bool ftpConnected_ = false;
   bool ftpRefusedWithoutTls_ = false;
   int ftpError_ = 0;
+  std::string ftpLastError_;
   long lastHttpStatus_ = 0;
   std::string lastError_;
 };

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "common/globals.h"
 #include "common/settings.h"
 #include "engine/internet/inet_com.h"
+#include "platform/core/file_util.h"
 #include "platform/wait.h"
 
 namespace inet {
@@ -45,6 +47,16 @@ void ApplyCommonOptions(CURL* easy, const char* protocols, const CurlList& conne
   if (connectTo.Get()) curl_easy_setopt(easy, CURLOPT_CONNECT_TO, connectTo.Get());
 }
 
+std::string CaFileProblem() {
+  const std::string caFile = SettingText(inet_settings::kCaFile, "");
+  if (caFile.empty()) return std::string();
+  const std::string problem = platform::RegularFileProblem(caFile, platform::Links::Follow);
+  if (problem.empty()) return std::string();
+  return std::string("the CA file of the setting ") + inet_settings::kCaFile + " cannot be used: " + problem;
+}
+
+std::string ShutDownText() { return "the program is shutting down"; }
+
 namespace {
 
 // Drives one transfer from the event loop: the loop sleeps in the event
@@ -68,6 +80,10 @@ class EventDrivenTransfer {
       int running = 0;
       if (curl_multi_perform(multi_, &running) != CURLM_OK) break;
       if (Finished(result) || running == 0) break;
+      if (AppTerminating) {
+        result = CURLE_ABORTED_BY_CALLBACK;
+        break;
+      }
       ListenToLibcurl();
       platform::HandleNextEvents();
     }
@@ -142,6 +158,10 @@ CURLcode PolledTransfer(CURLM* multi, CURL* easy) {
       }
     }
     if (done || running == 0) break;
+    if (AppTerminating) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
     curl_multi_poll(multi, nullptr, 0, 50, nullptr);
   }
   curl_multi_remove_handle(multi, easy);

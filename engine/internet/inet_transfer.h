@@ -28,10 +28,19 @@ class CurlList {
 // protocols ("http,https"), the test seam's connect-to list, no signals.
 void ApplyCommonOptions(CURL* easy, const char* protocols, const CurlList& connectTo);
 
+// Why the CA file the setting names cannot serve ("" when none is set or it
+// is a readable regular file). TLS libraries read it inside the transfer,
+// beyond its time-outs: a FIFO or a device there would hang the request.
+std::string CaFileProblem();
+
 // Runs one transfer of easy on multi to its end (inside a wait scope). On the
 // event thread the event loop drives it: every event is handled as it
-// arrives while the request waits on the network. Returns libcurl's result.
+// arrives while the request waits on the network. A transfer still running
+// when the program shuts down is ended within a few of its steps, with
+// CURLE_ABORTED_BY_CALLBACK. Returns libcurl's result.
 CURLcode RunTransfer(CURLM* multi, CURL* easy);
+// The reason a transfer ended by the shut-down gives.
+std::string ShutDownText();
 
 // The proxy libcurl takes from the environment for scheme ("http", "https",
 // "ftp"), with any user name and password replaced by "****"; empty when none.

@@ -112,8 +112,25 @@ TEST_F(LogTest, MasksASecretInEveryEncodingAServerMayEchoIt) {
       {"partly escaped", "pw=p@ss+word%2f1&x"},
   };
   for (const Case& c : cases) EXPECT_EQ(MaskSecrets(c.text), "pw=****&x") << c.name;
-  // A near miss stays as it is.
-  EXPECT_EQ(MaskSecrets("pw=p%40ss+word%2F2"), "pw=p%40ss+word%2F2");
+}
+
+TEST_F(LogTest, APartOfASecretThatAPeerEchoesIsMaskedFromFourCharactersOn) {
+  RegisterSecret("p@ss word/1");
+  RegisterSecret("abc");
+  struct Case {
+    std::string text, shown;
+  } cases[] = {
+      {"bad request gw p@ss/", "bad request gw ****/"},
+      {"user ss w rejected", "user **** rejected"},
+      {"echo ord/1 and p%40ss+wo", "echo **** and ****"},
+      {"near miss pw=p%40ss+word%2F2", "near miss pw=****2"},
+      {"three p@s and d/1 stay", "three p@s and d/1 stay"},
+      {"a short secret whole: xabcx, ab", "a short secret whole: x****x, ab"},
+      {"the same letters apart: p@s s", "the same letters apart: p@s s"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MaskSecrets(c.text), c.shown) << c.text;
+  SessionLog(0, "gateway said: bad request gw p@ss/");
+  EXPECT_EQ(Log().find("p@ss"), std::string::npos) << Log();
 }
 
 TEST_F(LogTest, AnOutsideTextCannotStartALineOfItsOwn) {

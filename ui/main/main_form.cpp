@@ -398,9 +398,10 @@ void MainForm::bSendClick() {
 Composition MainForm::CurrentComposition() const {
   Composition c;
   c.msgType = CheckedType();
-  // A file path stays in the system's encoding, as files are opened with it.
-  c.text = c.msgType == mtWAPDownload ? mText->toPlainText().toLocal8Bit().toStdString()
-                                      : AnsiWithCrLf(mText->toPlainText());
+  // A WAP download's path is stored in the code page like every text (the
+  // memo holds no other character); the sender opens the file by its
+  // system name.
+  c.text = AnsiWithCrLf(mText->toPlainText());
   c.pictureText = AnsiWithCrLf(mText->toPlainText());
   c.imageFile = c.msgType == mtPicture ? pPicture->HintPath() : pLogo->HintPath();
   if (cbOperator->currentIndex() >= 0) c.operatorEntry = platform::QStringToAnsi(cbOperator->currentText());

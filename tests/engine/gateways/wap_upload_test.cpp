@@ -130,14 +130,20 @@ TEST_F(WapUploadTest, AMissingFileFailsBeforeAnyRequest) {
 }
 
 TEST_F(WapUploadTest, AnUnusableAccountReplyFailsWithoutConnecting) {
-  for (const testpeers::HttpReply& reply :
-       {testpeers::HttpReply{404, "writer:w-pass"}, testpeers::HttpReply{200, "writer w-pass"},
-        testpeers::HttpReply{200, "writer:w-pass\nx:y"}}) {
-    server.SetReply("/cgi-bin/getupload.pl", reply);
+  struct Case {
+    testpeers::HttpReply reply;
+    std::string receipt;
+  } cases[] = {
+      {{404, "writer:w-pass"}, "Upload failed " + file + ", reason: HTTP status 404 => Kzq. Check proxy."},
+      {{200, "writer w-pass"}, "Upload failed " + file + " => Kzq. Check proxy."},
+      {{200, "writer:w-pass\nx:y"}, "Upload failed " + file + " => Kzq. Check proxy."},
+  };
+  for (const Case& c : cases) {
+    server.SetReply("/cgi-bin/getupload.pl", c.reply);
     std::string message = file;
-    EXPECT_FALSE(Upload(message, "123")) << reply.body;
+    EXPECT_FALSE(Upload(message, "123")) << c.reply.body;
     EXPECT_EQ(message, file);
-    EXPECT_EQ(receipt, "Upload failed " + file + " => Kzq. Check proxy.");
+    EXPECT_EQ(receipt, c.receipt);
   }
   EXPECT_EQ(Logins(), "");
   EXPECT_TRUE(RemoteFiles().empty());
@@ -147,7 +153,9 @@ TEST_F(WapUploadTest, ARefusedUploadEndsTheSessionAndSaysSo) {
   server.SetReply("/cgi-bin/getupload.pl", {200, "reader:r-pass\r\n"});
   std::string message = file;
   EXPECT_FALSE(Upload(message, "123"));
-  EXPECT_EQ(receipt, "Upload failed " + file + " => Kzq. Check proxy.");
+  // The server's own answer says why, in the receipt and the log.
+  EXPECT_EQ(receipt, "Upload failed " + file + ", reason: 550 Not enough privileges. => Kzq. Check proxy.");
+  EXPECT_NE(ReadSessionLog().find(receipt), std::string::npos);
   EXPECT_NE(Logins().find("login reader"), std::string::npos);
   EXPECT_FALSE(link.FtpConnected());
 }

@@ -240,6 +240,17 @@ TEST_F(MainFormTest, TypeChangesCutTheMemoToTheNewLimit) {
   EXPECT_EQ(form_->CurrentComposition().text, path);
 }
 
+// A WAP download's path is stored like every text, in the code page; the
+// sender turns it back into the system's name of the file.
+TEST_F(MainFormTest, AChosenWapFileWithAccentsIsHandedOnInTheCodePage) {
+  DirectLinkMode = true;
+  form_->FormActivate();
+  form_->rbWAPDownload->click();
+  ui_.fileAnswers = {"/home/ann/R\xC3\xA9sum\xC3\xA9 \xC3\xA9l\xC3\xA8ve.jar"};
+  form_->bSelectFile->click();
+  EXPECT_EQ(form_->CurrentComposition().text, "/home/ann/R\xE9sum\xE9 \xE9l\xE8ve.jar");
+}
+
 TEST_F(MainFormTest, RadiosFollowTheServiceAndTheDisplayFollowsTheType) {
   AddService("Flash only", "10000000");
   SystemConfig.SMSCentral = "Flash only";
