@@ -92,6 +92,7 @@ TEST_F(InstallTest, AProgramWithoutItsShippedFilesSaysSoAndWritesNoStandIns) {
   ASSERT_TRUE(platform::MakeDirectories(root_.Path() + "bin", 0700));
   const std::string copy = root_.Path() + "bin/velmira";
   std::filesystem::copy_file(Program(), copy);
+  std::filesystem::remove(dir_->File("language.csv"));  // a home the copy started first
   const Outcome o = RunCaptured({"SMST", "Bob", "hi"}, Environment(), copy);
   EXPECT_EQ(o.exitCode, 255);
   const std::string missing = "velmira: The program's shipped files are missing from " + root_.Path() + "bin/";
