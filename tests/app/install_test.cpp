@@ -77,6 +77,15 @@ TEST_F(InstallTest, APerUserInstallNeverTouchesTheDataFolderAndAnotherFolderGets
   ASSERT_EQ(sends.size(), 2u);
   EXPECT_NE(sends[0].find("queued%20at%20home"), std::string::npos) << sends[0];
 
+  // The installed window finds its icon.
+  QProcessEnvironment window = UserEnvironment();
+  window.insert("VELMIRA_QUIT_AFTER_PAINT", "1");
+  const Outcome shown = RunCaptured({}, window, program);
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  const std::string log = root_.Read("home/.local/share/velmira/SESSION.LOG");
+  EXPECT_NE(log.find("Application terminated"), std::string::npos) << log;
+  EXPECT_EQ(log.find("icon cannot be loaded"), std::string::npos) << log;
+
   // The shipped folder itself is no data folder.
   QProcessEnvironment shipped = UserEnvironment();
   shipped.insert("VELMIRA_HOME", QString::fromStdString(Prefix() + "/share/velmira-shipped"));
@@ -92,6 +101,7 @@ TEST_F(InstallTest, AProgramWithoutItsShippedFilesSaysSoAndWritesNoStandIns) {
   ASSERT_TRUE(platform::MakeDirectories(root_.Path() + "bin", 0700));
   const std::string copy = root_.Path() + "bin/velmira";
   std::filesystem::copy_file(Program(), copy);
+  std::filesystem::remove(dir_->File("language.csv"));  // a home the copy started first
   const Outcome o = RunCaptured({"SMST", "Bob", "hi"}, Environment(), copy);
   EXPECT_EQ(o.exitCode, 255);
   const std::string missing = "velmira: The program's shipped files are missing from " + root_.Path() + "bin/";

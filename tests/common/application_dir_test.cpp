@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/core/file_util.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -31,17 +34,41 @@ TEST(ApplicationDir, EveryStartCopiesTheMissingShippedFilesAndKeepsTheUsers) {
   // back only the deleted one.
   base.Write("a/b/velmira/language.csv", "Key;English;Mine\r\n");
   std::remove((home + "operators.db").c_str());
-  shipped.Write("new.txt", "n");
+  // Only the files the program ships, by name: never another file of the
+  // folder (a user's database that an install put there).
+  shipped.Write("Messages.DB", "[Index]\r\n");
   ASSERT_TRUE(PrepareApplicationDir(home, shipped.Path(), error)) << error;
   EXPECT_EQ(base.Read("a/b/velmira/language.csv"), "Key;English;Mine\r\n");
   EXPECT_EQ(base.Read("a/b/velmira/operators.db"), "Alpha:23415\r\n");
-  EXPECT_EQ(base.Read("a/b/velmira/new.txt"), "n");
+  EXPECT_FALSE(platform::PathExists(home + "Messages.DB"));
+
+  // The shipped folder, or one inside it, is no data folder.
+  for (const std::string& inside : {shipped.Path(), shipped.Path() + "sub/"}) {
+    EXPECT_FALSE(PrepareApplicationDir(inside, shipped.Path(), error)) << inside;
+    EXPECT_NE(error.find("it is the program's shipped folder"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(platform::PathExists(shipped.Path() + "sub"));
 
   // A missing shipped folder costs nothing; a home below a file cannot be made.
   EXPECT_TRUE(PrepareApplicationDir(home, base.Path() + "none/", error)) << error;
   EXPECT_FALSE(PrepareApplicationDir(base.Path() + "a/b/velmira/language.csv/home/", shipped.Path(), error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(PrepareApplicationDir("", shipped.Path(), error));
+}
+
+// The list a start copies by name is the shipped folder's: a file added to
+// data/ without it would never reach a data folder.
+TEST(ApplicationDir, TheShippedListNamesEveryShippedFile) {
+  const std::string data = testsupport::SourceDir() + "/data/";
+  std::vector<std::string> inData;
+  for (const platform::FolderFile& file : platform::RegularFilesIn(data)) inData.push_back(file.name);
+  std::vector<std::string> listed = ShippedDataFiles();
+  std::sort(inData.begin(), inData.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, inData);
+  EXPECT_EQ(ShippedFolderProblem(data), "");
+  EXPECT_NE(ShippedFolderProblem(data + "html/").find("missing from " + data + "html/ (language.csv, "),
+            std::string::npos);
 }
 
 }  // namespace

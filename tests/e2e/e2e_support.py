@@ -68,6 +68,7 @@ class GatewayPeer:
     def __init__(self):
         self.requests = []
         self.send_delay_s = 0  # how long a send waits for its answer
+        self.credits_delay_s = 0  # how long the maker's credits question waits
         self.answered = []     # the sends answered so far
         peer = self
 
@@ -77,6 +78,8 @@ class GatewayPeer:
                 send = self.path.startswith("/send")
                 if send and peer.send_delay_s:
                     time.sleep(peer.send_delay_s)
+                if "action=GetCredits" in self.path and peer.credits_delay_s:
+                    time.sleep(peer.credits_delay_s)
                 # A text with REJECT in it is refused, as a gateway refuses a bad request.
                 refused = "REJECT" in urllib.parse.unquote_plus(self.path)
                 body = b"ERR: rejected" if refused else b"ID=4711" if send else b""

@@ -22,7 +22,8 @@ class SimulatedPhone:
     """velmira_e2e_phone: its device path, and the PDUs it was given."""
 
     def __init__(self):
-        self.process = subprocess.Popen([PHONE_TOOL], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen([PHONE_TOOL], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                        start_new_session=True)
         self.path = self.process.stdout.readline().strip()
         self.pdus = []
         threading.Thread(target=self._read, daemon=True).start()
@@ -37,6 +38,19 @@ class SimulatedPhone:
         e2e.stop_process(self.process)
 
 
+def port_edit(wizard):
+    """The edit of the showing editable combo box (the phone's port on step 4)."""
+    for acc in e2e.descendants(wizard):
+        try:
+            parent = acc.parent
+            if acc.getRole() == pyatspi.ROLE_TEXT and parent is not None and \
+                    parent.getRole() == pyatspi.ROLE_COMBO_BOX and acc.getState().contains(pyatspi.STATE_SHOWING):
+                return acc
+        except Exception:
+            continue
+    return None
+
+
 def scenario():
     phone_peer = SimulatedPhone()
     try:
@@ -48,7 +62,7 @@ def scenario():
             e2e.press(direct)
             e2e.wait_for("the phone chosen", lambda: e2e.checked(direct))
             to_step(run, wizard, 4)
-            port = run.control(wizard, pyatspi.ROLE_TEXT, "Mobile phone port")
+            port = e2e.wait_for("the port's edit", lambda: port_edit(wizard))
             e2e.type_text(port, phone_peer.path)
             e2e.wait_for("the port in its box", lambda: e2e.text_of(port) == phone_peer.path)
             run.screenshot("port")
