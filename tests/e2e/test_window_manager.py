@@ -3,7 +3,8 @@ appears on every start, placed by the window manager as a plain window is
 (in the middle of the empty screen), not only reported as showing on the
 accessibility bus. A skin chosen at run time in the Settings tab (through
 the accessibility action of the combo box's item) keeps the window on the
-screen, its title bar included."""
+screen, its title bar included, also when the phone was dragged to the
+screen's corner."""
 import re
 import sys
 
@@ -27,7 +28,7 @@ def geometry(run, window_id):
 
 def program_windows(run):
     """The program's X windows: (id, state, x, y, w, h) each."""
-    ids = run.x(["xdotool", "search", "--pid", str(run.program.pid), "--name", ""]).split()
+    ids = run.x(["xdotool", "search", "--pid", str(run.program.pid)]).split()
     return [(window_id,) + geometry(run, window_id) for window_id in ids]
 
 
@@ -78,16 +79,32 @@ def scenario():
         run.screenshot("graphite")
 
         phone = run.window(pyatspi.ROLE_FRAME, phone_steps.PHONE)
+        # The user drags the phone by its picture to the top left corner of
+        # the screen, where a frame that comes would have no room above.
+        grab_x, grab_y = x + 130, y + 40  # on the picture, above the display
+        run.x(["xdotool", "mousemove", str(grab_x), str(grab_y), "mousedown", "1"])
+        for step in (4, 2, 1):
+            run.x(["xdotool", "mousemove", str(grab_x - x + x // step), str(grab_y - y + y // step)])
+        run.x(["xdotool", "mousemove", str(grab_x - x), str(grab_y - y), "mouseup", "1"])
+        e2e.wait_for("the phone dragged to the corner", lambda: viewable_phone(run, phone)[1:3] == (0, 0))
         settings = phone_steps.open_config_tab(run, phone, "Settings")
         for shown, skin in (("Graphite", "Plain"), ("Plain", "Graphite")):
             choose_skin(run, settings, skin, shown)
-            # The phone picture is wider than the plain display.
-            window_id, x, y, w, h = e2e.wait_for("the %s phone on the screen" % skin, lambda: next(
-                (p for p in [viewable_phone(run, phone)] if (p[3] > PLAIN_WIDTH) == (skin != "Plain")), None))
-            top = frame_top(run, window_id)
-            if x < 0 or y - top < 0 or x + w > SCREEN_W or y + h > SCREEN_H:
+            # The phone picture is wider than the plain display; the window
+            # manager frames a plain window some moments after it is shown.
+            def on_screen():
+                window_id, x, y, w, h = viewable_phone(run, phone)
+                top = frame_top(run, window_id)
+                laid_out = (w > PLAIN_WIDTH) == (skin != "Plain")
+                inside = x >= 0 and y - top >= 0 and x + w <= SCREEN_W and y + h <= SCREEN_H
+                on_screen.last = (x, y, w, h, top)
+                return laid_out and inside
+            on_screen.last = None
+            try:
+                e2e.wait_for("the %s phone wholly on the screen" % skin, on_screen, timeout=15)
+            except e2e.ScenarioFailure:
                 raise e2e.ScenarioFailure("with the %s skin the phone is at %d,%d (%dx%d, a frame of %d above): "
-                                          "off the screen" % (skin, x, y, w, h, top))
+                                          "off the screen" % ((skin,) + (on_screen.last or (0, 0, 0, 0, 0))))
             run.screenshot(skin)
 
 

@@ -36,6 +36,10 @@ constexpr skin::Point kDesignKeys[skin::kKeyCount] = {
 
 constexpr int kSendingLabelWidth = 67;
 
+// How long a window shown anew waits for its frame: 40 looks 50 ms apart.
+constexpr int kFrameWaitMs = 50;
+constexpr int kFrameWaitTries = 40;
+
 const QColor kDisplayColour(0x9d, 0xb3, 0x9a);
 const QColor kMemoColour(0xc4, 0xd3, 0xc1);
 
@@ -536,13 +540,14 @@ void MainForm::ApplyLoadedSkin(const skin::LoadedSkin& loaded) {
   }
   // A phone is a shaped window without a frame; a plain window keeps its frame to be moved and closed.
   if (windowFlags().testFlag(Qt::FramelessWindowHint) != g.hasPicture) {
-    // Changing the frame makes the window anew: it keeps the place of its
-    // outer edge, so a frame that comes does not start above the screen.
+    // Changing the frame makes the window anew, where its inside was: it
+    // gets the place of its outer corner back, so a frame that comes does
+    // not start above the screen.
     const QPoint outerCorner = frameGeometry().topLeft();
     setWindowFlag(Qt::FramelessWindowHint, g.hasPicture);
     if (wasVisible) {
-      move(outerCorner);
       show();
+      KeepOuterCorner(outerCorner, kFrameWaitTries);
     }
   }
   if (g.hasPicture)
@@ -552,6 +557,19 @@ void MainForm::ApplyLoadedSkin(const skin::LoadedSkin& loaded) {
   setFixedSize(g.width, g.height);
   Panel->move(g.panel.x, g.panel.y);
   Panel->raise();
+}
+
+void MainForm::KeepOuterCorner(QPoint corner, int triesLeft) {
+  // A window manager frames a shown window some moments later; without one
+  // no frame comes, and the window stays where it is.
+  QTimer::singleShot(kFrameWaitMs, this, [this, corner, triesLeft] {
+    const bool framed = windowFlags().testFlag(Qt::FramelessWindowHint) || frameGeometry() != geometry();
+    if (framed) {
+      if (frameGeometry().topLeft() != corner) move(corner);
+    } else if (triesLeft > 0) {
+      KeepOuterCorner(corner, triesLeft - 1);
+    }
+  });
 }
 
 void MainForm::ApplyMemoRegion() {

@@ -116,6 +116,8 @@ class MainForm : public QWidget {
   void PlaceKeysAtDesign();
   void ApplyLoadedSkin(const skin::LoadedSkin& loaded);
   void ApplyMemoRegion();
+  // Moves the window's outer corner to corner once its frame is known.
+  void KeepOuterCorner(QPoint corner, int triesLeft);
   void LoadOperators();
   void LoadSamples();
   void SaveFirstRun();

@@ -122,10 +122,19 @@ TEST(MessageLines, RefusalsNameTheirOwnReason) {
   EXPECT_EQ(BuildMessageLines(Modem(), mtFlash, std::string(255, 'f'), "", "", "")[0][0].size(), 255u);
 }
 
-TEST(MessageLines, EmptyTextQueuesOneRecordWithoutLines) {
-  auto records = BuildMessageLines(Modem(), mtText, "", "", "", "");
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_TRUE(records[0].empty());
+// A text or flash message with nothing to send is refused on every path;
+// a text of one blank line's worth of letters still goes.
+TEST(MessageLines, AnEmptyTextOrFlashMessageIsRefused) {
+  for (int type : {mtText, mtFlash})
+    for (const char* text : {"", " ", "\r\n", " \r\n\t "}) {
+      try {
+        BuildMessageLines(Modem(), type, text, "", "", "");
+        ADD_FAILURE() << "accepted \"" << text << "\" as type " << type;
+      } catch (const MessageLinesError& e) {
+        EXPECT_EQ(e.Key(), "msgNothingToSend");
+      }
+    }
+  EXPECT_EQ(BuildMessageLines(Modem(), mtText, " a", "", "", "").size(), 1u);
 }
 
 TEST(MessageLines, LineEndsSplitAndCountAsCharacters) {
@@ -172,9 +181,11 @@ class MessageImages : public ::testing::Test {
   void SetUp() override {
     // Black top-left pixel, the rest white.
     dir_.Write("pic.gif", art::TwoColourGif(72, 28, [](int x, int y) { return x == 0 && y == 0; }));
+    dir_.Write("logo.gif", art::TwoColourGif(72, 14, [](int x, int y) { return x == 0 && y == 0; }));
     dir_.Write("notgif.gif", "plain text");
   }
   std::string Pic() const { return dir_.File("pic.gif"); }
+  std::string Logo() const { return dir_.File("logo.gif"); }
   testsupport::TempDir dir_{false};
 };
 
@@ -206,15 +217,17 @@ TEST_F(MessageImages, PictureInBitmapAndFileForm) {
 }
 
 TEST_F(MessageImages, LogosInBitmapForm) {
-  auto group = BuildMessageLines(Modem(), mtGroupLogo, "", Pic(), "", "");
+  auto group = BuildMessageLines(Modem(), mtGroupLogo, "", Logo(), "", "");
   ASSERT_EQ(group[0].size(), 2u);
   EXPECT_EQ(group[0][0], "00480E01");
   EXPECT_EQ(group[0][1].size(), 252u);
 
-  auto logo = BuildMessageLines(Modem(), mtLogo, "", Pic(), "France:20801", "");
+  auto logo = BuildMessageLines(Modem(), mtLogo, "", Logo(), "France:20801", "");
   ASSERT_EQ(logo[0].size(), 2u);
   EXPECT_EQ(logo[0][0], "02F81000480E01");
 
+  // A picture's 28 rows would go out as a logo's 14: refused, in bitmap form only.
+  EXPECT_THROW(BuildMessageLines(Modem(), mtLogo, "", Pic(), "France:20801", ""), MessageLinesError);
   auto fileLogo = BuildMessageLines(Gateway(), mtLogo, "", Pic(), "France:20801", "");
   EXPECT_EQ(fileLogo[0][0], "02F810");
   EXPECT_EQ(fileLogo[0].size(), 1 + CutIntoLines(FileToHex(Pic()), 255).size());

@@ -95,7 +95,8 @@ TEST_F(AddressDetailsTest, RefusedInputKeepsTheDialogOpenWithItsBox) {
       {1, "Ann", "ANN", "9", {}, {"m012"}, false, "Ann=+44 1 "},
       {1, "Ann", "Ann", "+44 9", {}, {}, true, "Ann=+44 9 "},
       {1, "Ann", "Anna", "+44 9", {}, {}, true, "Anna=+44 9 "},
-      {0, "", "Tab", "+44\t9", {}, {}, true, "Ann=+44 1 Tab=+449 "},
+      // The one-line field refuses a tab as it comes: the number stays empty.
+      {0, "", "Tab", "+44\t9", {}, {"m006"}, false, "Ann=+44 1 "},
       {0, "", "Bob", "abc", {}, {"msgBadRecipientNumber"}, false, "Ann=+44 1 "},
       {0, "", "Bob", "777777777777777777777777", {}, {"msgBadRecipientNumber"}, false, "Ann=+44 1 "},
       {0, "", "Long", "+49 (0) 170 1234 5678", {}, {}, true, "Ann=+44 1 Long=+49017012345678 "},

@@ -23,6 +23,7 @@
 #include "ui/config/terminal_tab.h"
 #include "ui/contacts/contact_lists_tab.h"
 #include "ui/controls/input_controls.h"
+#include "ui/controls/window_accessibility.h"
 #include "ui/messages/message_views.h"
 #include "ui/messages/messages_tab.h"
 
@@ -94,6 +95,42 @@ TEST_F(ScreenReaderConfigTest, TheFolderPopupsEntriesReachAScreenReader) {
     entries << entry->text(QAccessible::Name);
   }
   EXPECT_EQ(entries, QStringList({"New folder", "Delete folder", "Rename folder"}));
+}
+
+// The Toggle of an item in the Settings tab's Skin and Language boxes
+// chooses it as a click in the list does: the skin is applied, the windows
+// speak the language, and the box says its choice.
+TEST_F(ScreenReaderConfigTest, SkinAndLanguageChosenByAnItemsToggleTakeEffect) {
+  InstallAccessibility();  // as the program's start does
+  dir_->Write("Skins.DB", "[Index]\r\nBlue=#\r\nAlpha=#\r\n[Defaults]\r\n_Entries=2\r\n[Blue]\r\nFileName=b.bmp\r\n"
+                          "[Alpha]\r\nFileName=a.bmp\r\n");
+  SystemConfig.Skin = "Blue";
+  Windows().Refill();
+  std::string applied;
+  Config().hooks.applySkin = [&](const std::string& skin) {
+    applied = skin;
+    return std::string();
+  };
+  Config().show();
+  auto toggleItem = [](QComboBox* box, const QString& item) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box)->child(0);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->childCount(); ++i)
+      if (QAccessibleInterface* entry = list->child(i); entry->text(QAccessible::Name) == item) {
+        entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        return;
+      }
+    ADD_FAILURE() << "no item " << item.toStdString();
+  };
+  toggleItem(Settings().cbSkin, "Alpha");
+  QTRY_COMPARE(applied, std::string("Alpha"));
+  EXPECT_EQ(Settings().cbSkin->currentText(), "Alpha");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Settings().cbSkin)->text(QAccessible::Value), "Alpha");
+
+  toggleItem(Settings().cbLanguage, Settings().cbLanguage->itemText(1));
+  QTRY_COMPARE(NameOf(Config().bClose), QString::fromUtf8("Schließen"));
+  EXPECT_EQ(Settings().cbLanguage->currentIndex(), 1);
+  ChooseLanguage(0);
 }
 
 TEST_F(ScreenReaderConfigTest, AProtocolToggledByAScreenReaderChangesTheRowsAsAClickDoes) {
