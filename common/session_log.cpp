@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -53,44 +55,47 @@ std::string FormatLogLine(const std::string& text) {
 
 namespace {
 
-// A run of this many characters of a secret is masked wherever it stands: a
-// peer that echoes part of a password must not put that part in the log.
+// A run of this many characters of a secret is masked wherever it stands as
+// a word of its own (a peer that echoes part of a password must not put that
+// part in the log), but not inside a longer word: "cret" of the secret
+// "s3cret" leaves the word "secret" as it is.
 constexpr size_t kShortestMaskedRun = 4;
 
-struct Spelled {
-  size_t end = 0;    // where the spelling ends in the text
-  size_t chars = 0;  // how many characters of the secret it spells
-};
-
-// The longest run of secret from its byte `from` on that the text spells from
-// `at`: each byte as itself, as "%XX" with hex digits in either case, or a
-// blank as "+" (the ways a server may echo a query value).
-Spelled LongestSpelled(const std::string& text, size_t at, const std::string& secret, size_t from) {
-  Spelled best{at, 0};
-  if (from == secret.size() || at >= text.size()) return best;
-  auto consider = [&](size_t next) {
-    Spelled rest = LongestSpelled(text, next, secret, from + 1);
-    if (rest.chars + 1 > best.chars) best = {rest.end, rest.chars + 1};
-  };
-  const char want = secret[from];
-  if (text[at] == want) consider(at + 1);
-  if (want == ' ' && text[at] == '+') consider(at + 1);
-  if (at + 2 < text.size() && text[at] == '%') {
-    const int high = HexDigit(text[at + 1]), low = HexDigit(text[at + 2]);
-    if (high >= 0 && low >= 0 && static_cast<char>(high * 16 + low) == want) consider(at + 3);
-  }
-  return best;
+bool WordCharacter(const std::string& text, size_t at) {
+  return at < text.size() && std::isalnum(static_cast<unsigned char>(text[at]));
 }
 
-// The end of the longest secret or run of one that the text spells from
+// Calls found(end, chars) for every run of secret from its byte `from` on
+// that the text spells from `at`: each byte as itself, as "%XX" with hex
+// digits in either case, or a blank as "+" (the ways a server may echo a
+// query value). chars counts the secret's bytes spelled so far.
+void Spell(const std::string& text, size_t at, const std::string& secret, size_t from, size_t chars,
+           const std::function<void(size_t end, size_t chars)>& found) {
+  if (chars > 0) found(at, chars);
+  if (from == secret.size() || at >= text.size()) return;
+  const char want = secret[from];
+  if (text[at] == want) Spell(text, at + 1, secret, from + 1, chars + 1, found);
+  if (want == ' ' && text[at] == '+') Spell(text, at + 1, secret, from + 1, chars + 1, found);
+  if (at + 2 < text.size() && text[at] == '%') {
+    const int high = HexDigit(text[at + 1]), low = HexDigit(text[at + 2]);
+    if (high >= 0 && low >= 0 && static_cast<char>(high * 16 + low) == want)
+      Spell(text, at + 3, secret, from + 1, chars + 1, found);
+  }
+}
+
+// The end of the longest secret, or run of one, that the text spells from
 // `at`; `at` when none. A secret shorter than a run counts only whole.
 size_t MaskedEnd(const std::string& text, size_t at, const std::vector<std::string>& secrets) {
   size_t end = at;
+  const bool wordBefore = at > 0 && WordCharacter(text, at - 1);
   for (const std::string& secret : secrets) {
     const size_t shortest = std::min(secret.size(), kShortestMaskedRun);
     for (size_t from = 0; from + shortest <= secret.size(); ++from) {
-      const Spelled run = LongestSpelled(text, at, secret, from);
-      if (run.chars >= shortest && run.end > end) end = run.end;
+      Spell(text, at, secret, from, 0, [&](size_t runEnd, size_t chars) {
+        const bool whole = chars == secret.size();
+        const bool ownWord = !wordBefore && !WordCharacter(text, runEnd);
+        if (chars >= shortest && (whole || ownWord) && runEnd > end) end = runEnd;
+      });
     }
   }
   return end;

@@ -53,8 +53,10 @@ std::string CurlMessage(CURLcode code, const char* errorBuffer) {
   return curl_easy_strerror(code);
 }
 
-// The most of a server's answer or an error that a failure keeps.
+// The most of a server's answer or an error that a failure keeps, and the
+// most of a server's line that is read for it.
 constexpr size_t kMostReasonChars = 200;
+constexpr size_t kMostLineChars = 4096;
 
 // The first line of the FTP server's latest answer (its control connection
 // lines reach libcurl's header callback), for the reason of a failure.
@@ -78,7 +80,7 @@ bool StartsWithCode(const std::string& line) {
 size_t NoteServerLine(char* data, size_t size, size_t count, void* target) {
   auto* answer = static_cast<ServerAnswer*>(target);
   const size_t n = size * count;
-  std::string line(data, std::min(n, kMostReasonChars + 2));
+  std::string line(data, std::min(n, kMostLineChars));
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   if (!StartsWithCode(line)) return n;
   if (!answer->continues) {
@@ -90,9 +92,11 @@ size_t NoteServerLine(char* data, size_t size, size_t count, void* target) {
   return n;
 }
 
-// A reason fit for a receipt and the log: one line, bounded, secrets masked.
+// A reason fit for a receipt and the log: one line, secrets masked (before
+// the cut, so that no cut leaves a piece of one too short to be known),
+// bounded.
 std::string ReasonText(const std::string& text) {
-  return MaskSecrets(BlankControlChars(LeftText(text, static_cast<int>(kMostReasonChars))));
+  return LeftText(MaskSecrets(BlankControlChars(text)), static_cast<int>(kMostReasonChars));
 }
 
 // The bytes an upload sends, read from the file before the transfer starts.
@@ -277,7 +281,7 @@ bool TINETCom::OpenFTP(const std::string& sHost, const std::string& sPort,
   // libcurl's data connections under TLS 1.3, whose session tickets it
   // cannot hand on to them; under TLS 1.2 they resume it.
   curl_easy_setopt(easy, CURLOPT_SSLVERSION,
-                   static_cast<long>(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+                   static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
   // Credentials travel as options, never inside the URL.
   curl_easy_setopt(easy, CURLOPT_USERNAME, sUsername.c_str());
   curl_easy_setopt(easy, CURLOPT_PASSWORD, sPassword.c_str());
@@ -365,7 +369,7 @@ int TINETCom::RunFtpStep() {
 std::string TINETCom::FtpFailure(int code) const {
   // A server that refused says why in its own words; otherwise libcurl
   // names the TLS or transfer error.
-  if (ftp_->answer.Refusal()) return ftp_->answer.firstLine;
+  if (code != CURLE_ABORTED_BY_CALLBACK && ftp_->answer.Refusal()) return ftp_->answer.firstLine;
   return CurlMessage(static_cast<CURLcode>(code), ftp_->errorBuffer);
 }
 

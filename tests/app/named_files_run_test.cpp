@@ -18,7 +18,7 @@ class NamedFilesRunTest : public AppTest {
   // The records a request stored, line by line.
   std::vector<std::string> StoredLines(const std::string& id) {
     for (const auto& m : Messages())
-      if (m.ID == id) return std::vector<std::string>(m.Message, m.Message + m.NbrMsgLines);
+      if (m.ID == id) return std::vector<std::string>(m.Message.begin(), m.Message.begin() + m.NbrMsgLines);
     return {};
   }
   std::string NewestId() {
@@ -32,6 +32,7 @@ TEST_F(NamedFilesRunTest, EachFileIsOpenedByTheNameTheUserGaveNotByItsLookAlike)
   const std::string utf8 = "R\xC3\xA9sum\xC3\xA9 \xC3\xA9l\xC3\xA8ve";
   const std::string cp1252 = "R\xE9sum\xE9 \xE9l\xE8ve";
   dir_->Write("operators.db", "Alpha:23415\r\n");
+  server_.SetDefaultReply({200, "ID=4711"});  // every type's path takes it
   struct Case {
     const char* keyword;
     std::vector<std::string> before;  // words before the file

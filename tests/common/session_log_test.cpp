@@ -114,7 +114,7 @@ TEST_F(LogTest, MasksASecretInEveryEncodingAServerMayEchoIt) {
   for (const Case& c : cases) EXPECT_EQ(MaskSecrets(c.text), "pw=****&x") << c.name;
 }
 
-TEST_F(LogTest, APartOfASecretThatAPeerEchoesIsMaskedFromFourCharactersOn) {
+TEST_F(LogTest, APartOfASecretThatAPeerEchoesAsAWordIsMaskedFromFourCharactersOn) {
   RegisterSecret("p@ss word/1");
   RegisterSecret("abc");
   struct Case {
@@ -123,7 +123,8 @@ TEST_F(LogTest, APartOfASecretThatAPeerEchoesIsMaskedFromFourCharactersOn) {
       {"bad request gw p@ss/", "bad request gw ****/"},
       {"user ss w rejected", "user **** rejected"},
       {"echo ord/1 and p%40ss+wo", "echo **** and ****"},
-      {"near miss pw=p%40ss+word%2F2", "near miss pw=****2"},
+      {"near miss pw=p%40ss+word%2F2", "near miss pw=****%2F2"},
+      {"inside longer words: password, swordfish", "inside longer words: password, swordfish"},
       {"three p@s and d/1 stay", "three p@s and d/1 stay"},
       {"a short secret whole: xabcx, ab", "a short secret whole: x****x, ab"},
       {"the same letters apart: p@s s", "the same letters apart: p@s s"},

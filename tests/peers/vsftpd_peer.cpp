@@ -17,19 +17,6 @@ namespace {
 
 const char kVsftpd[] = "/usr/sbin/vsftpd";
 
-// A loopback port free now (the server binds it a moment later).
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
 bool Accepts(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
@@ -77,7 +64,7 @@ bool VsftpdPeer::Start(const std::vector<std::string>& tlsHostNames) {
     problem_ = "the account " + user_ + " could not be set up";
     return false;
   }
-  port_ = FreePort();
+  port_ = testsupport::FreeLoopbackPort();
   std::ostringstream config;
   config << "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" << port_ << "\nbackground=NO\n"
          << "anonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\nlocal_umask=022\n"

@@ -75,6 +75,10 @@ class FileWritesFail {
 int RunProgram(const std::vector<std::string>& argv, const std::string& stdinText,
                std::string* stdoutText, int timeoutMs = 60000);
 
+// A loopback TCP port where nothing listens now (a peer binds it next, or a
+// request finds it refused).
+int FreeLoopbackPort();
+
 // The percent-decoded value of one "&key=" of an HTTP request line
 // ("GET /path?a=1&key=... HTTP/1.1"); "<none>" when the request has none.
 std::string QueryValue(const std::string& requestLine, const std::string& key);
