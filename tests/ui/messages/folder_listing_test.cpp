@@ -2,6 +2,7 @@
 // on the first line only, the count line, captions from the ID, the fixed
 // folders by position, and the delivery reports merged into Sent.
 #include <QAction>
+#include <QDate>
 #include <QLineEdit>
 #include <QTest>
 
@@ -279,7 +280,8 @@ TEST_F(MessagesTabTest, ColumnClickSortsAscendingFirstThenDescending) {
 }
 
 TEST_F(MessagesTabTest, DeliveryReportsAreMergedIntoSentAndStoredByExactId) {
-  const std::string stamp = "2026/12/17 ";
+  // A report is stamped with the day it was merged.
+  const std::string stamp = QDate::currentDate().toString("yyyy/MM/dd ").toStdString();
   struct Case {
     const char* what;
     std::string receipt;
