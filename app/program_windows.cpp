@@ -46,10 +46,12 @@ ProgramWindows::ProgramWindows(PhoneStart phone)
     : mainForm_(std::make_unique<MainForm>(nullptr, std::move(phone))) {
   MainForm::Hooks& hooks = mainForm_->hooks;
   hooks.showSendDialog = [this](const Composition& composition) {
-    Send().Execute(composition, IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType));
+    WhenMade([this, composition] {
+      sendForm_->Execute(composition, IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType));
+    });
   };
-  hooks.showAbout = [this] { About().exec(); };
-  hooks.showConfiguration = [this] { Config().ShowConfiguration(); };
+  hooks.showAbout = [this] { WhenMade([this] { about_->exec(); }); };
+  hooks.showConfiguration = [this] { WhenMade([this] { config_->ShowConfiguration(); }); };
   hooks.closeConfiguration = [this] {
     if (config_) config_->CloseConfiguration();  // a window never made is not open
   };
@@ -58,12 +60,41 @@ ProgramWindows::ProgramWindows(PhoneStart phone)
   hooks.translateListCaptions = [this] {
     if (config_) config_->TranslateListCaptions();
   };
-  hooks.firstStartWizard = [this] { Config().RunFirstStartWizard(); };
-  hooks.refillConfiguration = [this] { Config().Refill(); };
+  hooks.firstStartWizard = [this] { WhenMade([this] { config_->RunFirstStartWizard(); }); };
+  hooks.refillConfiguration = [this] { WhenMade([this] { config_->Refill(); }); };
+}
+
+void ProgramWindows::WhenMade(std::function<void()> use) {
+  if (making_) {
+    // Making them waits with events flowing (the first listing may wait for
+    // a gateway's page): a key pressed meanwhile is served once they exist.
+    waitingUses_.push_back(std::move(use));
+    return;
+  }
+  MakeTheOtherWindows();
+  use();
 }
 
 void ProgramWindows::MakeTheOtherWindows() {
-  if (config_) return;
+  if (made_ || making_) return;
+  making_ = true;
+  try {
+    BuildTheOtherWindows();
+  } catch (...) {
+    making_ = false;  // a later key tries again
+    throw;
+  }
+  making_ = false;
+  made_ = true;
+  // In the order pressed; a use may wait with events flowing and add another.
+  while (!waitingUses_.empty()) {
+    const std::function<void()> use = std::move(waitingUses_.front());
+    waitingUses_.erase(waitingUses_.begin());
+    use();
+  }
+}
+
+void ProgramWindows::BuildTheOtherWindows() {
   // Not in front of the phone's first paint; read as a regular file by its
   // own format's reader (a QIcon of the path would ask every image plugin).
   QImage icon;
@@ -110,21 +141,6 @@ void ProgramWindows::MakeTheOtherWindows() {
   if (SMSReceiver) SMSReceiver->SetStatusWindow(status_.get());
   config_->AddressBook().SetStatusWindow(status_.get());
   config_->TranslateListCaptions();
-}
-
-ConfigWindows& ProgramWindows::Config() {
-  MakeTheOtherWindows();
-  return *config_;
-}
-
-SendForm& ProgramWindows::Send() {
-  MakeTheOtherWindows();
-  return *sendForm_;
-}
-
-AboutForm& ProgramWindows::About() {
-  MakeTheOtherWindows();
-  return *about_;
 }
 
 ProgramWindows::~ProgramWindows() {

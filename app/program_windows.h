@@ -8,7 +8,9 @@
 // The phone comes first and is painted first: the other windows are made
 // right after its first paint, and at once by whatever needs one before then,
 // so they exist before the first user action.
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/queue/send_queue.h"
 #include "ui/config/config_windows.h"
@@ -37,11 +39,13 @@ class ProgramWindows {
   MainForm& Main() { return *mainForm_; }
 
  private:
-  // The windows after the phone, in the program's order, wired; once.
+  // The windows after the phone, in the program's order, wired; once, also
+  // when a key asks for one while they are being made.
   void MakeTheOtherWindows();
-  ConfigWindows& Config();
-  SendForm& Send();
-  AboutForm& About();
+  void BuildTheOtherWindows();
+  // Runs use once the other windows exist: now, after making them, or (while
+  // they are being made) right after that.
+  void WhenMade(std::function<void()> use);
 
   std::unique_ptr<MainForm> mainForm_;
   std::unique_ptr<SendForm> sendForm_;
@@ -49,4 +53,6 @@ class ProgramWindows {
   std::unique_ptr<AboutForm> about_;
   std::unique_ptr<StatusForm> status_;
   OutboxReports* reports_ = nullptr;
+  bool making_ = false, made_ = false;
+  std::vector<std::function<void()>> waitingUses_;
 };

@@ -7,7 +7,9 @@
 
 #include "common/text_helpers.h"
 #include "encoding/pdu.h"
+#include "encoding/pdu_submit.h"
 #include "encoding/smart_messaging.h"
+#include "encoding/user_data_header.h"
 #include "platform/core/text_lines.h"
 
 namespace {
@@ -53,7 +55,8 @@ struct Note {
 };
 
 // False for a note whose letter is none of the eight: such a note is skipped.
-bool ReadNote(const std::string& text, int defaultDuration, int defaultScale, Note& note) {
+// *whole, when given, tells whether the note was read to its end.
+bool ReadNote(const std::string& text, int defaultDuration, int defaultScale, Note& note, bool* whole = nullptr) {
   auto at = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
   std::size_t p = 0;
   note.duration = defaultDuration;
@@ -91,19 +94,35 @@ bool ReadNote(const std::string& text, int defaultDuration, int defaultScale, No
     ++p;
   }
   // The specifier may also follow the octave (8c#6.).
-  if (int after = SpecifierCode(at(p))) note.specifier = after;
+  if (int after = SpecifierCode(at(p))) {
+    note.specifier = after;
+    ++p;
+  }
+  if (whole) *whole = p == text.size();
   return true;
 }
 
-}  // namespace
+// An RTTTL text as the encoder reads it.
+struct Tune {
+  std::string name;  // as written, trimmed
+  int duration = 2, scale = 1, tempo = 63;
+  std::vector<Note> notes;
+  bool hasSections = false;  // name, settings and notes, two ":" apart
+  std::string unreadNote;    // the first note not read whole, if any
+};
 
-std::string EncodeRingTone(const std::string& ringTone) {
-  const std::string title = platform::TrimLowBytes(TextBefore(ringTone, ":")).substr(0, 10);
+Tune ReadTune(const std::string& ringTone) {
+  Tune tune;
+  tune.name = platform::TrimLowBytes(TextBefore(ringTone, ":"));
   const std::string rest = platform::TrimLowBytes(TextAfter(ringTone, ":"));
   const std::string defaults = platform::TrimLowBytes(TextBefore(rest, ":"));
   const std::string notesPart = platform::TrimLowBytes(TextAfter(rest, ":"));
+  const size_t first = ringTone.find(':');
+  tune.hasSections = first != std::string::npos && ringTone.find(':', first + 1) != std::string::npos;
 
-  int duration = 2, scale = 1, tempo = 63;
+  int& duration = tune.duration;
+  int& scale = tune.scale;
+  int& tempo = tune.tempo;
   // The key must stand in the defaults exactly; its value is read after the
   // key's first occurrence in either case.
   auto value = [&](const char* key) -> std::optional<std::string> {
@@ -121,17 +140,28 @@ std::string EncodeRingTone(const std::string& ringTone) {
   if (auto b = value("b=")) tempo = std::clamp(TextToInt(*b), kTempos.front(), kTempos.back());
   // "v=" (volume) and "s=" (style) are accepted and change nothing.
 
-  std::vector<Note> notes;
   std::size_t start = 0;
   while (start <= notesPart.size()) {
     std::size_t comma = notesPart.find(',', start);
     std::string text = platform::TrimLowBytes(notesPart.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (text.empty()) break;
     Note note;
-    if (ReadNote(text, duration, scale, note)) notes.push_back(note);
+    bool whole = false;
+    if (ReadNote(text, duration, scale, note, &whole)) tune.notes.push_back(note);
+    if (!whole && tune.unreadNote.empty()) tune.unreadNote = text;
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
+  return tune;
+}
+
+}  // namespace
+
+std::string EncodeRingTone(const std::string& ringTone) {
+  const Tune tune = ReadTune(ringTone);
+  const std::string title = tune.name.substr(0, 10);
+  const std::vector<Note>& notes = tune.notes;
+  const int scale = tune.scale, tempo = tune.tempo;
 
   int instructions = 2;
   int current = scale;
@@ -160,4 +190,20 @@ std::string EncodeRingTone(const std::string& ringTone) {
   bits.append((8 - bits.size() % 8) % 8, '0');
   bits += "00000000";
   return BinToHex(bits);
+}
+
+RingToneProblem CheckRingTone(const std::string& ringTone) {
+  const Tune tune = ReadTune(ringTone);
+  if (!tune.hasSections || tune.name.empty() || tune.notes.empty())
+    return {"The text holds no ring tone: a ring tone is a name, its settings and its notes, each after a \":\" "
+            "(such as Tune:d=4,o=5,b=125:8c,8e,8g)",
+            false};
+  if (!tune.unreadNote.empty())
+    return {"The ring tone holds a note that cannot be read: \"" + tune.unreadNote + "\"", false};
+  const size_t octets = (SmartPortUdh(smart::kPortRingTone) + EncodeRingTone(ringTone)).size() / 2;
+  if (octets > static_cast<size_t>(kMaxOctets))
+    return {"The ring tone is too long: it takes " + std::to_string(octets) + " octets, and a message holds " +
+                std::to_string(kMaxOctets),
+            true};
+  return {};
 }

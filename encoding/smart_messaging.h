@@ -8,6 +8,15 @@
 
 // "title:defaults:notes" (RTTTL) to the ringing-tone programming command.
 std::string EncodeRingTone(const std::string& ringTone);
+// Why a text is no ring tone that one message carries (reason "" when it is
+// one): it needs a name, its settings and at least one note, two ":"
+// apart, every note read whole; and the command with the ring-tone port's
+// header must fit one message's octets (tooLong when it does not).
+struct RingToneProblem {
+  std::string reason;
+  bool tooLong = false;
+};
+RingToneProblem CheckRingTone(const std::string& ringTone);
 
 // A picture as colour values (0x00RRGGBB; 0 is black), row after row.
 struct PixelGrid {

@@ -128,6 +128,8 @@ Owed Added(Owed owed, uint32_t ms, int64_t now, const std::string& link) {
   return Capped(owed, link);
 }
 
+void DateFromNowIfAhead(const std::string& link);  // below, beside the store
+
 // The link as a user knows it: the device path, or the gateway's address.
 std::string Shown(const std::string& link) {
   return IsPort(link) ? link.substr(std::char_traits<char>::length(kPortPrefix)) : link;
@@ -180,6 +182,7 @@ int64_t Remaining(const std::string& link) {
 void WaitForTurn(const std::string& link) {
   auto& used = Used();
   if (std::find(used.begin(), used.end(), link) == used.end()) used.push_back(link);
+  DateFromNowIfAhead(link);
   const int64_t remaining = Remaining(link);
   if (remaining <= 0) return;
   if (remaining > 1000) {
@@ -196,6 +199,26 @@ int batchDepth = 0;
 std::vector<std::string>& Pending() {
   static std::vector<std::string> pending;
   return pending;
+}
+
+bool Store(const std::vector<std::pair<std::string, Owed>>& owed, int64_t now);
+
+// A stored entry dated later than now comes from no clock of this boot (a
+// damaged or hand-edited file): read as it is, it would owe its whole capped
+// time at every look, so each user of the link (the pass, then the sender)
+// would wait it out again. It is stored as owed from now instead, and waited
+// out once.
+void DateFromNowIfAhead(const std::string& link) {
+  const std::string path = StatePath();
+  if (path.empty()) return;
+  const Owed stored = ReadOwed(*platform::ProfileFile(path).Read(), link);
+  const int64_t now = platform::MonotonicMs();
+  if (stored.end <= now) return;
+  try {
+    Store({{link, Owed{now, stored.owed}}}, now);
+  } catch (...) {
+    // Left as it is: the wait stays capped.
+  }
 }
 
 // Stores what each link is owed in one write: the later of ours and the

@@ -55,7 +55,7 @@ TMessageType MakeMessage(const NewMessage& m, const std::string& folder) {
 
 std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
                                          const std::vector<NewMessage>& messages,
-                                         const std::string& folder, DBResult* outcome) {
+                                         const std::string& folder, DBResult* outcome, std::string* error) {
   std::vector<TMessageType> records;
   int widest = 0;
   for (const NewMessage& m : messages) {
@@ -108,6 +108,7 @@ std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
     if (!ids.empty()) DBFlush(db);
   } catch (const EAPDException& e) {
     SessionLog(0, std::string("Cannot store message: ") + e.what());
+    if (error) *error = e.what();
     result = DBResult::Error;
     ids.clear();
   }

@@ -35,10 +35,11 @@ struct NewMessage {
 // rules as AddMessageToDB, with rising counters in the order given. Returns
 // the IDs of the messages stored, which are the first ones given; *outcome is
 // Done when all were stored, else why the rest were not. Nothing is stored
-// when the write fails.
+// when the write fails; *error, when given, then names the file and the reason.
 std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
                                          const std::vector<NewMessage>& messages,
-                                         const std::string& folder, DBResult* outcome = nullptr);
+                                         const std::string& folder, DBResult* outcome = nullptr,
+                                         std::string* error = nullptr);
 
 // A number as a message record's entry holds it (the value as written after
 // "="): decimal digits, with blanks around them; nullopt for a missing entry

@@ -159,6 +159,12 @@ std::vector<MessageRecordLines> BuildLines(const MessageLineLayout& layout, int 
       return {TextLines(text, msgType == mtFlash ? "flash text" : "file name")};
     }
     case mtRingTone: {
+      // A text that is no tune, or one that no message holds, would go out
+      // as junk or fail only when sent.
+      if (const RingToneProblem problem = CheckRingTone(text); !problem.reason.empty()) {
+        if (problem.tooLong) throw MessageTooLargeError(problem.reason, "msgRingToneTooLong");
+        throw MessageLinesError(problem.reason, "msgNoRingTone");
+      }
       MessageRecordLines lines = CutIntoLines(text, kStoredLineWidth);
       RefuseUnlessStorable(lines, "ring tone", "msgRingToneTooLong");
       return {lines};

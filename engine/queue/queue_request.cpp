@@ -5,6 +5,7 @@
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
+#include "storage/databases.h"
 #include "storage/message_store.h"
 #include "storage/service_queries.h"
 
@@ -35,6 +36,12 @@ MessageLineLayout CurrentMessageLineLayout() {
 
 QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest& request) {
   QueueOutcome outcome;
+  // Every send reads the service table: one that cannot be read would fail
+  // each message after it was queued.
+  if (std::string unreadable; DBReadKeys(fDB->DBPagerService, &unreadable), !unreadable.empty()) {
+    Refuse(outcome, GetMsgText("msgDatabaseUnreadable") + " " + unreadable);
+    return outcome;
+  }
   const std::string prefix = LocalTimeText("%Y%m%d%H%M%S");
   std::vector<std::string> recipients;
   if (!request.recipient.empty() && request.recipient[0] == '>') {
@@ -73,11 +80,12 @@ QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest
     for (const auto& lines : records)
       messages.push_back(NewMessage{recipient, lines, request.msgType, ""});
   DBResult result = DBResult::Done;
-  outcome.ids = AddMessagesToDB(prefix, messages, folders::kOutbox, &result);
+  std::string error;
+  outcome.ids = AddMessagesToDB(prefix, messages, folders::kOutbox, &result, &error);
   if (outcome.ids.size() < messages.size()) {
     const std::string& recipient = messages[outcome.ids.size()].recipient;
     Refuse(outcome, GetMsgText("msgCmdNotStored", "The message was not stored:") + " " + recipient +
-                        " => " + DBResultText(result));
+                        " => " + (error.empty() ? std::string(DBResultText(result)) : error));
   }
   return outcome;
 }

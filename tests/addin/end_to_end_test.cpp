@@ -30,17 +30,22 @@ class AddinEndToEndTest : public AppTest {
     unsetenv("VELMIRA_PAUSE_SCALE");
     AppTest::TearDown();
   }
+  // The mail client starts with the add-in; its button opens the send form.
+  void ConnectAndClickTheButton() {
+    host_->RegisterAndLoad();
+    ASSERT_EQ(host_->addin->Connect(host_->app, comhost::kConnectStartup), comhost::kOk);
+    ASSERT_EQ(host_->app->FireStartup(), mailclient::kOk);
+    auto button = mailclient::FindControlByCaption(*host_->app->bars, "&SMS");
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->Click(), mailclient::kOk);
+  }
+
   std::unique_ptr<addintest::ConfigHome> config_;
   std::unique_ptr<addintest::AddinHost> host_;
 };
 
 TEST_F(AddinEndToEndTest, ClickAndReminderSendThroughTheProgram) {
-  host_->RegisterAndLoad();
-  ASSERT_EQ(host_->addin->Connect(host_->app, comhost::kConnectStartup), comhost::kOk);
-  ASSERT_EQ(host_->app->FireStartup(), mailclient::kOk);
-  auto button = mailclient::FindControlByCaption(*host_->app->bars, "&SMS");
-  ASSERT_NE(button, nullptr);
-  ASSERT_EQ(button->Click(), mailclient::kOk);
+  ASSERT_NO_FATAL_FAILURE(ConnectAndClickTheButton());
   addintest::BoxCatcher boxes;
   addintest::AddinHost::SendFromForm("Lunch at \"noon\"?");
   EXPECT_EQ(boxes.texts, std::vector<std::string>{"@SMS@ sent"});
@@ -89,12 +94,7 @@ TEST_F(AddinEndToEndTest, ASendThatOutlivesTheWaitIsFiledAsPendingAndGoesOutOnce
   testpeers::HttpReply held{200, "ID=4711"};
   held.gate = std::make_shared<std::atomic<bool>>(false);
   SetGatewayReply(held);
-  host_->RegisterAndLoad();
-  ASSERT_EQ(host_->addin->Connect(host_->app, comhost::kConnectStartup), comhost::kOk);
-  ASSERT_EQ(host_->app->FireStartup(), mailclient::kOk);
-  auto button = mailclient::FindControlByCaption(*host_->app->bars, "&SMS");
-  ASSERT_NE(button, nullptr);
-  ASSERT_EQ(button->Click(), mailclient::kOk);
+  ASSERT_NO_FATAL_FAILURE(ConnectAndClickTheButton());
   addintest::BoxCatcher boxes;
   addintest::AddinHost::SendFromForm("Dentist at 3");
   EXPECT_EQ(boxes.texts, std::vector<std::string>{"@SMS@ pending"});

@@ -368,3 +368,32 @@ TEST_F(AppTest, ATypeTheCentreDoesNotTakeIsRefusedBeforeQueueing) {
   }
   EXPECT_TRUE(Messages().empty());
 }
+
+// A file that holds no tune, or more tune than a message carries, is refused
+// before anything is queued (exit 2, with the reason); a tune goes out.
+TEST_F(AppTest, RingToneFileThatIsNoTuneOrTooLongQueuesNothing) {
+  std::string longTune = "Long:d=4,o=5,b=100:c";
+  for (int i = 0; i < 120; ++i) longTune += ",8d";
+  const struct {
+    const char* file;
+    std::string bytes;
+    int exitCode;
+    const char* reason;
+  } cases[] = {
+      {"letter.txt", "Dear Bob, \nsee you soon.\n", 2, "holds no ring tone"},
+      {"empty.txt", "", 2, "holds no ring tone"},
+      {"long.txt", longTune + "\n", 2, "The ring tone is too long"},
+      {"tune.txt", "Tune:d=4,o=5,b=100:8c,8e,8g\n", 0, ""},
+  };
+  server_.SetReply("/ring", {200, "ID=4711"});
+  for (const auto& c : cases) {
+    dir_->Write(c.file, c.bytes);
+    const Outcome o = RunCaptured({"SMSR", "[SMS:+1]", dir_->File(c.file)}, Environment());
+    EXPECT_EQ(o.exitCode, c.exitCode) << c.file << ": " << o.err;
+    EXPECT_NE(o.err.find(c.reason), std::string::npos) << c.file << ": " << o.err;
+  }
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Message[0], "Tune:d=4,o=5,b=100:8c,8e,8g");
+  EXPECT_EQ(messages[0].Sent, msSent);
+}

@@ -67,13 +67,15 @@ TEST_F(AppTest, AnUnusableShippedFileStopsNoSendAndIsNamedWithItsReason) {
         << label << "\n" << Log();
     std::filesystem::remove_all(path);
   }
-  // Every send reads the service table: one in a folder's place fails the
-  // send, naming why.
+  // Every send reads the service table: one in a folder's place refuses the
+  // send before it is queued, naming why.
+  const size_t stored = Messages().size();
   Plant(dir_->File("Services.DB"), Kind::Folder);
   const Outcome services = RunCaptured({"SMST", "[SMS:+1]", "no services"}, Environment());
-  EXPECT_EQ(services.exitCode, 255);
+  EXPECT_EQ(services.exitCode, 2);
   EXPECT_NE(services.err.find("Services.DB\" is a directory"), std::string::npos) << services.err;
   EXPECT_EQ(SendRequests().size(), sent);
+  EXPECT_EQ(Messages().size(), stored);
   // Only the operator logo reads operators.db: it names the reason.
   Plant(dir_->File("operators.db"), Kind::Folder);
   dir_->Write("logo.gif", "GIF89a");
@@ -121,4 +123,37 @@ TEST_F(AppTest, SettingsThatCannotBeReadRefuseASendBeforeQueueing) {
   }
   EXPECT_TRUE(SendRequests().empty());
   EXPECT_EQ(Log().find("SMS centre not found"), std::string::npos) << Log();
+}
+
+// A message store that cannot take the message refuses the send with the
+// file and the reason, not a bare "database error".
+TEST_F(AppTest, AMessageStoreThatCannotBeWrittenIsNamedWithItsReason) {
+  ASSERT_EQ(Run({"SMST", "[SMS:+1]", "first"}), 0);
+  const struct {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* reason;
+  } cases[] = {
+      {"read-only", [](const std::string& path) { ASSERT_EQ(::chmod(path.c_str(), 0444), 0); }, "is read-only"},
+      {"folder", [](const std::string& path) {
+         std::filesystem::rename(path, path + ".kept");
+         Plant(path, Kind::Folder);
+       }, "is a directory"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir_->File("Messages.DB");
+    const std::string before = dir_->Read("Messages.DB");
+    c.make(path);
+    const Outcome o = RunCaptured({"SMST", "[SMS:+1]", c.name}, Environment());
+    EXPECT_EQ(o.exitCode, 2) << c.name;
+    EXPECT_NE(o.err.find("Messages.DB\" " + std::string(c.reason)), std::string::npos) << c.name << "\n" << o.err;
+    EXPECT_EQ(o.err.find("database error"), std::string::npos) << o.err;
+    ::chmod(path.c_str(), 0600);
+    if (std::filesystem::exists(path + ".kept")) {
+      std::filesystem::remove_all(path);
+      std::filesystem::rename(path + ".kept", path);
+    }
+    EXPECT_EQ(dir_->Read("Messages.DB"), before) << c.name;
+  }
+  EXPECT_EQ(SendRequests().size(), 1u);
 }

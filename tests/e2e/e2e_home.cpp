@@ -5,10 +5,13 @@
 //
 //   velmira_e2e_home setup DIR GATEWAY_HOST
 //   velmira_e2e_home sent DIR TEXT...
+//   velmira_e2e_home sent-by-gateway DIR TEXT...
 //   velmira_e2e_home messages DIR
 //
 // "sent" files one sent message per text (a second apart, in that order)
-// and gives the folder tree a folder of the user's own, "Work".
+// and gives the folder tree a folder of the user's own, "Work";
+// "sent-by-gateway" does the same with the gateway's message ID in their
+// result texts, so a listing of Sent asks for their delivery reports.
 //
 // "messages" prints one line per record, oldest first:
 // ID <tab> Folder <tab> Sent <tab> Type <tab> Recipient <tab> text, the text's
@@ -47,14 +50,15 @@ bool Setup(const std::string& gatewayHost) {
   return ok;
 }
 
-bool FileSent(const std::vector<std::string>& texts) {
+// receipt: the result text each one is filed with.
+bool FileSent(const std::vector<std::string>& texts, const std::string& receipt) {
   fDB = new TfDB;
   OpenDatabases();
   bool ok = true;
   for (size_t i = 0; i < texts.size() && ok; ++i) {
     const std::string second = std::to_string(10 + i);
     DBResult outcome = DBResult::Error;
-    AddMessageToDB("202612171000" + second, "Bert", {texts[i]}, mtText, "Sent", &outcome, "Message sent");
+    AddMessageToDB("202612171000" + second, "Bert", {texts[i]}, mtText, "Sent", &outcome, receipt);
     ok = outcome == DBResult::Done;
   }
   delete fDB;
@@ -99,14 +103,17 @@ void PrintMessages() {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() < 2 || (args[0] == "setup" && args.size() != 3) || (args[0] == "messages" && args.size() != 2)) {
-    std::cerr << "usage: velmira_e2e_home setup DIR GATEWAY_HOST | sent DIR TEXT... | messages DIR\n";
+    std::cerr << "usage: velmira_e2e_home setup DIR GATEWAY_HOST | sent DIR TEXT... | sent-by-gateway DIR TEXT... | "
+                 "messages DIR\n";
     return 2;
   }
   ApplicationDir = args[1];
   if (ApplicationDir.back() != '/') ApplicationDir += '/';
   try {
     if (args[0] == "setup") return Setup(args[2]) ? 0 : 1;
-    if (args[0] == "sent") return FileSent(std::vector<std::string>(args.begin() + 2, args.end())) ? 0 : 1;
+    if (args[0] == "sent") return FileSent(std::vector<std::string>(args.begin() + 2, args.end()), "Message sent") ? 0 : 1;
+    if (args[0] == "sent-by-gateway")
+      return FileSent(std::vector<std::string>(args.begin() + 2, args.end()), "Message sent MsgID=4711") ? 0 : 1;
     if (args[0] == "messages") {
       PrintMessages();
       return 0;

@@ -28,6 +28,8 @@ import pyatspi
 GATEWAY_HOST = "api.infobip.example"
 # The configured gateway, the maker's account pages and the shipped gateways.
 PEER_HOSTS = (GATEWAY_HOST, "www.kzqnet.example", "api.clickatell.com", "api.infobip.com")
+# The maker's delivery-report page, which a listing of the Sent folder reads.
+REPORT_PAGE = "/cgi-bin/ReturnSMSDeliveryReport.php"
 # A scenario ends itself before CTest's limit (see CMakeLists.txt).
 SCENARIO_DEADLINE_S = 200
 WAIT_S = 60
@@ -67,9 +69,10 @@ class GatewayPeer:
 
     def __init__(self):
         self.requests = []
-        self.send_delay_s = 0  # how long a send waits for its answer
+        self.send_delay_s = 0     # how long a send waits for its answer
         self.credits_delay_s = 0  # how long the maker's credits question waits
-        self.answered = []     # the sends answered so far
+        self.report_delay_s = 0   # how long the delivery-report page waits
+        self.answered = []        # the sends answered so far
         peer = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -80,6 +83,8 @@ class GatewayPeer:
                     time.sleep(peer.send_delay_s)
                 if "action=GetCredits" in self.path and peer.credits_delay_s:
                     time.sleep(peer.credits_delay_s)
+                if self.path.startswith(REPORT_PAGE) and peer.report_delay_s:
+                    time.sleep(peer.report_delay_s)
                 # A text with REJECT in it is refused, as a gateway refuses a bad request.
                 refused = "REJECT" in urllib.parse.unquote_plus(self.path)
                 body = b"ERR: rejected" if refused else b"ID=4711" if send else b""
@@ -106,6 +111,9 @@ class GatewayPeer:
 
     def sends(self):
         return [r for r in list(self.requests) if r.startswith("/send?")]
+
+    def report_requests(self):
+        return [r for r in list(self.requests) if r.startswith(REPORT_PAGE)]
 
     def stop(self):
         self.server.shutdown()
@@ -265,10 +273,13 @@ class Scenario:
     one, as a new user starts it) on its own display, with the gateway peer;
     use as a context manager."""
 
-    def __init__(self, name, configured=True, sent=(), window_manager=False):
+    def __init__(self, name, configured=True, sent=(), sent_by_gateway=(), report_delay_s=0,
+                 window_manager=False):
         self.name = name
         self.configured = configured
         self.sent = sent  # texts filed as sent messages before the start
+        self.sent_by_gateway = sent_by_gateway  # the same, awaiting the gateway's delivery reports
+        self.report_delay_s = report_delay_s  # the gateway's delivery-report page from the start
         self.window_manager = window_manager  # openbox on the display, as on a desktop
         self.home = tempfile.mkdtemp(prefix="velmira-e2e-")
         self.display = None
@@ -284,10 +295,13 @@ class Scenario:
         signal.alarm(SCENARIO_DEADLINE_S)
         try:
             self.gateway = GatewayPeer()
+            self.gateway.report_delay_s = self.report_delay_s
             if self.configured:
                 run([HOME_TOOL, "setup", self.home, GATEWAY_HOST])
             if self.sent:
                 run([HOME_TOOL, "sent", self.home] + list(self.sent))
+            if self.sent_by_gateway:
+                run([HOME_TOOL, "sent-by-gateway", self.home] + list(self.sent_by_gateway))
             # The screen's file lives apart from the data folder, which stays as the program made it.
             self.screen_dir = tempfile.mkdtemp(prefix="velmira-e2e-screen-")
             self.display = VirtualDisplay(self.screen_dir)
@@ -449,6 +463,8 @@ class Scenario:
                 print("screen at the failure: " + path, file=sys.stderr)
             except Exception as e:
                 print("no screenshot: %s" % e, file=sys.stderr)
+        if self.gateway is not None:
+            print("gateway requests: %s" % self.gateway.requests, file=sys.stderr)
         if self.program is not None:
             print("program output:\n" + "".join(self._output), file=sys.stderr)
         log = os.path.join(self.home, "SESSION.LOG")

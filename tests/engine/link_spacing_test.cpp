@@ -189,6 +189,26 @@ TEST_F(LinkSpacingTest, WhatIsOwedIsCappedAtTheLongestPauseAndLongWaitsAreLogged
   EXPECT_EQ(ReadSessionLog().find("gw.example"), std::string::npos);
 }
 
+// An entry dated ahead of the clock (a damaged file) holds the next use for
+// its capped time once: the pass and then the sender on the same port do
+// not both wait it out.
+TEST_F(LinkSpacingTest, AnEntryDatedAheadIsWaitedOutOnceNotAtEveryUse) {
+  const std::string phone = link_spacing::PortKey("/dev/ttyUSB0");
+  link_spacing::Owe(phone, 100);  // writes this boot's state file
+  clock_ += 100;
+  ASSERT_TRUE(platform::ProfileFile(dir_.File(link_spacing::kStateFile))
+                  .WriteString("Links", "port:/dev/ttyUSB0", std::to_string(clock_ + 3600000) + " 15000"));
+  slept_ = 0;
+  link_spacing::WaitForTurn(phone);  // the pass, before the record
+  link_spacing::WaitForTurn(phone);  // the phone sender, before its port
+  EXPECT_EQ(slept_, 7000);
+  const std::string log = ReadSessionLog();
+  const size_t first = log.find("waiting 7.0 s before the next use of /dev/ttyUSB0");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("waiting", first + 1), std::string::npos) << log;
+  EXPECT_EQ(link_spacing::Remaining(phone), 0);
+}
+
 // Inside a batch the owed pauses hold for this process at once and reach the
 // file together when the outermost batch ends.
 TEST_F(LinkSpacingTest, ABatchStoresWhatItsLinksAreOwedOnceAtItsEnd) {

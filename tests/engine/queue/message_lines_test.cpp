@@ -33,6 +33,18 @@ MessageLineLayout Gateway(const std::string& name = "Gateway", bool hexImage = f
   return l;
 }
 
+// A one-note tune of length characters, the blanks after its name making up the length.
+std::string PaddedTune(size_t length) {
+  const std::string rest = ":d=4,o=5,b=100:c";
+  return "Tune" + std::string(length - 4 - rest.size(), ' ') + rest;
+}
+// A tune of more notes than one message carries.
+std::string LongTune() {
+  std::string tune = "Long:d=4,o=5,b=100:c";
+  for (int i = 0; i < 120; ++i) tune += ",8d";
+  return tune;
+}
+
 std::vector<size_t> RecordSizes(const std::vector<MessageRecordLines>& records) {
   std::vector<size_t> sizes;
   for (const auto& r : records) {
@@ -106,7 +118,12 @@ TEST(MessageLines, RefusalsNameTheirOwnReason) {
        std::string(480, 'x'), "", "msgTextLineTooLong"},
       {"a flash line beyond a stored line", Modem(), mtFlash, std::string(256, 'f'), "", "msgTextLineTooLong"},
       {"a text beyond three parts", Modem(), mtText, std::string(481, 't'), "", "msgTextTooLong"},
-      {"a ring tone beyond a record", Modem(), mtRingTone, std::string(25501, 'r'), "", "msgRingToneTooLong"},
+      {"a ring tone beyond a message", Modem(), mtRingTone, LongTune(), "", "msgRingToneTooLong"},
+      {"a letter as a ring tone", Modem(), mtRingTone, "Dear Bob, ", "", "msgNoRingTone"},
+      {"an empty ring tone", Modem(), mtRingTone, "", "", "msgNoRingTone"},
+      {"a ring tone without notes", Modem(), mtRingTone, "Tune:d=4,o=5,b=100:", "", "msgNoRingTone"},
+      {"a ring tone without a name", Modem(), mtRingTone, ":d=4,o=5,b=100:8c", "", "msgNoRingTone"},
+      {"a ring tone with a note of junk", Modem(), mtRingTone, "Tune:d=4,o=5,b=100:8c,hello", "", "msgNoRingTone"},
       {"a short operator code", Modem(), mtLogo, "", "Op:2341", "msgBadOperatorCode"},
       {"an operator code of letters", Modem(), mtLogo, "", "Op:oNFCl", "msgBadOperatorCode"},
       {"an operator code of six digits", Modem(), mtLogo, "", "Op:234150", "msgBadOperatorCode"},
@@ -155,15 +172,15 @@ TEST(MessageLines, FlashWapAndRingToneAreOneRecord) {
   EXPECT_EQ(flash[0], (std::vector<std::string>{long_text, "end"}));
   auto wap = BuildMessageLines(Modem(), mtWAPDownload, "/tmp/file.jpg", "", "", "");
   EXPECT_EQ(wap, (std::vector<MessageRecordLines>{{"/tmp/file.jpg"}}));
-  auto ring = BuildMessageLines(Modem(), mtRingTone, std::string(600, 'r'), "", "", "");
+  auto ring = BuildMessageLines(Modem(), mtRingTone, PaddedTune(600), "", "", "");
   ASSERT_EQ(ring.size(), 1u);
   EXPECT_EQ(RecordSizes(ring), (std::vector<size_t>{600}));
   EXPECT_EQ(ring[0].size(), 3u);
   EXPECT_EQ(ring[0][2].size(), 90u);
   EXPECT_EQ(CutIntoLines("", 255), (std::vector<std::string>{""}));
   // A record holds 100 lines: a ring tone of 100 lines of 255 fits, one more character not.
-  EXPECT_EQ(BuildMessageLines(Modem(), mtRingTone, std::string(25500, 'r'), "", "", "")[0].size(), 100u);
-  EXPECT_THROW(BuildMessageLines(Modem(), mtRingTone, std::string(25501, 'r'), "", "", ""), MessageLinesError);
+  EXPECT_EQ(BuildMessageLines(Modem(), mtRingTone, PaddedTune(25500), "", "", "")[0].size(), 100u);
+  EXPECT_THROW(BuildMessageLines(Modem(), mtRingTone, PaddedTune(25501), "", "", ""), MessageLinesError);
   std::string lines;
   for (int i = 0; i < 101; ++i) lines += "line\n";
   EXPECT_THROW(BuildMessageLines(Modem(), mtFlash, lines, "", "", ""), MessageLinesError);
@@ -281,8 +298,8 @@ TEST_F(MessageImages, AFileBeyondARecordIsRefusedNotCut) {
 namespace {
 
 TEST(MessageLines, LineEndsNeverReachRingToneOrPictureTextLines) {
-  const auto ring = BuildMessageLines(Modem(), mtRingTone, "Tune:d=4,o=5,b=100:\r\n8e,8f\rc\n", "", "", "");
-  EXPECT_EQ(ring, (std::vector<MessageRecordLines>{{"Tune:d=4,o=5,b=100:8e,8fc"}}));
+  const auto ring = BuildMessageLines(Modem(), mtRingTone, "Tune:d=4,o=5,b=100:\r\n8e,8f\r,c\n", "", "", "");
+  EXPECT_EQ(ring, (std::vector<MessageRecordLines>{{"Tune:d=4,o=5,b=100:8e,8f,c"}}));
   testsupport::TempDir dir(false);
   dir.Write("pic.gif", art::TwoColourGif(72, 28, [](int, int) { return false; }));
   for (const MessageLineLayout& layout : {Direct(), Gateway()}) {

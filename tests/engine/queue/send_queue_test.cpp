@@ -111,6 +111,14 @@ class SendQueueTest : public QueueTest {
     platform::SetUiServices(nullptr);
     QueueTest::TearDown();
   }
+  // The record is filed under Failed, its result text holding the text of key.
+  void ExpectFailedWith(const std::string& id, const std::string& key, const std::string& label) {
+    const TMessageType r = Record(id);
+    EXPECT_EQ(r.Sent, msFailed) << label;
+    EXPECT_EQ(r.Folder, "Failed") << label;
+    EXPECT_NE(r.Receipt.find(GetMsgText(key)), std::string::npos) << label << ": " << r.Receipt;
+  }
+
   FakeSender sender_;
   SendQueue queue_{sender_};
   RecordingObserver observer_;
@@ -353,10 +361,7 @@ TEST_F(SendQueueTest, ARecordCutShortIsNeverSent) {
     EXPECT_NE(sender_.calls[0].find("whole"), std::string::npos) << c.name;
     EXPECT_FALSE(DBAnyMessageInState(msQueued)) << c.name;
     if (c.filed) {
-      const TMessageType cut = Record("20260101130000000");
-      EXPECT_EQ(cut.Sent, msFailed) << c.name;
-      EXPECT_EQ(cut.Folder, "Failed") << c.name;
-      EXPECT_NE(cut.Receipt.find(GetMsgText("msgDamagedRecord")), std::string::npos) << cut.Receipt;
+      ExpectFailedWith("20260101130000000", "msgDamagedRecord", c.name);
     } else {
       EXPECT_EQ(dir_->Read(kMessagesFile).find("Sent=", bytes.size()), std::string::npos) << c.name;
     }
@@ -404,10 +409,7 @@ TEST_F(SendQueueTest, OnlyARecordThatReadsAsQueuedIsSentAndOnlyAsAKnownType) {
       queue_.SendOutbox();
       EXPECT_TRUE(sender_.calls.empty()) << c.name << " on link " << link.linkType << "/" << link.protocol;
       if (c.failed) {
-        const TMessageType r = Record("20260101130000000");
-        EXPECT_EQ(r.Sent, msFailed) << c.name;
-        EXPECT_EQ(r.Folder, "Failed") << c.name;
-        EXPECT_NE(r.Receipt.find(GetMsgText("msgUnknownTypeRecord")), std::string::npos) << r.Receipt;
+        ExpectFailedWith("20260101130000000", "msgUnknownTypeRecord", c.name);
       } else {
         EXPECT_EQ(dir_->Read(kMessagesFile), stored) << c.name;
       }

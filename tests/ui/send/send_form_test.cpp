@@ -274,6 +274,38 @@ TEST_F(SendFormTest, AnUnreadableOrOversizedImageStoresNothingAndLeavesTheAddres
   }
 }
 
+// What holds no tune, or more tune than a message carries, is refused with
+// its reason when Send is clicked: nothing is queued, and a tune is.
+TEST_F(SendFormTest, RingToneThatIsNoTuneOrTooLongIsRefusedBeforeQueueing) {
+  std::string longTune = "Long:d=4,o=5,b=100:c";
+  for (int i = 0; i < 120; ++i) longTune += ",8d";
+  const struct {
+    std::string text;
+    const char* box;  // "" when it is queued
+  } cases[] = {{"Dear Bob, ", "msgNoRingTone"},
+               {"", "msgNoRingTone"},
+               {longTune, "msgRingToneTooLong"},
+               {"Tune:d=4,o=5,b=100:8c,8e,8g", ""}};
+  for (const auto& c : cases) {
+    Composition tune;
+    tune.msgType = mtRingTone;
+    tune.text = c.text;
+    ui_.calls.clear();
+    form_.Prepare(tune, false);
+    form_.FormActivate();
+    form_.cbRecipients->setCurrentText("Anna");
+    QTest::mouseClick(form_.bOK, Qt::LeftButton);
+    if (*c.box) {
+      ASSERT_EQ(Boxes().size(), 1u) << c.box;
+      EXPECT_EQ(Boxes()[0], GetMsgText(c.box));
+      EXPECT_EQ(fDB->DBMessages.GetNumRecs(), 0) << c.text;
+    } else {
+      EXPECT_TRUE(Boxes().empty());
+      ASSERT_EQ(fDB->DBMessages.GetNumRecs(), 1);
+    }
+  }
+}
+
 TEST_F(SendFormTest, HelpKeyOpensTheSendTopic) {
   form_.Prepare(Text(""), false);
   form_.show();
