@@ -40,14 +40,7 @@ TEST_F(AppTest, TextThroughADialupCentreIsSentAndFiled) {
     auto modem = std::make_shared<peers::DialupModem>(c.makeCentre());
     peers::PtySimulator line(modem);
     DBDeleteRecord(fDB->DBPagerService, "Centre");
-    TPagerService s;
-    s.ServiceName = "Centre";
-    s.AccessID = "0800555";
-    s.AccessPassword = "secret";
-    s.Parameter1 = "9600,N,8,1";
-    s.Protocol = c.protocol;
-    s.Capability = "0000000";
-    AddService(s);
+    AddCentre("Centre", c.protocol, "0000000", "secret");
     Configure(ltModem, "Centre", "", 0, line.DevicePath());
 
     EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", "hello", "centre"}), 0) << c.name;
@@ -87,13 +80,7 @@ TEST_F(AppTest, OnlyTheCentresResultForThisFrameDecides) {
       {"bare noise", "noise/A/noise" + refusal, 255, "02 (Syntax error)"},
       {"nothing but noise", "noise/A/noise\r", 255, "No answer in time"},
   };
-  TPagerService s;
-  s.ServiceName = "Centre";
-  s.AccessID = "0800555";
-  s.Parameter1 = "9600,N,8,1";
-  s.Protocol = spUCP;
-  s.Capability = "0000000";
-  AddService(s);
+  AddCentre("Centre", spUCP, "0000000");
   QProcessEnvironment env = Environment();
   env.insert("VELMIRA_CENTRE_REPLY_SCALE", "0.05");  // 1.5 s for the result
   for (const Case& c : cases) {

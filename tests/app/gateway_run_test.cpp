@@ -370,13 +370,7 @@ TEST_F(AppTest, ATypeTheCentreDoesNotTakeIsRefusedBeforeQueueing) {
 // message, and on a UCP centre's link a letter the GSM alphabet lacks (the
 // character set setting changes nothing there).
 TEST_F(AppTest, ALongFlashTextOrALetterTheUcpLinkLacksIsRefusedBeforeQueueing) {
-  TPagerService ucp;
-  ucp.ServiceName = "Centre";
-  ucp.AccessID = "0800555";
-  ucp.Parameter1 = "9600,N,8,1";
-  ucp.Protocol = spUCP;
-  ucp.Capability = "1000000000";
-  AddService(ucp);
+  AddCentre("Centre", spUCP, "1000000000");
   struct Case {
     const char* name;
     int linkType;
