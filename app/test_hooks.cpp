@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/session_log.h"
+#include "engine/centres/dialup_connection.h"
 #include "engine/internet/inet_com.h"
 #include "platform/core/file_util.h"
 #include "platform/wait.h"
@@ -32,6 +33,7 @@ void ApplyFromEnvironment() {
     TINETCom::SetConnectTo(entries);
   }
   if (const char* hold = std::getenv("VELMIRA_HOLD_BEFORE_RELEASE_UNTIL")) holdUntilFile = hold;
+  if (const char* scale = std::getenv("VELMIRA_CENTRE_REPLY_SCALE")) SetCentreReplyTimeoutScale(std::atof(scale));
 }
 
 void HoldBeforeRelease() {

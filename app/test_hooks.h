@@ -7,6 +7,7 @@
 //   VELMIRA_HOLD_BEFORE_RELEASE_UNTIL  a file: between its last pass and the release of
 //                                  its lock the sending run waits until the file exists
 //                                  (at most a minute)
+//   VELMIRA_CENTRE_REPLY_SCALE     factor for how long a dial-up centre gets to answer
 //   VELMIRA_QUIT_AFTER_PAINT       an interactive run prints "painted" once its main
 //                                  window has been painted, then quits (start-up benchmark)
 class QWidget;

@@ -288,3 +288,13 @@ std::string CharacterOutsideCodePageText(char32_t codePoint) {
                   : GetMsgText("msgChooseCharacterSet", "Choose this character set in the settings:") + " " +
                         CharacterSetListText(set));
 }
+
+std::string CharactersOutsideGsmAlphabet(const std::string& pcText) {
+  std::string outside;
+  for (char c : pcText) {
+    int count = 0;
+    GSMAlphabetHex(std::string(1, c), &count);
+    if (count == 0 && outside.find(c) == std::string::npos) outside += c;
+  }
+  return outside;
+}

@@ -60,3 +60,8 @@ int CharacterSetHolding(char32_t codePoint);
 // The one line that refuses such a character: its code (U+0416), and the
 // character set to choose in the settings, or that none holds it.
 std::string CharacterOutsideCodePageText(char32_t codePoint);
+
+// The distinct characters of a PC text that neither GSM table holds, in the
+// order they first occur: what a link that sends the GSM alphabet cannot
+// carry.
+std::string CharactersOutsideGsmAlphabet(const std::string& pcText);

@@ -4,11 +4,16 @@
 #include <stdexcept>
 
 #include "common/globals.h"
+#include "common/language.h"
 #include "common/session_log.h"
 #include "engine/serial/serial_com.h"
 #include "platform/wait.h"
 
 TSMSSender* SMSSender = nullptr;
+
+std::string NoAnswerInTimeText() {
+  return GetMsgText("msgNoAnswerInTime", "No answer in time \x97 the message may have been sent");
+}
 
 TSMSSender::TSMSSender(TSerialCom* serialCom, TINETCom* inetCom, int logChannel)
     : inetCom_(inetCom), serialCom_(serialCom), logChannel_(logChannel) {

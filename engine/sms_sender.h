@@ -71,3 +71,7 @@ class TSMSSender {
 };
 
 extern TSMSSender* SMSSender;
+
+// "No answer in time", saying that the message may have gone: the frame or
+// request went out, only its answer is missing.
+std::string NoAnswerInTimeText();

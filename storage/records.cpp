@@ -93,6 +93,7 @@ constexpr Field<PS> kPagerServiceFields[] = {
     Number("Protocol", &PS::Protocol),
     Text("Capability", &PS::Capability, PS::kCapabilitySize),
     Text("Comment", &PS::Comment, PS::kCommentSize),
+    Text("Accepted Reply", &PS::AcceptedReply, PS::kParameterSize),
 };
 
 // Followed by the numbered "Message" lines.

@@ -66,6 +66,9 @@ struct TPagerService {
   int32_t Protocol = 0;  // ServiceProtocol
   std::string Capability;
   std::string Comment;
+  // "Accepted Reply": texts separated by "|"; a gateway's 2xx reply whose
+  // first line starts with one accepts. Empty: the built-in reply rules.
+  std::string AcceptedReply;
 
   static TDBFieldList FieldList();
   void ToRecord(TDBRecord& r) const;

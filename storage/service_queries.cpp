@@ -42,8 +42,33 @@ bool ServiceParamHas(const std::string& serviceName, const std::string& keyword)
   return ReadService(serviceName, s) && s.Parameter4.find(keyword) != std::string::npos;
 }
 
+std::optional<int32_t> ServiceProtocolOf(const std::string& serviceName) {
+  TPagerService s;
+  if (!ReadService(serviceName, s)) return std::nullopt;
+  return s.Protocol;
+}
+
 std::optional<std::string> ServiceCapabilityText(const std::string& serviceName) {
   TPagerService s;
   if (!ReadService(serviceName, s)) return std::nullopt;
   return s.Capability;
+}
+
+std::vector<std::string> SplitAcceptedReplies(const std::string& field) {
+  std::vector<std::string> texts;
+  size_t start = 0;
+  for (;;) {
+    const size_t bar = field.find('|', start);
+    std::string piece = field.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    const size_t first = piece.find_first_not_of(' ');
+    if (first != std::string::npos) texts.push_back(piece.substr(first, piece.find_last_not_of(' ') - first + 1));
+    if (bar == std::string::npos) return texts;
+    start = bar + 1;
+  }
+}
+
+std::vector<std::string> ServiceAcceptedReplies(const std::string& serviceName) {
+  TPagerService s;
+  if (!ReadService(serviceName, s)) return {};
+  return SplitAcceptedReplies(s.AcceptedReply);
 }

@@ -3,6 +3,7 @@
 // unknown service answers false.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/records.h"
 
@@ -14,5 +15,12 @@ bool IsMultiLineService(const std::string& serviceName);
 bool IsInternetGateway(const std::string& serviceName, int32_t linkType);
 // The keyword occurs in the service's Parameter4 (exact case; "" never does).
 bool ServiceParamHas(const std::string& serviceName, const std::string& keyword);
+// The service's Protocol; nullopt when there is no such service.
+std::optional<int32_t> ServiceProtocolOf(const std::string& serviceName);
 // The service's Capability text; nullopt when there is no such service.
 std::optional<std::string> ServiceCapabilityText(const std::string& serviceName);
+// The service's "Accepted Reply" texts (split at "|", blanks around each
+// trimmed, empty pieces dropped); empty for none or no such service.
+std::vector<std::string> ServiceAcceptedReplies(const std::string& serviceName);
+// The same split of a field's text.
+std::vector<std::string> SplitAcceptedReplies(const std::string& field);

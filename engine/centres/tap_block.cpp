@@ -35,3 +35,17 @@ std::string TapBlock(const std::string& pagerNumber, const std::string& message)
                             TapBlankControls(message) + tap::kCR + tap::kETX;
   return block + TAPChecksum(block);
 }
+
+TapAnswer FindTapAnswer(const std::string& received) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = received.find_first_of("\r\n", start);
+    if (end == std::string::npos) return TapAnswer::kNone;  // an unfinished line waits
+    const std::string line = received.substr(start, end - start);
+    if (line == std::string(1, tap::kACK)) return TapAnswer::kAccepted;
+    if (line == std::string(1, tap::kNAK) || line == std::string(1, tap::kRS) ||
+        line == std::string{tap::kESC, tap::kEOT} || line == "NOT OK")
+      return TapAnswer::kRefused;
+    start = end + 1;
+  }
+}

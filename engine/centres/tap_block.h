@@ -10,6 +10,7 @@ inline constexpr char kACK = 0x06;
 inline constexpr char kNAK = 0x15;
 inline constexpr char kESC = 0x1B;
 inline constexpr char kCR = 0x0D;
+inline constexpr char kRS = 0x1E;
 }  // namespace tap
 
 // The three checksum characters of a block (STX through ETX): the sum of
@@ -28,3 +29,11 @@ std::string TapLogin(const std::string& password);
 // STX pager CR message CR ETX and the checksum, without the final CR (the
 // exchange adds it). Control characters of the message are blanked first.
 std::string TapBlock(const std::string& pagerNumber, const std::string& message);
+
+// The centre's answer to a login or a block, judged on the bytes that
+// arrived since it went out, line by line (a line ends at CR or LF): a line
+// that is ACK alone accepts; NAK, RS or ESC EOT alone, or "NOT OK", refuses.
+// The centre's text lines and noise are passed over; an ACK byte inside a
+// line accepts nothing.
+enum class TapAnswer { kNone, kAccepted, kRefused };
+TapAnswer FindTapAnswer(const std::string& received);

@@ -16,7 +16,19 @@ constexpr int kWakeUpTries = 6;
 constexpr int kPromptTimeoutMs = 2000;
 constexpr int kLoginTimeoutMs = 5000;
 constexpr int kBlockTimeoutMs = 30000;
-const std::string kAck(1, tap::kACK);
+
+// Sends the text and waits for the centre's line that accepts or refuses it.
+bool CentreAccepts(TSerialCom& link, const std::string& text, int timeoutMs) {
+  TapAnswer answer = TapAnswer::kNone;
+  link.ExchangeAnswer(
+      text,
+      [&](const std::string& received) {
+        answer = FindTapAnswer(received);
+        return answer != TapAnswer::kNone;
+      },
+      CentreReplyTimeout(timeoutMs));
+  return answer == TapAnswer::kAccepted;
+}
 
 }  // namespace
 
@@ -66,15 +78,13 @@ bool TSMSSender::SendAlphaNumPagerMsgXIO(const std::string& sDevice, int32_t Use
 
     WaitMs(500);
     serialCom_->FlushBuffers();
-    if (!serialCom_->ExchangeString(TapLogin(sPassword), kAck, "", "",
-                                    CentreReplyTimeout(kLoginTimeoutMs), ""))
+    if (!CentreAccepts(*serialCom_, TapLogin(sPassword), kLoginTimeoutMs))
       return failConnected("msgSMSCenterWrongResponse");
     pagerServiceOpen_ = true;
   }
   WaitMs(1000);
 
-  if (serialCom_->ExchangeString(TapBlock(pager, sMessage), kAck, "", "",
-                                 CentreReplyTimeout(kBlockTimeoutMs), "NOT OK"))
+  if (CentreAccepts(*serialCom_, TapBlock(pager, sMessage), kBlockTimeoutMs))
     return CentreAccepted(*this, sServiceName);
   return failConnected("msgSMSCenterMsgNotACK");
 }

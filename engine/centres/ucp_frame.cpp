@@ -99,6 +99,10 @@ std::string UcpTransactionNumber(const UcpSubmit& s) {
   }
 }
 
+std::string UcpOperationType(const UcpSubmit& s) {
+  return s.msgType == 1 || s.msgType == 7 ? "01" : "51";
+}
+
 std::string BuildUcpSubmitFrame(const UcpSubmit& s) {
   std::string body;
   Ucp51Fields f{s.adc, s.oadc, s.ac, "4", "", s.messageHex, "", "1", ""};

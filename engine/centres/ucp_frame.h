@@ -47,6 +47,9 @@ struct UcpSubmit {
 };
 // The transaction number of the message type ("01", "00", or by picture part).
 std::string UcpTransactionNumber(const UcpSubmit& submit);
+// The operation type the frame carries: "01" for text and WAP link, "51"
+// for every other type.
+std::string UcpOperationType(const UcpSubmit& submit);
 // The whole frame for the message type; empty for a type or picture part this
 // sender does not know, or a message too long for the five digits of LEN.
 std::string BuildUcpSubmitFrame(const UcpSubmit& submit);

@@ -1,5 +1,7 @@
 // Sends one message to a UCP (EMI) SMS centre over a dial-up modem: one
 // frame of operation 01 or 51, then the centre's acknowledgement.
+#include <cstdio>
+
 #include "common/globals.h"
 #include "common/hex_digits.h"
 #include "common/language.h"
@@ -11,6 +13,7 @@
 #include "engine/serial/serial_com.h"
 #include "engine/sms_sender.h"
 #include "engine/centres/ucp_frame.h"
+#include "engine/centres/ucp_reply.h"
 #include "engine/centres/dialup_connection.h"
 #include "engine/gateways/wap_upload.h"
 #include "storage/service_queries.h"
@@ -38,6 +41,23 @@ bool MessageHexFor(int32_t mType, const std::string& sMessage, std::string& hex)
       hex = sMessage;
       return true;
   }
+}
+
+// The centre takes the GSM alphabet whatever the character set setting
+// says: the refusal names the characters it lacks, and the one thing that
+// helps.
+std::string NotInGsmAlphabet(const std::string& text, const std::string& serviceName) {
+  std::string listed;
+  for (char c : CharactersOutsideGsmAlphabet(text)) {
+    if (!listed.empty()) listed += ", ";
+    char code[8];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    listed += static_cast<unsigned char>(c) < 0x20 ? std::string(code) : std::string(1, c);
+  }
+  return GetMsgText("msgNotInGsmAlphabet",
+                    "Nothing was sent. The GSM alphabet, which this SMS centre takes, lacks these "
+                    "characters (remove or replace them):") +
+         " " + listed + " => " + serviceName;
 }
 
 }  // namespace
@@ -73,6 +93,7 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
   submit.partIndex = partIndex_;
   submit.concatRef = concatRef_;
   submit.adc = UcpAddress(sSMSNumber);
+  std::string senderLeftOut;  // said in the result: the recipient sees the centre's own sender
   if (!IsUcpDigits(submit.adc))
     return failBeforeDial(CentreResult("msgBadRecipientNumber", BlankControlChars(sSMSNumber)));
   if (ServiceSupports(sServiceName, scSenderID)) {
@@ -80,16 +101,18 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
     if (IsUcpDigits(oadc))
       submit.oadc = oadc;
     else if (!oadc.empty())
-      SessionLog(logChannel_, "UCP: the sender ID \"" + BlankControlChars(sSenderID) +
-                                 "\" is not a number; the message goes without it");
+      senderLeftOut = GetMsgText("msgSenderIdLeftOut",
+                                 "Sent without the sender ID, which this centre takes only as a number:") +
+                      " " + BlankControlChars(sSenderID);
   }
+  if (!senderLeftOut.empty()) SessionLog(logChannel_, senderLeftOut);
   if (!IsUcpFieldSafe(sPassword))
     return failBeforeDial(CentreResult("msgBadAccessPassword", sServiceName));
   if (mType < 1 || mType > 7)
     return failBeforeDial(CentreResult("msgBadMessageData", sServiceName));
   if (mType != 7) {
     if (!MessageHexFor(mType, sMessage, submit.messageHex))
-      return failBeforeDial(CentreResult("msgTextNotInCharacterSet", sServiceName));
+      return failBeforeDial(NotInGsmAlphabet(sMessage, sServiceName));
     if (!IsHexOctets(submit.messageHex) || BuildUcpSubmitFrame(submit).empty())
       return failBeforeDial(CentreResult("msgBadMessageData", sServiceName));
   }
@@ -120,9 +143,29 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
     return false;
   }
 
-  if (serialCom_->ExchangeString(frame, "/A/", "", "", CentreReplyTimeout(kAckTimeoutMs), "/N/"))
-    return CentreAccepted(*this, sServiceName);
+  // Only the centre's result for this very frame decides; noise, broken
+  // frames and results of other frames are passed over while it waits.
+  const std::string trn = UcpTransactionNumber(submit);
+  const std::string operation = UcpOperationType(submit);
+  UcpResult result;
+  const TSerialCom::AnswerWait wait = serialCom_->ExchangeAnswer(
+      frame,
+      [&](const std::string& received) {
+        result = FindUcpResult(received, trn, operation);
+        return result.kind != UcpResult::Kind::kNone;
+      },
+      CentreReplyTimeout(kAckTimeoutMs));
+  if (result.kind == UcpResult::Kind::kAccepted) {
+    CentreAccepted(*this, sServiceName);
+    if (!senderLeftOut.empty()) pagerReceipt_ += ". " + senderLeftOut;
+    return true;
+  }
   pagerReceipt_ = CentreResult("msgSMSCenterMsgNotACK", sServiceName);
+  if (result.kind == UcpResult::Kind::kRefused)
+    pagerReceipt_ += ". " + GetMsgText("msgCentreErrorCode", "The centre's error:") + " " +
+                     MaskSecrets(UcpRefusalReason(result));
+  else if (wait == TSerialCom::AnswerWait::kTimedOut)
+    pagerReceipt_ += ". " + NoAnswerInTimeText();
   TerminatePagerService();
   SessionLogEx(logChannel_, pagerReceipt_, 3);
   return false;

@@ -160,20 +160,32 @@ GatewayReplies GatewayRepliesOf(const std::string& host1) {
   return GatewayReplies::kGeneric;
 }
 
-GatewayVerdict JudgeGatewayReply(const std::string& reply, GatewayReplies rules) {
-  if (rules == GatewayReplies::kInfobip && reply.find("<status>") != std::string::npos)
+GatewayVerdict JudgeGatewayReply(const std::string& reply, GatewayReplies rules,
+                                 const std::vector<std::string>& acceptedReplies) {
+  if (acceptedReplies.empty() && rules == GatewayReplies::kInfobip &&
+      reply.find("<status>") != std::string::npos)
     return JudgeInfobipResults(reply);
   GatewayVerdict v;
-  // A reply without a line feed is its own first line and its own rest.
   const std::string firstLine = TextBefore(reply, "\n");
   v.shownLine = firstLine;
-  v.shownRest = TextAfter(reply, "\n");
+  // A reply of one line is shown once.
+  if (reply.find('\n') != std::string::npos) v.shownRest = TextAfter(reply, "\n");
+  if (!acceptedReplies.empty()) {
+    const std::string line = WithoutLineEnd(firstLine);
+    v.accepted = std::any_of(acceptedReplies.begin(), acceptedReplies.end(),
+                             [&](const std::string& text) { return line.rfind(text, 0) == 0; });
+    v.unrecognised = !v.accepted;
+    return v;
+  }
   if (IsIdLine(firstLine) || firstLine.find("Page accept") != std::string::npos ||
       firstLine.find("ResultCode:0\t") != std::string::npos) {
     v.accepted = true;
     return v;
   }
-  if (rules == GatewayReplies::kGeneric) return v;
+  if (rules == GatewayReplies::kGeneric) {
+    v.unrecognised = true;
+    return v;
+  }
   const std::string line = platform::TrimLowBytes(firstLine);
   const bool idLine = rules == GatewayReplies::kMakersGateway ? IsMakersGatewayIdLine(line) : IsMessageIdLine(line);
   if (line.find('-') == std::string::npos && UpperText(line).find("ERROR") == std::string::npos && idLine) {

@@ -21,6 +21,9 @@ namespace {
 // A result text taken from outside stays one line and shows no secret.
 std::string CleanResult(const std::string& text) { return MaskSecrets(BlankControlChars(text)); }
 
+// The most of a reply that a result text quotes (the log keeps all of it).
+constexpr size_t kMostQuotedReplyChars = 120;
+
 std::string WithoutLineEnds(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
@@ -98,7 +101,27 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
   DebugTrace(logChannel_, "URL: " + MaskSecrets(url));
 
   const std::string reply = link.GetURL(url, encodedPassword);
-  const GatewayVerdict verdict = JudgeGatewayReply(reply, GatewayRepliesOf(sHost1));
+  const long status = link.LastHttpStatus();
+  const std::string toService = " =>" + sServiceName;
+  if (status >= 300 || (status > 0 && status < 200)) {
+    // An error answer keeps the gateway's own reason; a redirect or an
+    // interim answer accepts nothing, whatever its body says.
+    const std::string reason = status >= 400 ? link.LastErrorReply() : std::string();
+    return fail(GetMsgText("msgGatewayStatus", "The gateway did not take the message: HTTP status") + " " +
+                std::to_string(status) + (reason.empty() ? std::string() : ": " + reason) + toService);
+  }
+  if (!link.LastError().empty()) {
+    // The request went out and its answer is missing: the gateway may yet deliver.
+    if (link.LastTimedOutAfterRequest())
+      return fail(NoAnswerInTimeText() + " (" + link.LastError() + ")" + toService);
+    // No answer at all: the link's reason, and what the user can do about it.
+    return fail(GetMsgText("msgSMSCenterNotRespond") + ": " + link.LastError() + ". " +
+                GetMsgText("msgCheckGateway",
+                           "Check the gateway's address in its service and the internet connection") +
+                toService);
+  }
+  const GatewayVerdict verdict =
+      JudgeGatewayReply(reply, GatewayRepliesOf(sHost1), ServiceAcceptedReplies(sServiceName));
   // An echo of the request holds the password and the message: it is judged,
   // but neither stored nor logged.
   const bool echo = ReplyRepeatsRequest(reply, url);
@@ -114,14 +137,15 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
     if (verdict.withMessageId) GetGatewayCredits(link);
     return true;
   }
-  // No reply at all: the link's reason, and what the user can do about it.
-  if (!link.LastError().empty())
-    return fail(GetMsgText("msgSMSCenterNotRespond") + ": " + link.LastError() + ". " +
-                GetMsgText("msgCheckGateway",
-                           "Check the gateway's address in its service and the internet connection") +
-                " =>" + sServiceName);
-  const std::string reason =
+  std::string quoted =
       echo ? shown : verdict.shownLine + (verdict.shownRest.empty() ? std::string() : ", " + verdict.shownRest);
-  return fail(GetMsgText("msgSMSCenterNotRespond") + ". " + GetMsgText("msgServerResult") + reason +
-              " =>" + sServiceName);
+  if (verdict.unrecognised) {
+    if (quoted.size() > kMostQuotedReplyChars) quoted = quoted.substr(0, kMostQuotedReplyChars) + "...";
+    return fail(GetMsgText("msgGatewayAnswered", "The gateway answered:") + " \"" + quoted + "\". " +
+                GetMsgText("msgMayHaveBeenAccepted",
+                           "The message may have been accepted: if this reply means so, put its "
+                           "beginning into the service's field Accepted Reply") +
+                toService);
+  }
+  return fail(GetMsgText("msgSMSCenterNotRespond") + ". " + GetMsgText("msgServerResult") + quoted + toService);
 }

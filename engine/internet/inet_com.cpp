@@ -169,6 +169,8 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
   DebugTrace(logChannel_, "String TINETCom::GetURL (String sURL) " + masked(sURL));
   lastHttpStatus_ = 0;
   lastError_.clear();
+  lastErrorReply_.clear();
+  lastTimedOutAfterRequest_ = false;
 
   std::string url = RemoveChars(sURL, "\r\n");
   if (UpperText(LeftText(url, 4)) != "HTTP") url = "http://" + url;
@@ -211,6 +213,9 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
     code = inet::RunTransfer(multi, easy);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &lastHttpStatus_);
+    long requestBytes = 0;
+    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    lastTimedOutAfterRequest_ = code == CURLE_OPERATION_TIMEDOUT && requestBytes > 0;
     // No option may point at this call's buffers and lists once it returns.
     curl_easy_reset(easy);
   }
@@ -231,6 +236,10 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
     // Every error status fails, 401 and 407 too: a proxy's or server's error
     // page must never pass for a gateway's answer.
     error = "HTTP status " + std::to_string(lastHttpStatus_);
+    std::string line = TextBefore(body.text, "\n");
+    if (line.size() > inet_settings::kMostErrorLineChars) line.resize(inet_settings::kMostErrorLineChars);
+    lastErrorReply_ = MaskSecrets(masked(BlankControlChars(line)));
+    while (!lastErrorReply_.empty() && lastErrorReply_.back() == ' ') lastErrorReply_.pop_back();
   }
   if (!error.empty()) {
     lastError_ = MaskSecrets(masked(error));

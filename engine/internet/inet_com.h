@@ -50,6 +50,13 @@ class TINETCom {
   // Why the last GetURL failed ("Could not resolve host: ...", "HTTP status
   // 500"), secrets masked; empty when it got a reply.
   const std::string& LastError() const { return lastError_; }
+  // The first line of the body of the last GetURL's error answer (status
+  // 400 or more): at most kMostErrorLineChars, control characters blanked,
+  // secrets masked; empty when there was no such answer or it had no body.
+  const std::string& LastErrorReply() const { return lastErrorReply_; }
+  // The last GetURL timed out after its request had been written: the peer
+  // may have acted on it.
+  bool LastTimedOutAfterRequest() const { return lastTimedOutAfterRequest_; }
   int Channel() const { return logChannel_; }
 
   // Test seam for every instance: libcurl's CURLOPT_CONNECT_TO entries
@@ -76,6 +83,8 @@ class TINETCom {
   std::string ftpLastError_;
   long lastHttpStatus_ = 0;
   std::string lastError_;
+  std::string lastErrorReply_;
+  bool lastTimedOutAfterRequest_ = false;
 };
 
 // The program's one internet link (made at start-up, deleted at shut-down);
@@ -94,6 +103,8 @@ inline const char* const kFtpRequireTls = "FtpRequireTls";
 inline constexpr bool kFtpRequireTlsDefault = true;
 // The most of a reply that a request reads: a gateway's answer is a line.
 inline constexpr size_t kMaxReplyBytes = 64 * 1024;
+// The most of an error answer's first line that is kept as its reason.
+inline constexpr size_t kMostErrorLineChars = 200;
 // A file of CA certificates (PEM) that TLS peers are verified against
 // instead of the system's store; empty: the system's store.
 inline const char* const kCaFile = "InetCaFile";

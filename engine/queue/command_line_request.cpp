@@ -1,11 +1,14 @@
 #include "engine/queue/command_line_request.h"
 
+#include <cstdio>
+
 #include "common/globals.h"
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "engine/queue/message_lines.h"
 #include "storage/recipient_number.h"
 #include "storage/records.h"
+#include "storage/service_queries.h"
 #include "platform/qt_text.h"
 #include "platform/core/file_util.h"
 #include "platform/core/message_file_rule.h"
@@ -48,6 +51,24 @@ bool IntoCodePage(const std::string& utf8, const char* what, std::string& ansi, 
   return true;
 }
 
+// A UCP centre takes the GSM alphabet, whatever the character set setting
+// says: a character the code page lacks is refused with advice only about
+// what helps on this link.
+bool SendsThroughUcpCentre() {
+  return SystemConfig.LinkType == ltModem && ServiceProtocolOf(SystemConfig.SMSCentral) == spUCP;
+}
+
+bool IntoMessageText(const std::string& utf8, std::string& ansi, std::string& error) {
+  const char32_t outside = platform::FirstCharacterOutside(utf8);
+  if (!outside || !SendsThroughUcpCentre()) return IntoCodePage(utf8, "text", ansi, error);
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(outside));
+  error = std::string("The text cannot be sent as written: the GSM alphabet, which the UCP centre takes, lacks "
+                      "the character ") +
+          code + ". Remove or replace it; the character set setting does not change what this link sends";
+  return false;
+}
+
 // A file the request names: a regular file (reached through a link or not),
 // read up to maxBytes. The error names the file and the real reason.
 bool ReadGivenFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error) {
@@ -84,7 +105,7 @@ bool GatherText(const std::vector<std::string>& words, std::string& text, std::s
   for (const auto& w : words) joined += w + " ";
   joined = platform::TrimmedMessageText(joined);
   if (!platform::MessageNamesTextFile(joined, platform::PathExists)) {
-    if (!IntoCodePage(joined, "text", text, error)) return false;
+    if (!IntoMessageText(joined, text, error)) return false;
   } else {
     std::string bytes;
     if (!ReadGivenFile(joined, kMaxTextFileBytes, bytes, error)) return false;

@@ -91,6 +91,11 @@ int MessageLineLayout::PartSize() const {
   return 160;
 }
 
+size_t MessageLineLayout::FlashSize() const {
+  if (directLinkMode) return ucs2CharSet ? 70 : 140;
+  return 160;
+}
+
 std::vector<std::string> CutIntoLines(const std::string& text, size_t width) {
   std::vector<std::string> lines;
   if (text.empty()) return {std::string()};

@@ -27,6 +27,8 @@ struct MessageLineLayout {
 
   // Characters per text record.
   int PartSize() const;
+  // Characters of a flash message, as the window's text box holds them.
+  size_t FlashSize() const;
   // Images go as the GIF file's bytes (a gateway that takes the file itself)
   // rather than as the bitmap of the picture.
   bool FileForm() const { return internetGateway && !hexImage; }

@@ -65,6 +65,12 @@ QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest
       Refuse(outcome, reason);
   }
   if (accepted.empty()) return outcome;
+  // A flash message is one message: no more than the window's text box holds.
+  if (request.msgType == mtFlash && request.text.size() > layout.FlashSize()) {
+    Refuse(outcome, "The flash text has " + std::to_string(request.text.size()) +
+                        " characters; a flash message holds at most " + std::to_string(layout.FlashSize()));
+    return outcome;
+  }
   std::vector<MessageRecordLines> records;
   try {
     records = BuildMessageLines(layout, request.msgType, request.text, request.imageFile,

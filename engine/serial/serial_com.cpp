@@ -23,6 +23,7 @@ constexpr int kDialPollMs = 500;
 constexpr int kLoggerPollMs = 500;
 constexpr int kFlushPauseMs = 200;
 const char kCR = '\r';
+constexpr size_t kMostAnswerBytes = 64 * 1024;
 
 
 }  // namespace
@@ -169,6 +170,9 @@ void TSerialCom::Feed(const std::string& bytes) {
   }
   triggers_->Feed(bytes);
   capture_->Feed(bytes);
+  // A peer that never stops talking costs no more than this much.
+  if (answerBytes_ && answerBytes_->size() < kMostAnswerBytes)
+    answerBytes_->append(bytes, 0, kMostAnswerBytes - answerBytes_->size());
 }
 
 void TSerialCom::WaitStep(int pollMs, int64_t deadline) {
@@ -222,6 +226,44 @@ bool TSerialCom::ExchangeString(const std::string& StrToSend, const std::string&
   for (int slot : {rec1, rec2, rec3, error, predicted}) triggers_->Clear(slot);
   if (!success) SessionLog(logChannel_, Masked(GetMsgText("msgTimeoutError") + summary));
   return success;
+}
+
+TSerialCom::AnswerWait TSerialCom::ExchangeAnswer(
+    const std::string& StrToSend, const std::function<bool(const std::string& received)>& answered,
+    int iTimeOut) {
+  Trace("TSerialCom::AnswerWait TSerialCom::ExchangeAnswer(String StrToSend, int iTimeOut)");
+  BusyScope busy(busy_);
+  FlushBuffers();
+  Pump();  // what arrived before the send is no answer to it
+  const std::string summary = " {" + BlankControlChars(StrToSend) + "," + std::to_string(iTimeOut) + "}";
+  SessionLog(logChannel_, Masked(GetMsgText("msgSendCommand") + summary));
+  std::string received;
+  answerBytes_ = &received;
+  platform::ProcessPendingEvents();
+  SendRaw(StrToSend + kCR);
+  const int64_t deadline = platform::MonotonicMs() + iTimeOut;
+  AnswerWait outcome = AnswerWait::kTimedOut;
+  for (;;) {
+    Pump();
+    if (answered(received)) {
+      outcome = AnswerWait::kAnswered;
+      break;
+    }
+    if (AppTerminating) {
+      outcome = AnswerWait::kTerminated;
+      break;
+    }
+    if (!transport_->IsOpen()) {
+      outcome = AnswerWait::kPortClosed;
+      break;
+    }
+    if (platform::MonotonicMs() >= deadline) break;
+    WaitStep(kExchangePollMs, deadline);
+  }
+  answerBytes_ = nullptr;
+  if (outcome == AnswerWait::kTimedOut)
+    SessionLog(logChannel_, Masked(GetMsgText("msgTimeoutError") + summary));
+  return outcome;
 }
 
 bool TSerialCom::SendATCommand(const std::string& command, uint8_t tries) {

@@ -13,6 +13,7 @@
 // character counts); a name starting with "/" opens that device path; any
 // other name must be one of GetTapiDeviceList() ("(None)" never is).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,15 @@ class TSerialCom {
   bool ExchangeString(const std::string& StrToSend, const std::string& StrToRec1,
                       const std::string& StrToRec2, const std::string& StrToRec3, int iTimeOut,
                       const std::string& sPredictedError);
+  // How a wait for a peer's answer ended.
+  enum class AnswerWait { kAnswered, kTimedOut, kTerminated, kPortClosed };
+  // Flushes, sends StrToSend + CR, and hands every byte received from then
+  // on, as it came, to `answered` after each poll until it returns true or
+  // iTimeOut ms pass. The protocol judges the bytes itself: no trigger text
+  // ends this wait. Only a real time-out is logged as one.
+  AnswerWait ExchangeAnswer(const std::string& StrToSend,
+                            const std::function<bool(const std::string& received)>& answered,
+                            int iTimeOut);
   // ExchangeString(command, "OK", "", "", 4000, "") up to `tries` times.
   bool SendATCommand(const std::string& command, uint8_t tries);
   // Hayes dial "ATDT" + number without dashes; 1 on CONNECT, 0 on ERROR,
@@ -116,6 +126,7 @@ class TSerialCom {
   bool tracing_ = false;
   std::string traceBuffer_;
   std::string dataLoggerResult_;
+  std::string* answerBytes_ = nullptr;  // collects the received bytes during ExchangeAnswer
   int busy_ = 0;       // > 0 while an operation of the link waits
   int openDepth_ = 0;  // the wait depth the port was opened at
   int logChannel_ = 0;

@@ -52,6 +52,18 @@ class AppTest : public ::testing::Test {
   void AddService(const TPagerService& s) {
     ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
   }
+  // A dial-up centre: dial-in number 0800555, the line at 9600,N,8,1.
+  void AddCentre(const std::string& name, int protocol, const std::string& capability,
+                 const std::string& password = "") {
+    TPagerService s;
+    s.ServiceName = name;
+    s.AccessID = "0800555";
+    s.AccessPassword = password;
+    s.Parameter1 = "9600,N,8,1";
+    s.Protocol = protocol;
+    s.Capability = capability;
+    AddService(s);
+  }
   void Configure(int linkType, const std::string& central, const std::string& mobilePort = "",
                  int characterSet = 0, const std::string& commPort = "(None)") {
     TSystemConfig c;

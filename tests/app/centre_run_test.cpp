@@ -1,5 +1,6 @@
 // Command-line sends through dial-up centres: a simulated modem on a
 // pseudo-terminal with a UCP or a TAP centre behind it.
+#include <cstdio>
 #include <functional>
 
 #include "tests/app/app_fixture.h"
@@ -39,14 +40,7 @@ TEST_F(AppTest, TextThroughADialupCentreIsSentAndFiled) {
     auto modem = std::make_shared<peers::DialupModem>(c.makeCentre());
     peers::PtySimulator line(modem);
     DBDeleteRecord(fDB->DBPagerService, "Centre");
-    TPagerService s;
-    s.ServiceName = "Centre";
-    s.AccessID = "0800555";
-    s.AccessPassword = "secret";
-    s.Parameter1 = "9600,N,8,1";
-    s.Protocol = c.protocol;
-    s.Capability = "0000000";
-    AddService(s);
+    AddCentre("Centre", c.protocol, "0000000", "secret");
     Configure(ltModem, "Centre", "", 0, line.DevicePath());
 
     EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", "hello", "centre"}), 0) << c.name;
@@ -60,4 +54,54 @@ TEST_F(AppTest, TextThroughADialupCentreIsSentAndFiled) {
   EXPECT_TRUE(SendRequests().empty());
   // The centre's password crossed the line but never reached the log.
   EXPECT_EQ(Log().find("secret"), std::string::npos);
+}
+
+// Only the centre's well-formed result for the frame just sent decides: line
+// noise, broken frames and results of another transaction or operation are
+// passed over, and the message is filed as its real result says.
+TEST_F(AppTest, OnlyTheCentresResultForThisFrameDecides) {
+  const std::string refusal = peers::UcpResultFrame("01", "01", false, "02", "Syntax error");
+  const std::string acceptance = peers::UcpResultFrame("01", "01", true);
+  struct Case {
+    const char* name;
+    std::string reply;
+    int exitCode;
+    const char* receipt;  // part of the record's result text
+  } cases[] = {
+      {"acceptance after noise", "noise/A/noise\r" + acceptance, 0, "Message sent"},
+      {"refusal", refusal, 255, "The centre's error: 02 (Syntax error)"},
+      {"acceptance with a wrong checksum", peers::UcpRawFrame("01/00019/R/01/A//", "ZZ") + refusal, 255,
+       "02 (Syntax error)"},
+      {"acceptance of another transaction", peers::UcpResultFrame("38", "01", true) + refusal, 255,
+       "02 (Syntax error)"},
+      {"acceptance of another operation", peers::UcpRawFrame("01/00023/R/31/A/0000/") + refusal, 255,
+       "02 (Syntax error)"},
+      {"broken frame", peers::UcpRawFrame("zz/xxxxx/R/01/A//", "QQ") + refusal, 255, "02 (Syntax error)"},
+      {"bare noise", "noise/A/noise" + refusal, 255, "02 (Syntax error)"},
+      {"nothing but noise", "noise/A/noise\r", 255, "No answer in time"},
+  };
+  AddCentre("Centre", spUCP, "0000000");
+  QProcessEnvironment env = Environment();
+  env.insert("VELMIRA_CENTRE_REPLY_SCALE", "0.05");  // 1.5 s for the result
+  for (const Case& c : cases) {
+    auto centre = std::make_shared<peers::UcpCentre>(c.reply);
+    peers::PtySimulator line(std::make_shared<peers::DialupModem>(centre));
+    Configure(ltModem, "Centre", "", 0, line.DevicePath());
+    std::remove(dir_->File("SESSION.LOG").c_str());
+    const Outcome o = RunCaptured({"SMST", "[SMS:+4412345]", c.name}, env);
+    EXPECT_EQ(o.exitCode, c.exitCode) << c.name << ": " << o.err;
+    ASSERT_EQ(centre->Frames().size(), 1u) << c.name;
+    const TMessageType m = Messages().back();
+    EXPECT_EQ(m.Sent, c.exitCode == 0 ? msSent : msFailed) << c.name << ": " << m.Receipt;
+    EXPECT_NE(m.Receipt.find(c.receipt), std::string::npos) << c.name << ": " << m.Receipt;
+    const std::string log = Log();
+    if (c.exitCode != 0) {
+      EXPECT_NE(log.find(m.Receipt), std::string::npos) << c.name;
+    }
+    // "No expected answer in time" only where the time ran out.
+    EXPECT_EQ(log.find("No expected answer in time") != std::string::npos,
+              std::string(c.receipt) == "No answer in time")
+        << c.name << "\n"
+        << log;
+  }
 }

@@ -36,10 +36,16 @@ TEST_F(AppTest, RefusingOrStallingGatewayFailsTheRecord) {
   struct Case {
     const char* name;
     testpeers::HttpReply reply;
+    std::string receipt;  // part of the result text
   } cases[] = {
-      {"refused", {200, "-5"}},
-      {"server error", {500, "oops"}},
-      {"stalled", {200, "", /*stall=*/true}},
+      {"refused", {200, "-5"}, "INVALID_USER_OR_PASSWORD"},
+      // An error answer keeps its own reason (its first line); the address
+      // advice is for a gateway that did not answer.
+      {"server error", {500, "Internal trouble\r\nat line 7"}, "HTTP status 500: Internal trouble =>"},
+      // A redirect accepts nothing, whatever its body says.
+      {"redirect", {302, "ID: 9"}, "HTTP status 302 =>"},
+      // The request went out: the gateway may deliver it yet.
+      {"stalled", {200, "", /*stall=*/true}, "No answer in time"},
   };
   // A stalled request ends at the transfer time-out.
   dir_->Write("velmira.ini", "[Settings]\r\nInetTransferTimeoutMs=1000\r\nInetConnectTimeoutMs=1000\r\n");
@@ -51,7 +57,50 @@ TEST_F(AppTest, RefusingOrStallingGatewayFailsTheRecord) {
     ASSERT_EQ(messages.size(), ++expected) << c.name;
     EXPECT_EQ(messages.back().Sent, msFailed) << c.name;
     EXPECT_EQ(messages.back().Folder, "Failed") << c.name;
-    EXPECT_FALSE(messages.back().Receipt.empty()) << c.name;
+    EXPECT_NE(messages.back().Receipt.find(c.receipt), std::string::npos) << c.name << ": " << messages.back().Receipt;
+    EXPECT_EQ(messages.back().Receipt.find("Check the gateway's address"), std::string::npos) << c.name;
+  }
+}
+
+// A reply that fits none of the gateway's rules: the gateway answered, so
+// the result quotes that answer once and names the field that would accept
+// it; once the service names it there, the same reply files the message Sent.
+TEST_F(AppTest, AnUnknownReplyIsQuotedOnceAndTheServicesOwnAcceptanceDecides) {
+  // A gateway of the user's own: none of the rules of a gateway the program knows.
+  TPagerService own;
+  ASSERT_EQ(DBGetRecord(fDB->DBPagerService, kGateway, own), DBResult::Done);
+  own.Parameter1 = "http://127.0.0.1:" + std::to_string(server_.Port());
+  ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, kGateway, own), DBResult::Done);
+  SetGatewayReply({200, "0: Accepted for delivery"});
+  EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", "first"}), 255);
+  const std::string receipt = Messages().back().Receipt;
+  EXPECT_EQ(Messages().back().Folder, "Failed");
+  EXPECT_NE(receipt.find("The gateway answered: \"0: Accepted for delivery\". The message may have been accepted"),
+            std::string::npos)
+      << receipt;
+  EXPECT_NE(receipt.find("Accepted Reply"), std::string::npos) << receipt;
+  EXPECT_EQ(receipt.find("Accepted for delivery, "), std::string::npos) << receipt;
+  EXPECT_EQ(receipt.find("does not respond"), std::string::npos) << receipt;
+
+  struct Case {
+    const char* field;
+    const char* reply;
+    int exitCode;
+  } cases[] = {
+      {"0:|3:", "0: Accepted for delivery", 0},
+      {"0:|3:", "3: Queued for later delivery\n", 0},
+      {" 0: | 3: ", "3: Queued", 0},
+      {"0:|3:", "ID: 7", 255},  // the service's own acceptance alone decides
+      {"0:|3:", "Sender missing and no global set, rejected", 255},
+  };
+  for (const Case& c : cases) {
+    TPagerService s;
+    ASSERT_EQ(DBGetRecord(fDB->DBPagerService, kGateway, s), DBResult::Done);
+    s.AcceptedReply = c.field;
+    ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, kGateway, s), DBResult::Done);
+    SetGatewayReply({202, c.reply});
+    EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", c.reply}), c.exitCode) << c.field << " " << c.reply;
+    EXPECT_EQ(Messages().back().Sent, c.exitCode == 0 ? msSent : msFailed) << c.reply;
   }
 }
 
@@ -396,4 +445,42 @@ TEST_F(AppTest, RingToneFileThatIsNoTuneOrTooLongQueuesNothing) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].Message[0], "Tune:d=4,o=5,b=100:8c,8e,8g");
   EXPECT_EQ(messages[0].Sent, msSent);
+}
+
+// What cannot go out as written is refused before anything is queued, with
+// advice that helps on the configured link: a flash text longer than one
+// message, and on a UCP centre's link a letter the GSM alphabet lacks (the
+// character set setting changes nothing there).
+TEST_F(AppTest, ALongFlashTextOrALetterTheUcpLinkLacksIsRefusedBeforeQueueing) {
+  AddCentre("Centre", spUCP, "1000000000");
+  struct Case {
+    const char* name;
+    int linkType;
+    const char* central;
+    std::vector<std::string> args;
+    const char* said;     // on standard error
+    const char* notSaid;  // advice that would not help
+  } cases[] = {
+      {"flash of 161", ltInternet, kGateway, {"SMSF", "[SMS:+1]", std::string(161, 'f')},
+       "a flash message holds at most 160", ""},
+      {"flash of 200 to a centre", ltModem, "Centre", {"SMSF", "[SMS:+1]", std::string(200, 'f')},
+       "a flash message holds at most 160", ""},
+      {"Cyrillic to a UCP centre", ltModem, "Centre", {"SMST", "[SMS:+1]", "\xD0\xA1\xD0\xB5\xD1\x82\xD1\x8C"},
+       "the GSM alphabet, which the UCP centre takes, lacks the character U+0421", "Choose"},
+  };
+  for (const Case& c : cases) {
+    Configure(c.linkType, c.central);
+    const Outcome o = RunCaptured(c.args, Environment());
+    EXPECT_EQ(o.exitCode, 2) << c.name;
+    EXPECT_NE(o.err.find(c.said), std::string::npos) << c.name << ": " << o.err;
+    if (*c.notSaid) {
+      EXPECT_EQ(o.err.find(c.notSaid), std::string::npos) << c.name << ": " << o.err;
+    }
+  }
+  EXPECT_TRUE(Messages().empty());
+  // A flash text of one message's length goes out whole.
+  Configure(ltInternet, kGateway);
+  EXPECT_EQ(Run({"SMSF", "[SMS:+1]", std::string(160, 'f')}), 0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].Message[0], std::string(160, 'f'));
 }

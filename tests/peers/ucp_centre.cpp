@@ -119,17 +119,22 @@ std::string UcpField(const UcpParsedFrame& frame, const std::string& name) {
 }
 
 std::string UcpResultFrame(const std::string& trn, const std::string& operation, bool positive,
-                           const std::string& errorCode) {
+                           const std::string& errorCode, const std::string& text) {
   std::string data;
   if (positive)
     data = operation == "01" ? "A//" : "A///";  // ACK, (MVP,) SM
   else
-    data = "N/" + errorCode + "//";            // NACK, EC, SM
+    data = "N/" + errorCode + "/" + text + "/";  // NACK, EC, SM
   const std::string tail = "/R/" + operation + "/" + data;
   char len[6];
   std::snprintf(len, sizeof len, "%05zu", trn.size() + 6 + tail.size() + 2);
   const std::string checked = trn + "/" + len + tail;
   return std::string(1, kSTX) + checked + Checksum(checked) + std::string(1, kETX);
+}
+
+std::string UcpRawFrame(const std::string& checkedText, const std::string& checksum) {
+  return std::string(1, kSTX) + checkedText + (checksum.empty() ? Checksum(checkedText) : checksum) +
+         std::string(1, kETX);
 }
 
 size_t UcpCentre::NextUnit(const std::string& pending) {
@@ -152,6 +157,10 @@ void UcpCentre::OnUnit(const std::string& unit, PeerReply& reply) {
   frames_.push_back(f);
   raw_.push_back(unit);
   if (answer_ == Answer::kSilent) return;
+  if (answer_ == Answer::kScripted) {
+    reply.Send(script_);
+    return;
+  }
   const std::string trn = f.trn.empty() ? "00" : f.trn;
   const std::string op = f.operation.empty() ? "01" : f.operation;
   if (!f.valid)

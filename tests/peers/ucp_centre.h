@@ -26,14 +26,19 @@ UcpParsedFrame ParseUcpFrame(const std::string& frame);
 std::string UcpField(const UcpParsedFrame& frame, const std::string& name);
 
 // A result frame: positive "A" (op 01: SM; op 5x: MVP and SM) or
-// negative "N" with an error code.
+// negative "N" with an error code and the centre's text (SM).
 std::string UcpResultFrame(const std::string& trn, const std::string& operation, bool positive,
-                           const std::string& errorCode = "");
+                           const std::string& errorCode = "", const std::string& text = "");
+// STX, the text, its checksum and ETX, whatever the text holds: frames as a
+// faulty line or centre sends them (LEN as the text gives it).
+std::string UcpRawFrame(const std::string& checkedText, const std::string& checksum = "");
 
 class UcpCentre : public PeerHandler {
  public:
-  enum class Answer { kAck, kNack, kSilent };
+  enum class Answer { kAck, kNack, kSilent, kScripted };
   explicit UcpCentre(Answer answer) : answer_(answer) {}
+  // Answers every frame with these bytes, exactly.
+  explicit UcpCentre(std::string replyBytes) : answer_(Answer::kScripted), script_(std::move(replyBytes)) {}
 
   size_t NextUnit(const std::string& pending) override;
   void OnUnit(const std::string& unit, PeerReply& reply) override;
@@ -45,6 +50,7 @@ class UcpCentre : public PeerHandler {
 
  private:
   Answer answer_;
+  std::string script_;
   mutable std::mutex mutex_;
   std::vector<UcpParsedFrame> frames_;
   std::vector<std::string> raw_;

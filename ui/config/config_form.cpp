@@ -249,6 +249,11 @@ void ConfigForm::ShowMsgChangeInList(const std::string& id, int state, const std
 }
 
 void ConfigForm::ServiceChanged(const std::string& oldName, const std::string& newName) {
+  // A new record joins the choices; the configured centre stays as it is.
+  if (oldName.empty()) {
+    TabGeneral->RefreshCentres(true);
+    return;
+  }
   const std::optional<std::string> central = services::CentralAfterChange(
       SystemConfig.LinkType, SystemConfig.SMSCentral, oldName, newName, settings::ReadServiceInfos());
   if (central && *central != SystemConfig.SMSCentral) {

@@ -54,7 +54,7 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint |
                  Qt::WindowStaysOnTopHint);
-  setFixedSize(kBoxX + kWideBox + 12, 420);
+  setFixedSize(kBoxX + kWideBox + 12, 500);
 
   lName = MakeLabel(this, "lName", "Name", 12);
   tbName = MakeEdit(this, "tbName", TPagerService::kNameSize, 12, kWideBox);
@@ -72,12 +72,15 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
   lParameter1 = MakeLabel(this, "lParameter1", "Port settings", 96);
   // As long as the field: a box shorter than its field would cut what it shows.
   tbParameter1 = MakeEdit(this, "tbParameter1", TPagerService::kParameterSize, 96, kWideBox);
+  lAcceptedReply = MakeLabel(this, "lAcceptedReply", "Accepted Reply", 124);
+  tbAcceptedReply = MakeEdit(this, "tbAcceptedReply", TPagerService::kParameterSize, 124, kWideBox);
+  connect(tbParameter1, &QLineEdit::textChanged, this, [this] { ShowGatewayNote(); });
 
-  lProtocol = MakeLabel(this, "lProtocol", "Protocol", 126);
+  lProtocol = MakeLabel(this, "lProtocol", "Protocol", 154);
   rbInternet = new QRadioButton("Internet", this);
   rbXIO = new QRadioButton("Dial-up (XIO/TAP)", this);
   rbUCP = new QRadioButton("Dial-up (UCP)", this);
-  int y = 126;
+  int y = 154;
   for (auto [radio, name] : {std::pair{rbInternet, "rbInternet"}, {rbXIO, "rbXIO"}, {rbUCP, "rbUCP"}}) {
     radio->setObjectName(name);
     radio->setGeometry(kBoxX, y, kWideBox, kRowHeight);
@@ -87,7 +90,7 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
   connect(rbXIO, &QRadioButton::clicked, this, &TfSMSDetails::rbXIOClick);
   connect(rbUCP, &QRadioButton::clicked, this, &TfSMSDetails::rbUCPClick);
 
-  lSupports = MakeLabel(this, "lSupports", "Supports", 198);
+  lSupports = MakeLabel(this, "lSupports", "Supports", 226);
   const std::pair<QCheckBox**, std::pair<const char*, const char*>> boxes[] = {
       {&cbFlash, {"cbFlash", "Flash"}},
       {&cbRingTone, {"cbRingTone", "Ringtone"}},
@@ -102,15 +105,21 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
     QCheckBox* box = new QCheckBox(boxes[i].second.second, this);
     box->setObjectName(boxes[i].second.first);
     const int column = static_cast<int>(i) / 4, row = static_cast<int>(i) % 4;
-    box->setGeometry(kBoxX + column * kCheckColumnOffset, 198 + row * kRowHeight, kCheckWidths[column], kRowHeight);
+    box->setGeometry(kBoxX + column * kCheckColumnOffset, 226 + row * kRowHeight, kCheckWidths[column], kRowHeight);
     *boxes[i].first = box;
   }
 
-  lComment = MakeLabel(this, "lComment", "Comment", 290);
+  lComment = MakeLabel(this, "lComment", "Comment", 318);
   tbComment = new TKZQMemo(this);
   tbComment->setObjectName("tbComment");
   SetTranslatedName(tbComment, "Comment");
-  tbComment->setGeometry(kBoxX, 290, kWideBox, 80);
+  tbComment->setGeometry(kBoxX, 318, kWideBox, 80);
+  // What a gateway still lacks to send, said before OK.
+  lGatewayNote = new QLabel(this);
+  // Unnamed: its text is made here, not translated; a screen reader reads it.
+  lGatewayNote->setWordWrap(true);
+  lGatewayNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lGatewayNote->setGeometry(kLabelX, 402, kBoxX + kWideBox - kLabelX, 56);
   // The memo has no length limit of its own: cut what goes beyond the field.
   connect(tbComment, &QPlainTextEdit::textChanged, this, [this] {
     const QString text = tbComment->toPlainText();
@@ -123,19 +132,20 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
 
   bOK = new QPushButton("&OK", this);
   bOK->setObjectName("bOK");
-  bOK->setGeometry(kBoxX, 384, 80, 26);
+  bOK->setGeometry(kBoxX, 464, 80, 26);
   bOK->setDefault(true);
-  tbOldName = MakeEdit(this, "tbOldName", TPagerService::kNameSize, 384, 40);
+  tbOldName = MakeEdit(this, "tbOldName", TPagerService::kNameSize, 464, 40);
   tbOldName->setVisible(false);
   bCancel = new QPushButton("&Cancel", this);
   bCancel->setObjectName("bCancel");
-  bCancel->setGeometry(kBoxX + kWideBox - 80, 384, 80, 26);
+  bCancel->setGeometry(kBoxX + kWideBox - 80, 464, 80, 26);
   connect(bOK, &QPushButton::clicked, this, &TfSMSDetails::bOKClick);
   connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   // Accessible names: the captions, and for the boxes the labels beside them.
   for (auto [edit, label] : {std::pair<QWidget*, QLabel*>{tbName, lName}, {tbAccessID, lAccessID},
                              {tbAPI_ID, lAPI_ID}, {tbPassword, lAccessPW}, {tbParameter1, lParameter1},
+                             {tbAcceptedReply, lAcceptedReply},
                              {tbComment, lComment}})
     label->setBuddy(edit);
   SetTranslatedName(tbOldName, "Old name");
@@ -164,8 +174,18 @@ void TfSMSDetails::ApplyLayout(int protocol, const std::string& serviceName) {
   tbAccessID->resize(layout.accessIdWidth, tbAccessID->height());
   lAPI_ID->setVisible(layout.apiIdRow);
   tbAPI_ID->setVisible(layout.apiIdRow);
+  lAcceptedReply->setVisible(layout.acceptedReplyRow);
+  tbAcceptedReply->setVisible(layout.acceptedReplyRow);
   tbAccessID->setAccessibleName(lAccessID->text());
   tbParameter1->setAccessibleName(lParameter1->text());
+  ShowGatewayNote();
+}
+
+void TfSMSDetails::ShowGatewayNote() {
+  const std::string note = services::GatewayGapsNote(Form(), storedParameter3_);
+  lGatewayNote->setText(AnsiToQString(note));
+  lGatewayNote->setAccessibleName(lGatewayNote->text());
+  lGatewayNote->setVisible(!note.empty());
 }
 
 bool TfSMSDetails::ApiIdRowShown() const { return !tbAPI_ID->isHidden(); }
@@ -174,7 +194,10 @@ void TfSMSDetails::Prepare(const std::string& name, int mode) {
   result_.clear();
   HelpTopic = help::kSmsCentralTopic;
   TranslateForm(this);
-  for (TKZQEdit* edit : {tbName, tbOldName, tbAccessID, tbAPI_ID, tbPassword, tbParameter1}) edit->clear();
+  for (TKZQEdit* edit : {tbName, tbOldName, tbAccessID, tbAPI_ID, tbPassword, tbParameter1, tbAcceptedReply})
+    edit->clear();
+  storedCapability_ = services::kNewCapability;
+  storedParameter3_.clear();
   tbComment->clear();
   for (QCheckBox* box : Checks()) box->setChecked(false);
   if (mode == 0) {
@@ -193,6 +216,9 @@ void TfSMSDetails::Prepare(const std::string& name, int mode) {
   tbAPI_ID->setText(AnsiToQString(s.API_ID));
   tbPassword->setText(AnsiToQString(s.AccessPassword));
   tbParameter1->setText(AnsiToQString(s.Parameter1));
+  tbAcceptedReply->setText(AnsiToQString(s.AcceptedReply));
+  storedCapability_ = s.Capability;
+  storedParameter3_ = s.Parameter3;
   tbComment->setPlainText(AnsiToQString(s.Comment));
   (s.Protocol == spInternet ? rbInternet : s.Protocol == spUCP ? rbUCP : rbXIO)->setChecked(true);
   const std::array<bool, 8> checks = services::ChecksFromCapability(s.Capability);
@@ -233,7 +259,10 @@ services::ServiceForm TfSMSDetails::Form() const {
   f.parameter1 = QStringToAnsi(tbParameter1->text());
   f.comment = QStringToAnsi(tbComment->toPlainText().replace('\n', "\r\n"));
   f.protocol = CheckedProtocol();
+  f.acceptedReply = QStringToAnsi(tbAcceptedReply->text());
   f.parameter1Shown = !tbParameter1->isHidden();
+  f.acceptedReplyShown = !tbAcceptedReply->isHidden();
+  f.capability = storedCapability_;
   f.apiIdShown = ApiIdRowShown();
   const auto boxes = Checks();
   for (size_t i = 0; i < boxes.size(); ++i) f.checks[i] = boxes[i]->isChecked();

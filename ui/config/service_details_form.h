@@ -37,8 +37,9 @@ class TfSMSDetails : public QDialog {
   services::ServiceForm Form() const;
   bool ApiIdRowShown() const;
 
-  QLabel *lName, *lAccessID, *lAPI_ID, *lAccessPW, *lParameter1, *lProtocol, *lSupports, *lComment;
-  TKZQEdit *tbName, *tbAccessID, *tbAPI_ID, *tbPassword, *tbParameter1, *tbOldName;
+  QLabel *lName, *lAccessID, *lAPI_ID, *lAccessPW, *lParameter1, *lAcceptedReply, *lProtocol, *lSupports,
+      *lComment, *lGatewayNote;
+  TKZQEdit *tbName, *tbAccessID, *tbAPI_ID, *tbPassword, *tbParameter1, *tbAcceptedReply, *tbOldName;
   QRadioButton *rbInternet, *rbXIO, *rbUCP;
   QCheckBox *cbFlash, *cbRingTone, *cbPicture, *cbLogo, *cbGrpLogo, *cbWAPDownload, *cbSenderID,
       *cbDeliveryReport;
@@ -47,8 +48,11 @@ class TfSMSDetails : public QDialog {
 
  private:
   void ApplyLayout(int protocol, const std::string& serviceName);
+  void ShowGatewayNote();
   std::array<QCheckBox*, 8> Checks() const;
   int CheckedProtocol() const;
   std::string result_;
   int tag_ = 0;  // 0 a new record, 1 an edited one
+  std::string storedCapability_;  // as the record held it when the dialog opened
+  std::string storedParameter3_;  // the gateway's paths and key names, not edited here
 };

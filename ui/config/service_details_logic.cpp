@@ -49,8 +49,8 @@ ProtocolLayout LayoutForProtocol(int protocol, bool requestsApiId) {
   ProtocolLayout layout;
   if (protocol == spInternet) {
     layout.accessIdLabelKey = "m160";
-    layout.parameter1LabelKey = "m157";
-    layout.parameter1Row = false;
+    layout.parameter1LabelKey = "msgGatewayAddress";
+    layout.acceptedReplyRow = true;
     layout.apiIdRow = requestsApiId;
     layout.accessIdWidth = requestsApiId ? 80 : 233;
   } else {
@@ -60,17 +60,36 @@ ProtocolLayout LayoutForProtocol(int protocol, bool requestsApiId) {
   return layout;
 }
 
-std::string CapabilityFromChecks(const std::array<bool, 8>& checks) {
-  std::string text;
-  for (bool c : checks) text += c ? '1' : '0';
-  return text + "00";
-}
-
 std::array<bool, 8> ChecksFromCapability(const std::string& capability) {
   std::array<bool, 8> checks{};
-  if (capability.size() != static_cast<size_t>(TPagerService::kCapabilitySize)) return checks;
-  for (size_t i = 0; i < checks.size(); ++i) checks[i] = capability[i] == '1';
+  for (size_t i = 0; i < checks.size() && i < capability.size(); ++i) checks[i] = capability[i] == '1';
   return checks;
+}
+
+std::string CapabilityWithChecks(const std::string& stored, const std::array<bool, 8>& checks) {
+  const std::array<bool, 8> before = ChecksFromCapability(stored);
+  std::string text = stored;
+  for (size_t i = 0; i < checks.size(); ++i) {
+    if (checks[i] == before[i]) continue;
+    if (text.size() <= i) text.resize(i + 1, '0');
+    text[i] = checks[i] ? '1' : '0';
+  }
+  return text;
+}
+
+std::string GatewayGapsNote(const ServiceForm& form, const std::string& parameter3) {
+  if (form.protocol != spInternet) return "";
+  std::vector<std::string> gaps;
+  if (form.parameter1.find_first_not_of(' ') == std::string::npos)
+    gaps.push_back(GetMsgText("msgGatewayLacksAddress", "its address (the box above)"));
+  if (parameter3.empty())
+    gaps.push_back(GetMsgText("msgGatewayLacksTemplate",
+                              "its paths and key names: Parameter2 and Parameter3 of its record in "
+                              "Services.DB, as the README's \"A gateway of your own\" shows"));
+  if (gaps.empty()) return "";
+  std::string note = GetMsgText("msgGatewayCannotSendYet", "This gateway cannot send yet. It lacks");
+  for (size_t i = 0; i < gaps.size(); ++i) note += (i == 0 ? " " : "; ") + gaps[i];
+  return note + ".";
 }
 
 std::string CheckServiceForm(const ServiceForm& form, bool apiIdRowShown,
@@ -98,7 +117,8 @@ void FillServiceRecord(const ServiceForm& form, TPagerService& record) {
   if (form.parameter1Shown) record.Parameter1 = Cut(form.parameter1, TPagerService::kParameterSize);
   record.Comment = Cut(form.comment, TPagerService::kCommentSize);
   record.Protocol = form.protocol;
-  record.Capability = CapabilityFromChecks(form.checks);
+  if (form.acceptedReplyShown) record.AcceptedReply = Cut(form.acceptedReply, TPagerService::kParameterSize);
+  record.Capability = CapabilityWithChecks(form.capability, form.checks);
 }
 
 std::optional<std::string> CentralAfterChange(int linkType, const std::string& configured,

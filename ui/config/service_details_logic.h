@@ -27,28 +27,43 @@ std::string ProtocolText(int protocol);
 // The dialog's rows for a protocol choice.
 struct ProtocolLayout {
   std::string accessIdLabelKey;    // "m129" dial-up, "m160" internet
-  std::string parameter1LabelKey;  // "m130" dial-up, "m157" internet
-  bool parameter1Row = true;       // the port settings of a dial-up centre
+  std::string parameter1LabelKey;  // "m130" dial-up, "msgGatewayAddress" internet
+  bool parameter1Row = true;       // a dial-up centre's port settings, a gateway's address
+  bool acceptedReplyRow = false;   // a gateway's own acceptance
   bool apiIdRow = false;           // beside a narrow access ID box
   int accessIdWidth = 233;         // pixels
 };
 // requestsApiId: the service named in the dialog has "REQ_API_ID".
 ProtocolLayout LayoutForProtocol(int protocol, bool requestsApiId);
 
-// The capability text of the eight boxes (positions 9 and 10 are "0"), and
-// back; a stored text not exactly 10 long counts as all unchecked.
-std::string CapabilityFromChecks(const std::array<bool, 8>& checks);
+// The capability of a new record before any box is ticked.
+inline constexpr const char* kNewCapability = "0000000000";
+// The eight boxes of a stored capability text of any length: box n is
+// ticked when position n holds "1" (as the senders read it).
 std::array<bool, 8> ChecksFromCapability(const std::string& capability);
+// The stored text with the boxes written over it, changing only the
+// positions whose box differs from what the text says: every other
+// position, and those beyond the eighth, keep what they held; a text too
+// short for a ticked box is filled up with "0".
+std::string CapabilityWithChecks(const std::string& stored, const std::array<bool, 8>& checks);
 
 // The dialog's boxes as typed.
 struct ServiceForm {
   bool isNew = true;
-  std::string name, oldName, accessId, apiId, password, parameter1, comment;
+  std::string name, oldName, accessId, apiId, password, parameter1, comment, acceptedReply;
   int protocol = spXIO;
   std::array<bool, 8> checks{};
+  // The capability text the record held when the dialog opened.
+  std::string capability = kNewCapability;
   // Whether the rows showed: a hidden box is no edit of its field.
-  bool parameter1Shown = true, apiIdShown = true;
+  bool parameter1Shown = true, apiIdShown = true, acceptedReplyShown = false;
 };
+
+// What an internet gateway still lacks to send a text, for the dialog's
+// note: its address (as typed) and its request template (Parameter3 of the
+// record, which the dialog does not edit). Empty when it lacks nothing or
+// is no internet gateway.
+std::string GatewayGapsNote(const ServiceForm& form, const std::string& parameter3);
 
 // The message key of the first check that fails, empty when the form may be
 // saved. apiIdRowShown: the API_ID is asked for only while its row shows.

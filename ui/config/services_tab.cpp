@@ -111,6 +111,7 @@ void ServicesTab::bNewServiceClick() {
   ShowCount();
   lvPagerServices->setCurrentItem(row);
   lvPagerServices->scrollToItem(row);
+  if (serviceChanged) serviceChanged("", name);
 }
 
 void ServicesTab::bEditServiceClick() {

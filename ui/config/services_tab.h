@@ -20,7 +20,8 @@ class ServicesTab : public QWidget, public ConfigTabPage {
  public:
   ServicesTab(ColumnSortSigns& signs, TfSMSDetails& dialog, QWidget* parent = nullptr);
 
-  // A record was renamed (newName set) or deleted (newName empty).
+  // A record was added (oldName empty), renamed (both set) or deleted
+  // (newName empty).
   std::function<void(const std::string& oldName, const std::string& newName)> serviceChanged;
 
   void FillPage() override { ListSMSCentrals(); }

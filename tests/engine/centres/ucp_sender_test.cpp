@@ -191,6 +191,7 @@ struct FailureCase {
   std::string dialResult;
   std::string key;
   int connectionsEnded;  // 0: the dial failed, the port was only closed
+  std::string reason;    // what follows the key's text and the service, if anything
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -203,7 +204,8 @@ TEST_P(UcpFailures, EndWithTheirResultTextAndAClosedPort) {
   centre_ = centre;
   StartModem(centre, c.dialResult);
   EXPECT_FALSE(Send("0123", "Hello", 1));
-  EXPECT_EQ(sender_->GetPagerReceipt(), Result(c.key, kService));
+  const std::string reason = c.reason == "time-out" ? ". " + NoAnswerInTimeText() : c.reason;
+  EXPECT_EQ(sender_->GetPagerReceipt(), Result(c.key, kService) + reason);
   ExpectConnectionEnded(c.connectionsEnded);
   EXPECT_NE(SessionLogText().find(sender_->GetPagerReceipt()), std::string::npos);
 }
@@ -211,12 +213,12 @@ TEST_P(UcpFailures, EndWithTheirResultTextAndAClosedPort) {
 INSTANTIATE_TEST_SUITE_P(
     ByWayOut, UcpFailures,
     testing::Values(FailureCase{"NotAcknowledged", UcpCentre::Answer::kNack, "CONNECT 9600",
-                                "msgSMSCenterMsgNotACK", 1},
+                                "msgSMSCenterMsgNotACK", 1, ". The centre's error: 07 (Authentication failure)"},
                     FailureCase{"SilentCentre", UcpCentre::Answer::kSilent, "CONNECT 9600",
-                                "msgSMSCenterMsgNotACK", 1},
-                    FailureCase{"Busy", UcpCentre::Answer::kAck, "BUSY", "msgSMSCenterNotRespond", 0},
+                                "msgSMSCenterMsgNotACK", 1, "time-out"},
+                    FailureCase{"Busy", UcpCentre::Answer::kAck, "BUSY", "msgSMSCenterNotRespond", 0, ""},
                     FailureCase{"NoCarrier", UcpCentre::Answer::kAck, "NO CARRIER",
-                                "msgSMSCenterNotRespond", 0}),
+                                "msgSMSCenterNotRespond", 0, ""}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // A WAP download is uploaded after the dial: its failure keeps the upload's
@@ -266,7 +268,7 @@ TEST_F(UcpSession, SenderIdGoesOnlyWhenOfferedAndNumeric) {
   const Case cases[] = {
       {"0000000", "+44 555", "", false},   // the service does not offer it
       {"0000001", "+44 555", "0044555", false},
-      {"0000001", "ACME/1", "", true},      // alphanumeric: left out, logged
+      {"0000001", "ACME/1", "", true},      // alphanumeric: left out, and the result says so
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.capability + " " + c.senderID);
@@ -275,7 +277,12 @@ TEST_F(UcpSession, SenderIdGoesOnlyWhenOfferedAndNumeric) {
     Centre(UcpCentre::Answer::kAck);
     ASSERT_TRUE(Send("0123", "Hi", 1, c.senderID));
     EXPECT_EQ(UcpField(LastFrame(), "OAdC"), c.oadc);
-    EXPECT_EQ(SessionLogText().find("\"ACME/1\"") != std::string::npos, c.logged);
+    EXPECT_EQ(SessionLogText().find("sender ID, which this centre takes only as a number: ACME/1") !=
+                  std::string::npos,
+              c.logged)
+        << SessionLogText();
+    EXPECT_EQ(sender_->GetPagerReceipt().find("Sent without the sender ID") != std::string::npos, c.logged)
+        << sender_->GetPagerReceipt();
   }
 }
 
@@ -296,8 +303,8 @@ TEST_F(UcpSession, ExtensionCharactersAreEscapedAndUnsendableTextsFail) {
   const size_t frames = centre_->Frames().size();
   EXPECT_FALSE(Send("0123", "cr\xEApe", 1));
   EXPECT_EQ(centre_->Frames().size(), frames);
-  EXPECT_NE(sender_->GetPagerReceipt().find(GetMsgText("msgTextNotInCharacterSet")), std::string::npos)
-      << sender_->GetPagerReceipt();
+  // The refusal names what the GSM alphabet lacks; no character set helps here.
+  EXPECT_EQ(sender_->GetPagerReceipt(), GetMsgText("msgNotInGsmAlphabet") + " \xEA => " + kService);
 }
 
 }  // namespace

@@ -96,42 +96,41 @@ TEST_F(GatewaySenderTest, ReplyDecidesAcceptanceAndResultText) {
       {"Plain", "gw.test", 200, "ID: 7", true, "Sent => Plain @ " + stamp},
       {"Plain", "gw.test", 200, "Page accepted", true, "Sent => Plain @ " + stamp},
       {"Plain", "gw.test", 200, "ResultCode:0\tok", true, "Sent => Plain @ " + stamp},
-      {"Plain", "gw.test", 200, "OK\r\nmore", false, "No answer\\. Server: OK , more =>Plain"},
-      {"Plain", "gw.test", 200, "refused", false, "No answer\\. Server: refused, refused =>Plain"},
-      {"Plain", "gw.test", 200, "", false, "No answer\\. Server:  =>Plain"},
-      {"Plain", "gw.test", 404, "ID: 7", false, "No answer: HTTP status 404\\. Check the gateway's address in its service and the internet connection =>Plain"},
-      {"Plain", "gw.test", 500, "ID: 7", false, "No answer: HTTP status 500\\. Check the gateway's address in its service and the internet connection =>Plain"},
-      {"Plain", "gw.test", 401, "ID: 7", false, "No answer: HTTP status 401\\. Check the gateway's address in its service and the internet connection =>Plain"},
+      {"Plain", "gw.test", 200, "OK\r\nmore", false, "The gateway answered: \"OK , more\"\\. The message may have been accepted: if this reply means so, put its beginning into the service's field Accepted Reply =>Plain"},
+      {"Plain", "gw.test", 200, "refused", false, "The gateway answered: \"refused\"\\. The message may have been accepted: if this reply means so, put its beginning into the service's field Accepted Reply =>Plain"},
+      {"Plain", "gw.test", 200, "", false, "The gateway answered: \"\"\\. The message may have been accepted: if this reply means so, put its beginning into the service's field Accepted Reply =>Plain"},
+      {"Plain", "gw.test", 404, "ID: 7", false, "The gateway did not take the message: HTTP status 404: ID: 7 =>Plain"},
+      {"Plain", "gw.test", 500, "ID: 7", false, "The gateway did not take the message: HTTP status 500: ID: 7 =>Plain"},
+      {"Plain", "gw.test", 401, "ID: 7", false, "The gateway did not take the message: HTTP status 401: ID: 7 =>Plain"},
       {"Plain", "gw.test", 200, "bad login p&#= w\nfor p%26%23%3D%20w", false,
-       "No answer\\. Server: bad login \\*\\*\\*\\*, for \\*\\*\\*\\* =>Plain"},
+       "The gateway answered: \"bad login \\*\\*\\*\\*, for \\*\\*\\*\\*\"\\. The message may have been accepted: if this reply means so, put its beginning into the service's field Accepted Reply =>Plain"},
       {"Kzq", "sms.kzqnet.example", 200, "-5", false,
-       "No answer\\. Server: INVALID_USER_OR_PASSWORD, -5 =>Kzq"},
+       "No answer\\. Server: INVALID_USER_OR_PASSWORD =>Kzq"},
       {"Kzq", "sms.kzqnet.example", 200, "-33\r\n", false,
        "No answer\\. Server: NETWORK_NOTCOVERED =>Kzq"},
       {"Kzq", "sms.kzqnet.example", 200, "-42", false,
-       "No answer\\. Server: Unspecified Error: -42, -42 =>Kzq"},
+       "No answer\\. Server: Unspecified Error: -42 =>Kzq"},
       {"Kzq", "sms.kzqnet.example", 200, "", false, "No answer\\. Server: Unspecified Error:  =>Kzq"},
       {"Kzq", "sms.kzqnet.example", 200, "Error: busy", false,
-       "No answer\\. Server: Unspecified Error: Error: busy, Error: busy =>Kzq"},
+       "No answer\\. Server: Unspecified Error: Error: busy =>Kzq"},
       {"Kzq", "sms.kzqnet.example", 200, "12345", true, "Sent => Kzq @ " + stamp + " MsgID=12345"},
       {"Kzq", "sms.kzqnet.example", 200, "MsgID=4711\r\n", true, "Sent => Kzq @ " + stamp + " MsgID=4711"},
       {"Kzq", "sms.kzqnet.example", 200, "ID: 9", true, "Sent => Kzq @ " + stamp},
       // Only a message ID confirms a message to the maker's gateway: a
       // sentence, a maintenance page or a zero is a refusal with its text.
       {"Kzq", "sms.kzqnet.example", 200, "Service temporarily unavailable", false,
-       "No answer\\. Server: Unspecified Error: Service temporarily unavailable, Service temporarily "
-       "unavailable =>Kzq"},
+       "No answer\\. Server: Unspecified Error: Service temporarily unavailable =>Kzq"},
       {"Kzq", "sms.kzqnet.example", 200, "<html>\n<body>Down for maintenance</body></html>", false,
        "No answer\\. Server: Unspecified Error: <html>, <body>Down for maintenance</body></html> =>Kzq"},
-      {"Kzq", "sms.kzqnet.example", 200, "0", false, "No answer\\. Server: Unspecified Error: 0, 0 =>Kzq"},
-      {"Kzq", "sms.kzqnet.example", 200, "OK", false, "No answer\\. Server: Unspecified Error: OK, OK =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "0", false, "No answer\\. Server: Unspecified Error: 0 =>Kzq"},
+      {"Kzq", "sms.kzqnet.example", 200, "OK", false, "No answer\\. Server: Unspecified Error: OK =>Kzq"},
       {"Kzq", "sms.kzqnet.example", 200, "id=4711 queued", false,
-       "No answer\\. Server: Unspecified Error: id=4711 queued, id=4711 queued =>Kzq"},
+       "No answer\\. Server: Unspecified Error: id=4711 queued =>Kzq"},
       // Its ID comes under its own field name only: another "name=value" is a refusal.
       {"Kzq", "sms.kzqnet.example", 200, "status=rejected", false,
-       "No answer\\. Server: Unspecified Error: status=rejected, status=rejected =>Kzq"},
+       "No answer\\. Server: Unspecified Error: status=rejected =>Kzq"},
       {"Kzq", "sms.kzqnet.example", 200, "id=4711", false,
-       "No answer\\. Server: Unspecified Error: id=4711, id=4711 =>Kzq"},
+       "No answer\\. Server: Unspecified Error: id=4711 =>Kzq"},
       {"Kzq", "sms.kzqnet.example", 200, "msgid=4712", true, "Sent => Kzq @ " + stamp + " MsgID=4712"},
       {"Infobip", "api.infobip.test", 200, "id=991\r\n", true,
        "Sent => Infobip @ " + stamp + " MsgID=991"},
@@ -150,8 +149,7 @@ TEST_F(GatewaySenderTest, ReplyDecidesAcceptanceAndResultText) {
       {"Infobip", "api.infobip.test", 200, "<results><result><status>0</status></result></results>", false,
        "No answer\\. Server: <results><result><status>0</status></result></results> =>Infobip"},
       {"Infobip", "api.infobip.test", 200, "<html><body>Maintenance</body></html>", false,
-       "No answer\\. Server: Unspecified Error: <html><body>Maintenance</body></html>, "
-       "<html><body>Maintenance</body></html> =>Infobip"},
+       "No answer\\. Server: Unspecified Error: <html><body>Maintenance</body></html> =>Infobip"},
       {"Infobip", "api.infobip.test", 200, "", false, "No answer\\. Server: Unspecified Error:  =>Infobip"},
   };
   for (const Case& c : cases) {
@@ -182,11 +180,11 @@ TEST_F(GatewaySenderTest, NoAnswerFailsTheSendInsteadOfHangingIt) {
   WriteSetting("InetConnectTimeoutMs", "2000");
   WriteSetting("InetTransferTimeoutMs", "300");
   server.SetReply("/send.php", {200, "", /*stall=*/true});
-  // The result text (what the failure box shows) names the link's reason
-  // and what to check, not an empty server reply.
+  // The request went out and its answer is missing: the gateway may still
+  // deliver it, and the result says so, with the link's reason.
   EXPECT_FALSE(Send("Plain", "gw.test", "123", "Hi", mtText));
   EXPECT_TRUE(std::regex_match(sender.GetPagerReceipt(),
-                               std::regex("No answer: .*timed out.*\\. Check the gateway's address in its service and the internet connection =>Plain")))
+                               std::regex("No answer in time . the message may have been sent \\(.*timed out.*\\) =>Plain")))
       << sender.GetPagerReceipt();
 
   TINETCom::SetConnectTo({"gw.test:80:127.0.0.1:" + std::to_string(RefusedPort())});

@@ -115,13 +115,6 @@ TEST(ServiceDialogRecord, EditedFieldsAreCutAndTheTemplateStays) {
   EXPECT_EQ(r.Parameter4, "REQ_API_ID");
 }
 
-TEST(ServiceDialogRecord, CapabilityOfAnotherLengthOpensUnchecked) {
-  EXPECT_EQ(services::ChecksFromCapability("11111111"), (std::array<bool, 8>{}));
-  const auto checks = services::ChecksFromCapability("0100000111");
-  EXPECT_EQ(checks, (std::array<bool, 8>{false, true, false, false, false, false, false, true}));
-  EXPECT_EQ(services::CapabilityFromChecks(checks), "0100000100");
-}
-
 TEST(ServiceDialogLayout, RowsAndWidthsPerProtocol) {
   struct Case {
     int protocol;
@@ -132,8 +125,8 @@ TEST(ServiceDialogLayout, RowsAndWidthsPerProtocol) {
   } cases[] = {
       {spXIO, true, "m129", "m130", true, false, 233},
       {spUCP, false, "m129", "m130", true, false, 233},
-      {spInternet, false, "m160", "m157", false, false, 233},
-      {spInternet, true, "m160", "m157", false, true, 80},
+      {spInternet, false, "m160", "msgGatewayAddress", true, false, 233},
+      {spInternet, true, "m160", "msgGatewayAddress", true, true, 80},
   };
   for (const Case& c : cases) {
     const auto l = services::LayoutForProtocol(c.protocol, c.reqApiId);

@@ -126,7 +126,12 @@ TEST_F(ServicesTabTest, EditingAGatewayKeepsItsTemplateAndAsksForTheApiIdOnlyWhe
   WhileModal({[&] {
     EXPECT_EQ(QStringToAnsi(d.windowTitle()), "Edit entry");
     EXPECT_TRUE(d.rbInternet->isChecked());
-    EXPECT_TRUE(d.lParameter1->isHidden());
+    // The gateway's address and its own acceptance show with their labels.
+    EXPECT_FALSE(d.tbParameter1->isHidden());
+    EXPECT_EQ(QStringToAnsi(d.lParameter1->text()), "Address");
+    EXPECT_EQ(QStringToAnsi(d.tbParameter1->text()), before.Parameter1);
+    EXPECT_FALSE(d.tbAcceptedReply->isHidden());
+    EXPECT_TRUE(d.lGatewayNote->isHidden());  // it lacks nothing
     EXPECT_FALSE(d.tbAPI_ID->isHidden());  // Clickatell requests an API ID
     EXPECT_EQ(d.tbAccessID->width(), 80);
     EXPECT_EQ(QStringToAnsi(d.lAccessID->text()), "User ID");
@@ -167,15 +172,89 @@ TEST_F(ServicesTabTest, EditingAGatewayKeepsItsTemplateAndAsksForTheApiIdOnlyWhe
   EXPECT_EQ(dir_->Read("SESSION.LOG").find("secret"), std::string::npos);
 }
 
-TEST_F(ServicesTabTest, ShortCapabilityOpensUncheckedAndIsStoredWithTenPlaces) {
-  TPagerService t = Service("Example pager centre (TAP)");
-  t.Capability = "1111";
-  ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, t.ServiceName, t), DBResult::Done);
-  Dialog().Prepare(t.ServiceName, 1);
-  EXPECT_FALSE(Dialog().cbFlash->isChecked());
-  EXPECT_EQ(QStringToAnsi(Dialog().tbParameter1->text()), "1200,E,7,1");
-  Dialog().bOKClick();
-  EXPECT_EQ(Service(t.ServiceName).Capability, "0000000000");
+// The boxes show the digits the senders read, whatever the text's length,
+// and OK changes only the positions of the boxes the user changed.
+TEST_F(ServicesTabTest, CapabilityDigitsOfAnyLengthOpenAsTheyAreAndOnlyChangedBoxesChangeThem) {
+  struct Case {
+    const char* stored;
+    QCheckBox* TfSMSDetails::*toggled;  // null: only the password is changed
+    const char* expected;
+  } cases[] = {
+      {"00000010", nullptr, "00000010"},  // eight digits as the README writes them
+      {"1111", nullptr, "1111"},
+      {"0000001000", nullptr, "0000001000"},
+      {"0100000111", nullptr, "0100000111"},  // positions 9 and 10 are no box's
+      {"00000010", &TfSMSDetails::cbFlash, "10000010"},
+      {"1", &TfSMSDetails::cbSenderID, "1000001"},
+  };
+  Windows();
+  TfSMSDetails& d = Dialog();
+  for (const Case& c : cases) {
+    TPagerService t = Service("(Internet) Infobiiip");
+    t.Capability = c.stored;
+    t.AccessID = "user";
+    t.AccessPassword.clear();
+    ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, t.ServiceName, t), DBResult::Done);
+    Windows().Refill();
+    Select({1});
+    WhileModal({[&] {
+      const std::string stored = c.stored;
+      EXPECT_EQ(d.cbFlash->isChecked(), stored[0] == '1') << c.stored;
+      EXPECT_EQ(d.cbSenderID->isChecked(), stored.size() > 6 && stored[6] == '1') << c.stored;
+      d.tbPassword->setFocus();
+      QTest::keyClicks(d.tbPassword, "new");
+      if (c.toggled) QTest::mouseClick(d.*c.toggled, Qt::LeftButton);
+      QTest::mouseClick(d.bOK, Qt::LeftButton);
+    }, [&] {
+      if (d.isVisible()) d.reject();
+    }});
+    QTest::mouseClick(Services().bEditService, Qt::LeftButton);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(Service(t.ServiceName).Capability, c.expected) << c.stored;
+    EXPECT_EQ(Service(t.ServiceName).AccessPassword, "new") << c.stored;
+  }
+}
+
+// A gateway made with New joins the Settings tab's choices at once; the
+// dialog says before OK what it still lacks to send and where that goes;
+// its address and its own acceptance are stored from the dialog.
+TEST_F(ServicesTabTest, ANewGatewayJoinsTheCentralChoicesAndIsToldWhatItLacks) {
+  Windows();
+  Config().FormActivate();
+  const auto choices = [&] {
+    std::vector<std::string> items;
+    for (int i = 0; i < Settings().cbSMSCentral->count(); ++i)
+      items.push_back(QStringToAnsi(Settings().cbSMSCentral->itemText(i)));
+    return items;
+  };
+  TfSMSDetails& d = Dialog();
+  std::string noteBefore, noteWithAddress;
+  WhileModal({[&] {
+    QTest::keyClicks(d.tbName, "My Kannel");
+    QTest::keyClicks(d.tbAccessID, "tester");
+    QTest::mouseClick(d.rbInternet, Qt::LeftButton, {}, QPoint(8, d.rbInternet->height() / 2));
+    EXPECT_FALSE(d.lGatewayNote->isHidden());
+    noteBefore = QStringToAnsi(d.lGatewayNote->text());
+    QTest::keyClicks(d.tbParameter1, "http://127.0.0.1:13013");
+    noteWithAddress = QStringToAnsi(d.lGatewayNote->text());
+    QTest::keyClicks(d.tbAcceptedReply, "0:|3:");
+    QTest::mouseClick(d.bOK, Qt::LeftButton);
+  }, [&] {
+    if (d.isVisible()) d.reject();
+  }});
+  QTest::mouseClick(Services().bNewService, Qt::LeftButton);
+  EXPECT_NE(noteBefore.find("its address"), std::string::npos) << noteBefore;
+  EXPECT_NE(noteBefore.find("Parameter2 and Parameter3 of its record in Services.DB"), std::string::npos) << noteBefore;
+  EXPECT_EQ(noteWithAddress.find("its address"), std::string::npos) << noteWithAddress;
+  EXPECT_NE(noteWithAddress.find("Parameter3"), std::string::npos) << noteWithAddress;
+  const TPagerService s = Service("My Kannel");
+  EXPECT_EQ(s.Parameter1, "http://127.0.0.1:13013");
+  EXPECT_EQ(s.AcceptedReply, "0:|3:");
+  EXPECT_EQ(s.Protocol, spInternet);
+  const auto items = choices();
+  EXPECT_NE(std::find(items.begin(), items.end(), "My Kannel"), items.end());
+  EXPECT_EQ(SystemConfig.SMSCentral, "(Internet) KZQ Software");  // the configured one stays
+  EXPECT_EQ(QStringToAnsi(Settings().cbSMSCentral->currentText()), "(Internet) KZQ Software");
 }
 
 TEST_F(ServicesTabTest, DeletingSeveralAfterOneConfirmation) {
@@ -244,7 +323,7 @@ TEST_F(ServicesTabTest, EditingOnlyAGatewaysCommentKeepsItsLongAddress) {
   TfSMSDetails& d = Dialog();
   Select({1});
   WhileModal({[&] {
-    EXPECT_TRUE(d.tbParameter1->isHidden());
+    EXPECT_FALSE(d.tbParameter1->isHidden());
     EXPECT_EQ(QStringToAnsi(d.tbParameter1->text()), address);  // the box holds the whole field
     d.tbComment->setFocus();
     QTest::keyClicks(d.tbComment, "edited");
