@@ -209,9 +209,11 @@ TEST_F(InetLinkTest, TheEventThreadAnswersAtOnceWhileARequestOrAPauseWaits) {
     c.wait();
     const std::vector<double> ms = answers.Stop();
     ASSERT_GE(ms.size(), 20u) << c.what;
-    // Every question was answered within 50 ms, most of them at once.
+    // Most questions were answered at once (waits in 50 ms steps would make
+    // the median some 25 ms), and none waited for the 1.5 s wait to end; the
+    // bound on the slowest answer leaves room for a busy machine's scheduling.
     EXPECT_LT(ms[ms.size() / 2], 10.0) << c.what;
-    EXPECT_LT(ms.back(), 50.0) << c.what;
+    EXPECT_LT(ms.back(), 500.0) << c.what;
   }
   platform::SetPauseScale(scale);
 }

@@ -2,10 +2,10 @@
 // on the first line only, the count line, captions from the ID, the fixed
 // folders by position, and the delivery reports merged into Sent.
 #include <QAction>
-#include <QDate>
 #include <QLineEdit>
 #include <QTest>
 
+#include "common/text_helpers.h"
 #include "engine/queue/pass_lock.h"
 #include "tests/ui/messages/messages_fixture.h"
 #include "ui/controls/input_controls.h"
@@ -280,8 +280,8 @@ TEST_F(MessagesTabTest, ColumnClickSortsAscendingFirstThenDescending) {
 }
 
 TEST_F(MessagesTabTest, DeliveryReportsAreMergedIntoSentAndStoredByExactId) {
-  // A report is stamped with the day it was merged.
-  const std::string stamp = QDate::currentDate().toString("yyyy/MM/dd ").toStdString();
+  // The merge stamps the day it runs; a run across midnight may see either day.
+  const std::string dayBefore = NowStamp().substr(0, 11);
   struct Case {
     const char* what;
     std::string receipt;
@@ -310,7 +310,10 @@ TEST_F(MessagesTabTest, DeliveryReportsAreMergedIntoSentAndStoredByExactId) {
     EXPECT_EQ(RowMessageState(Row(ids[i])), c.state) << c.what << ": still shown in this listing";
   }
   EXPECT_EQ(Stored(ids[1]).Receipt.substr(Stored(ids[1]).Receipt.size() - 9), ", expired");
-  EXPECT_NE(Stored(ids[0]).Receipt.find(stamp), std::string::npos);
+  const std::string delivered = Stored(ids[0]).Receipt;
+  const std::string dayAfter = NowStamp().substr(0, 11);
+  EXPECT_TRUE(delivered.find(dayBefore) != std::string::npos || delivered.find(dayAfter) != std::string::npos)
+      << delivered;
   EXPECT_EQ(Stored(queued).Sent, msQueued);
   // The refused one has moved to Failed by the next listing.
   Tab().PageShown();
