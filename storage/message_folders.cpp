@@ -50,10 +50,15 @@ bool InFolderTree(const std::string& key, const std::string& folderKey) {
   return !folderKey.empty() && key.compare(0, folderKey.size(), folderKey) == 0;
 }
 
-int CountFolderTreeMessages(const std::string& folderKey) {
-  int count = 0;
-  for (const TMessageType& m : ReadAllMessages())
-    if (InFolderTree(m.Folder, folderKey)) ++count;
+FolderTreeCount CountFolderTreeMessages(const std::string& folderKey) {
+  FolderTreeCount count;
+  for (const TMessageType& m : ReadAllMessages()) {
+    if (!InFolderTree(m.Folder, folderKey)) continue;
+    if (m.Sent == msSending)
+      ++count.sending;
+    else
+      ++count.deleted;
+  }
   return count;
 }
 

@@ -31,8 +31,14 @@ struct FolderChange {
   int skippedSending = 0;
   int failed = 0;
 };
-// The number of records the folder and its sub-folders hold.
-int CountFolderTreeMessages(const std::string& folderKey);
+// The records the folder and its sub-folders hold, as a delete of the
+// folder would treat them: those it deletes, and those it keeps because a
+// pass is sending them.
+struct FolderTreeCount {
+  int deleted = 0;
+  int sending = 0;
+};
+FolderTreeCount CountFolderTreeMessages(const std::string& folderKey);
 // Gives the records of the folder and its sub-folders the new key in place
 // of the old one (cut to the field's size).
 FolderChange RenameMsgFolder(const std::string& oldKey, const std::string& newKey);

@@ -260,7 +260,9 @@ std::vector<std::string> GetContactListMembers(const std::string& listName) {
 
 DBResult SaveContactList(const std::string& newName, const std::string& oldName,
                          const std::vector<std::string>& members) {
-  const int n = std::min(static_cast<int>(members.size()), TContactListInit::kMaxMembers);
+  // A list is stored whole or not at all.
+  if (members.size() > static_cast<size_t>(TContactListInit::kMaxMembers)) return DBResult::Full;
+  const int n = static_cast<int>(members.size());
   TContactListInit list;
   list.ListName = LeftText(newName, TContactListInit::kNameSize);
   list.NbrMembers = n;

@@ -72,7 +72,8 @@ std::vector<std::string> GetMessageLines(const std::string& id, int count);
 // unknown list.
 std::vector<std::string> GetContactListMembers(const std::string& listName);
 // Writes a contact list under newName; when oldName has a record it is
-// replaced (a new name moves it). Members beyond 999 are not stored.
+// replaced (a new name moves it). More than 999 members: Full, nothing
+// stored.
 DBResult SaveContactList(const std::string& newName, const std::string& oldName,
                          const std::vector<std::string>& members);
 

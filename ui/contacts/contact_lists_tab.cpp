@@ -151,7 +151,11 @@ void ContactListsTab::bDeleteContactListClick() {
     try {
       DBDeleteRecord(fDB->ContactListDB, name);
     } catch (const std::exception& e) {
-      SessionLog(0, GetMsgText("msgCouldNotAddEntry") + " " + name + ": " + e.what());
+      // The row stays: the list is still stored.
+      const std::string text = GetMsgText("msgEntryNotDeleted") + " " + name + ": " + platform::Utf8ToAnsi(e.what());
+      SessionLog(0, text);
+      platform::Ui().MessageBox(window(), GetMsgText("msgError"), text, platform::kBoxOk | platform::kBoxIconError,
+                                SystemConfig.Language + 1);
       break;
     }
     lastPosition = lvContactList->indexOfTopLevelItem(row);

@@ -330,18 +330,24 @@ void MessagesTab::pmDeleteClick() {
   const int index = twMainSelection->AbsoluteIndex(node);
   if (index <= kFoldersNode) return;
   const std::string key = FolderKeyAt(twMainSelection->Nodes(), static_cast<size_t>(index));
-  const int count = CountFolderTreeMessages(key);
-  const std::string text = GetMsgText("m001") + QStringToAnsi(node->text(0)) + "]\n" +
-                           GetMsgText("msgFolderMessagesDeleted") + " " + std::to_string(count);
+  const FolderTreeCount count = CountFolderTreeMessages(key);
+  std::string text = GetMsgText("m001") + QStringToAnsi(node->text(0)) + "]\n" +
+                     GetMsgText("msgFolderMessagesDeleted") + " " + std::to_string(count.deleted);
+  if (count.sending > 0) text += "\n" + GetMsgText("msgFolderMessagesKept") + " " + std::to_string(count.sending);
   if (Box(GetMsgText("m002"), text, platform::kBoxOkCancel | platform::kBoxIconWarning) != platform::kIdOk) return;
   const FolderChange change = DeleteMsgFolder(key);
   if (change.failed > 0) {
     Box(GetMsgText("msgError"), GetMsgText("msgFolderNotChanged"), platform::kBoxOk | platform::kBoxIconError);
     return;
   }
-  if (change.skippedSending > 0)
+  if (change.skippedSending > 0) {
     SessionLog(0, key + ": " + std::to_string(change.skippedSending) +
                       " message(s) being sent were not deleted; the send files them under Sent or Failed");
+    // A send that began after the question was not announced by it.
+    if (change.skippedSending > count.sending)
+      Box(kAppTitle, GetMsgText("msgFolderMessagesKept") + " " + std::to_string(change.skippedSending),
+          platform::kBoxOk | platform::kBoxIconInformation);
+  }
   QTreeWidgetItem* parentNode = node->parent();
   {
     const QSignalBlocker quiet(twMainSelection);
