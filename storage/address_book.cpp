@@ -8,6 +8,7 @@
 #include "platform/qt_text.h"
 #include "storage/ini_engine.h"
 #include "storage/message_store.h"
+#include "storage/record_snapshot.h"
 #include "storage/recipient_number.h"
 
 namespace {
@@ -102,15 +103,22 @@ std::string AddressBookText(const std::vector<TAddressBook>& entries) {
   return text;
 }
 
-std::vector<TAddressBook> ReadAddressBook() {
-  std::vector<TAddressBook> entries;
-  // The key list as the file holds it now, another process's change included.
-  DBCheckChanged(fDB->DBAddressBook);
-  for (const std::string& name : GetAddressBookNames()) {
-    TAddressBook entry;
-    if (DBGetRecord(fDB->DBAddressBook, name, entry) == DBResult::Done) entries.push_back(std::move(entry));
+std::vector<TAddressBook> ExportableEntries(const std::vector<TAddressBook>& entries,
+                                            std::vector<std::string>& leftOut) {
+  std::vector<TAddressBook> taken;
+  for (const TAddressBook& e : entries) {
+    // The import's own checks decide, line by line.
+    if (ReadAddressBookText(AddressBookText({e})).problems.empty())
+      taken.push_back(e);
+    else
+      leftOut.push_back(e.Name);
   }
-  return entries;
+  return taken;
+}
+
+std::vector<TAddressBook> ReadAddressBook() {
+  // The file as it is now, another process's change included.
+  return ReadEveryRecord<TAddressBook>(fDB->DBAddressBook, TAddressBook::FieldList());
 }
 
 DBResult ReplaceAddressBook(const std::vector<TAddressBook>& entries) {

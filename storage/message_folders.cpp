@@ -7,27 +7,73 @@
 #include "storage/databases.h"
 #include "storage/message_changes.h"
 #include "storage/message_store.h"
+#include "storage/record_snapshot.h"
 
-std::vector<TMessageType> ReadAllMessages() {
+namespace {
+
+// The one reading of a message's numbers for the lists: an entry that holds
+// no number reads as kNoNumber (its names and values go to unreadable),
+// never as the state or type 0 would stand for.
+TMessageType ListedMessage(const RecordSnapshot& snapshot, const std::string& key,
+                           std::vector<std::string>& unreadable) {
+  TMessageType m;
+  m.FromRecord(snapshot.Record(key));
+  unreadable = snapshot.UnreadableNumbers(key);
+  for (const std::string& entry : unreadable) {
+    const std::string name = TextBefore(entry, "=");
+    if (SameText(name, "Type")) m.Type = kNoNumber;
+    if (SameText(name, "Sent")) m.Sent = kNoNumber;
+    if (SameText(name, "NbrMsgLines")) m.NbrMsgLines = kNoNumber;
+  }
+  return m;
+}
+
+void ReportUnreadable(const std::string& id, const std::vector<std::string>& unreadable) {
   // Each damaged record is logged the first time a listing meets it, not at
   // every listing.
   static std::set<std::string> reported;
+  if (unreadable.empty()) return;
+  std::string entries;
+  for (const std::string& entry : unreadable) entries += (entries.empty() ? "" : ", ") + entry;
+  if (reported.insert(id + "|" + entries).second)
+    SessionLog(0, "Messages.DB: the record " + id + " holds no number in " + entries +
+                      "; it is listed as unreadable");
+}
+
+}  // namespace
+
+std::vector<TMessageType> ReadAllMessages() {
   std::vector<TMessageType> records;
-  const std::vector<std::string> lines = DBRecordLines(fDB->DBMessages.FileName());
-  size_t position = 0;
-  std::vector<std::string> unreadable;
-  while (auto parsed = ParseDBRecord(lines, position, "MessagesDB", &unreadable)) {
-    records.push_back(std::get<TMessageType>(*parsed));
-    if (unreadable.empty()) continue;
-    const std::string& id = records.back().ID;
-    std::string entries;
-    for (const std::string& entry : unreadable) entries += (entries.empty() ? "" : ", ") + entry;
-    if (reported.insert(id + "|" + entries).second)
-      SessionLog(0, "Messages.DB: the record " + id + " holds no number in " + entries +
-                        "; it is listed as unreadable");
-    unreadable.clear();
+  try {
+    const RecordSnapshot snapshot(fDB->DBMessages, TMessageType::FieldList());
+    records.reserve(snapshot.Keys().size());
+    std::vector<std::string> unreadable;
+    for (const std::string& key : snapshot.Keys()) {
+      records.push_back(ListedMessage(snapshot, key, unreadable));
+      ReportUnreadable(key, unreadable);
+    }
+  } catch (const EAPDException& e) {
+    // A store that cannot be read lists nothing rather than failing.
+    SessionLog(0, std::string("Messages.DB: ") + e.what());
   }
   return records;
+}
+
+bool ReadListedMessage(const std::string& id, TMessageType& record) {
+  try {
+    const RecordSnapshot snapshot(fDB->DBMessages, TMessageType::FieldList());
+    const std::string key = LeftText(id, kMaxKeyLength);
+    for (const std::string& listed : snapshot.Keys()) {
+      if (!SameText(listed, key)) continue;
+      std::vector<std::string> unreadable;
+      record = ListedMessage(snapshot, listed, unreadable);
+      ReportUnreadable(listed, unreadable);
+      return true;
+    }
+  } catch (const EAPDException& e) {
+    SessionLog(0, std::string("Messages.DB: ") + e.what());
+  }
+  return false;
 }
 
 bool MessageUnreadable(const TMessageType& record) {

@@ -8,10 +8,15 @@
 
 #include "storage/records.h"
 
-// Every message record in file order, read from the file as it is now. A
-// record with an entry that holds no number is read all the same, that
-// field as kNoNumber (logged once), and the walk goes on past it.
+// Every message record in the order of the index, read from the file as it
+// is now by the record functions' rule (record_snapshot.h), so a list shows
+// the state, folder and recipient a send uses. A record with an integer
+// entry that holds no number is read all the same, that field as kNoNumber
+// (logged once), and the walk goes on past it. A store that cannot be read
+// gives none (logged).
 std::vector<TMessageType> ReadAllMessages();
+// One record read as ReadAllMessages reads it; false when id has no record.
+bool ReadListedMessage(const std::string& id, TMessageType& record);
 // Whether a record read by ReadAllMessages has a field that could not be read.
 bool MessageUnreadable(const TMessageType& record);
 

@@ -71,6 +71,15 @@ std::vector<std::string> GetMessageLines(const std::string& id, int count);
 // The non-empty members of a contact list in order; empty for "" or an
 // unknown list.
 std::vector<std::string> GetContactListMembers(const std::string& listName);
+// Every contact list, in the order of the index, with the number of members
+// a send to it uses (as GetContactListMembers gives them), from one reading
+// of the file by the record functions' rule (record_snapshot.h). Raises a
+// database error when the file cannot be read.
+struct ContactListSize {
+  std::string name;
+  int members = 0;
+};
+std::vector<ContactListSize> ReadContactListSizes();
 // Writes a contact list under newName; when oldName has a record it is
 // replaced (a new name moves it). More than 999 members: Full, nothing
 // stored.

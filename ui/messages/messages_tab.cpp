@@ -297,7 +297,7 @@ void MessagesTab::ShowMsgChangeInList(const std::string& id, int state, const st
   }
   if (listedKey_.empty() || folder != listedKey_) return;
   TMessageType record;
-  if (DBGetRecord(fDB->DBMessages, id, record) != DBResult::Done || record.Folder != folder) return;
+  if (!ReadListedMessage(id, record) || record.Folder != folder) return;
   if (ReadFolderMessages({record}, folder, Filter()).empty()) return;
   auto* row = new QTreeWidgetItem(lvMessages);
   SetRow(row, record);
