@@ -214,6 +214,50 @@ TEST_F(MessagesTabTest, AFieldThatCannotBeReadShowsOnlyItsOwnRowSo) {
   for (const std::string& id : {a, b, c}) EXPECT_EQ(Stored(id).Folder, "Messages/Folders/Job/") << id;
 }
 
+TEST_F(MessagesTabTest, EachRecordIsListedWithTheStateAndFolderASendUses) {
+  const std::string id = "20261217100000000";
+  const std::string head = "[Index]\r\n" + id + "=#\r\n[Defaults]\r\n_Entries=1\r\n[" + id + "]\r\n";
+  const std::string body = "Recipient=Ann\r\nType=0\r\nNbrMsgLines=1\r\nMessage[0]=hi\r\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    int node;   // where it is listed, -1 nowhere
+    int state;  // the state its row shows
+  } cases[] = {
+      {"a repeated state: the first wins", head + body + "Sent=4\r\nSent=0\r\nFolder=Inbox\r\n", kInboxNode,
+       msReceived},
+      {"a repeated folder: the first wins", head + body + "Sent=2\r\nFolder=Sent\r\nFolder=Failed\r\n",
+       kSentNode, msSent},
+      {"entry names in another letter case", head + body + "sent=3\r\nFOLDER=Failed\r\n", kFailedNode, msFailed},
+      {"a section no index line names",
+       "[Index]\r\n[Defaults]\r\n_Entries=0\r\n[" + id + "]\r\n" + body + "Sent=2\r\nFolder=Sent\r\n", -1, 0},
+      {"no count line", "[Index]\r\n" + id + "=#\r\n[" + id + "]\r\n" + body + "Sent=0\r\nFolder=Outbox\r\n",
+       kOutboxNode, msQueued},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(platform::ReplaceFileAtomically(fDB->DBMessages.FileName(), c.file));
+    tab_.reset();
+    int listedAt = -1;
+    for (int node : {kInboxNode, kOutboxNode, kSentNode, kFailedNode}) {
+      SelectNode(node);
+      if (QTreeWidgetItem* row = Row(id)) {
+        EXPECT_EQ(listedAt, -1) << c.what << ": listed twice";
+        listedAt = node;
+        EXPECT_EQ(RowMessageState(row), c.state) << c.what;
+        // The Outbox pass reads the same state.
+        EXPECT_EQ(DBMessageState(id), std::optional<int32_t>(c.state)) << c.what;
+        TMessageType stored;
+        ASSERT_EQ(DBGetRecord(fDB->DBMessages, id, stored), DBResult::Done) << c.what;
+        EXPECT_EQ(stored.Folder, FolderKeyAt(Tab().twMainSelection->Nodes(), static_cast<size_t>(node))) << c.what;
+      }
+    }
+    EXPECT_EQ(listedAt, c.node) << c.what;
+    if (c.node < 0) {
+      EXPECT_FALSE(DBMessageState(id)) << c.what;
+    }
+  }
+}
+
 TEST_F(MessagesTabTest, ALatePageMergesOnlyIntoTheListingItWasAskedFor) {
   const std::string sent = Add("20261217100000", "Sent", msSent, {"s"}, "ok MsgID=77");
   Add("20261217100001", "Sent", msSent, {"t"}, "ok");
