@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
-
 // A name that a plain line would split or read back another way.
 bool NeedsQuotes(const std::string& name) { return name.find(';') != std::string::npos || name.rfind('"', 0) == 0; }
 
@@ -48,18 +46,19 @@ AddressFileRead ReadAddressBookText(const std::string& bytes) {
   AddressFileRead read;
   std::set<std::string> seen;  // upper-cased names
   // A byte-order mark says the text is UTF-8, not the code page.
-  const bool utf8 = bytes.compare(0, 3, kUtf8Mark) == 0;
+  std::string body = bytes;
+  const bool utf8 = platform::TakeUtf8Mark(body);
   int line = 0;
-  for (std::string text : platform::SplitLines(utf8 ? bytes.substr(3) : bytes)) {
+  for (std::string text : platform::SplitLines(body)) {
     ++line;
     if (text.find_first_not_of(" \t") == std::string::npos) continue;
     if (utf8) {
-      const std::string converted = platform::Utf8ToAnsi(text);
-      if (platform::AnsiToUtf8(converted) != text) {
+      std::optional<std::string> converted = platform::Utf8ToAnsiExactly(text);
+      if (!converted) {
         read.problems.push_back({line, "msgImportNotInCodePage"});
         continue;
       }
-      text = converted;
+      text = std::move(*converted);
     }
     std::string name;
     size_t semicolon = std::string::npos;

@@ -137,6 +137,17 @@ FolderChange RenameMsgFolder(const std::string& oldKey, const std::string& newKe
   return Apply(changes);
 }
 
+FolderChange RefileMessages(const std::vector<std::string>& ids, const std::string& folderKey) {
+  std::vector<MessageChange> changes;
+  for (const std::string& id : ids) {
+    MessageChange c;
+    c.id = id;
+    c.folder = folderKey;
+    changes.push_back(std::move(c));
+  }
+  return Apply(changes);
+}
+
 FolderChange DeleteMsgFolder(const std::string& folderKey) {
   std::vector<MessageChange> changes;
   for (const TMessageType& m : ReadAllMessages()) {

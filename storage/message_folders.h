@@ -47,6 +47,9 @@ FolderTreeCount CountFolderTreeMessages(const std::string& folderKey);
 // Gives the records of the folder and its sub-folders the new key in place
 // of the old one (cut to the field's size).
 FolderChange RenameMsgFolder(const std::string& oldKey, const std::string& newKey);
+// Files the records of ids under folderKey (their other fields as
+// stored), in one write.
+FolderChange RefileMessages(const std::vector<std::string>& ids, const std::string& folderKey);
 // Deletes the records of the folder and its sub-folders, but none that is
 // being sent.
 FolderChange DeleteMsgFolder(const std::string& folderKey);
