@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "common/text_helpers.h"
 #include "engine/queue/pass_lock.h"
 #include "tests/ui/messages/messages_fixture.h"
 #include "ui/controls/input_controls.h"
@@ -382,7 +383,7 @@ TEST_F(MessagesTabTest, ColumnClickSortsAscendingFirstThenDescending) {
 }
 
 TEST_F(MessagesTabTest, DeliveryReportsAreMergedIntoSentAndStoredByExactId) {
-  const std::string stamp = "2026/12/17 ";
+  const std::string stamp = NowStamp().substr(0, 11);  // the day the listing merges on
   struct Case {
     const char* what;
     std::string receipt;
