@@ -29,13 +29,13 @@ TMessageType ListedMessage(const RecordSnapshot& snapshot, const std::string& ke
 }
 
 void ReportUnreadable(const std::string& id, const std::vector<std::string>& unreadable) {
-  // Each damaged record is logged the first time a listing meets it, not at
-  // every listing.
+  // Each damaged record of a store is logged the first time a listing meets
+  // it, not at every listing.
   static std::set<std::string> reported;
   if (unreadable.empty()) return;
   std::string entries;
   for (const std::string& entry : unreadable) entries += (entries.empty() ? "" : ", ") + entry;
-  if (reported.insert(id + "|" + entries).second)
+  if (reported.insert(fDB->DBMessages.FileName() + "|" + id + "|" + entries).second)
     SessionLog(0, "Messages.DB: the record " + id + " holds no number in " + entries +
                       "; it is listed as unreadable");
 }
