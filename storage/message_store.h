@@ -1,7 +1,7 @@
 #pragma once
 // Record-level operations shared by the engine and the windows: messages
 // with their IDs and lines, contact lists with their members, the name lists,
-// and reading a database file as text for the list views.
+// and reading a database file as text, section by section.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -89,7 +89,8 @@ DBResult SaveContactList(const std::string& newName, const std::string& oldName,
 std::vector<std::string> GetContactListNames();   // sorted
 std::vector<std::string> GetAddressBookNames();   // file order
 
-// A database file as the list views read it: its lines from the first line
+// A database file as text, section by section (the lists read by the record
+// functions' rule instead: record_snapshot.h): its lines from the first line
 // holding "[" after the line holding "_Entries=" (empty when the file is
 // missing or has no such line). CR LF, LF and a lone CR each end a line, as
 // for the record functions.
