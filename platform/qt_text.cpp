@@ -55,4 +55,16 @@ std::string AnsiToUtf8(const std::string& text) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+std::optional<std::string> Utf8ToAnsiExactly(const std::string& utf8) {
+  std::string converted = Utf8ToAnsi(utf8);
+  if (AnsiToUtf8(converted) != utf8) return std::nullopt;
+  return converted;
+}
+
+bool TakeUtf8Mark(std::string& bytes) {
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") != 0) return false;
+  bytes.erase(0, 3);
+  return true;
+}
+
 }  // namespace platform

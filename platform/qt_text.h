@@ -2,6 +2,7 @@
 // The program's single-byte texts to and from Qt's strings, and UTF-8 from the
 // system into the code page in force: the one place where texts change form.
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "platform/core/ansi_codec.h"
@@ -18,6 +19,12 @@ std::string QStringToAnsi(const QString& text);
 // UTF-8 from the system (arguments, environment) into the page in force.
 std::string Utf8ToAnsi(const std::string& utf8);
 std::string AnsiToUtf8(const std::string& text);
+// UTF-8 into the page in force, nullopt unless it comes back the same (the
+// page holds every character, the bytes were UTF-8).
+std::optional<std::string> Utf8ToAnsiExactly(const std::string& utf8);
+// Takes a leading UTF-8 byte-order mark (as some editors save a file) off
+// bytes; whether there was one, that is whether the text is UTF-8.
+bool TakeUtf8Mark(std::string& bytes);
 // The first character of text that the code page cannot hold (where the
 // conversions above would write "?"); 0 when it holds every one.
 char32_t FirstCharacterOutside(const QString& text, int codePage);

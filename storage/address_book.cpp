@@ -8,11 +8,10 @@
 #include "platform/qt_text.h"
 #include "storage/ini_engine.h"
 #include "storage/message_store.h"
+#include "storage/record_snapshot.h"
 #include "storage/recipient_number.h"
 
 namespace {
-
-constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 // A name that a plain line would split or read back another way.
 bool NeedsQuotes(const std::string& name) { return name.find(';') != std::string::npos || name.rfind('"', 0) == 0; }
@@ -47,18 +46,19 @@ AddressFileRead ReadAddressBookText(const std::string& bytes) {
   AddressFileRead read;
   std::set<std::string> seen;  // upper-cased names
   // A byte-order mark says the text is UTF-8, not the code page.
-  const bool utf8 = bytes.compare(0, 3, kUtf8Mark) == 0;
+  std::string body = bytes;
+  const bool utf8 = platform::TakeUtf8Mark(body);
   int line = 0;
-  for (std::string text : platform::SplitLines(utf8 ? bytes.substr(3) : bytes)) {
+  for (std::string text : platform::SplitLines(body)) {
     ++line;
     if (text.find_first_not_of(" \t") == std::string::npos) continue;
     if (utf8) {
-      const std::string converted = platform::Utf8ToAnsi(text);
-      if (platform::AnsiToUtf8(converted) != text) {
+      std::optional<std::string> converted = platform::Utf8ToAnsiExactly(text);
+      if (!converted) {
         read.problems.push_back({line, "msgImportNotInCodePage"});
         continue;
       }
-      text = converted;
+      text = std::move(*converted);
     }
     std::string name;
     size_t semicolon = std::string::npos;
@@ -102,15 +102,22 @@ std::string AddressBookText(const std::vector<TAddressBook>& entries) {
   return text;
 }
 
-std::vector<TAddressBook> ReadAddressBook() {
-  std::vector<TAddressBook> entries;
-  // The key list as the file holds it now, another process's change included.
-  DBCheckChanged(fDB->DBAddressBook);
-  for (const std::string& name : GetAddressBookNames()) {
-    TAddressBook entry;
-    if (DBGetRecord(fDB->DBAddressBook, name, entry) == DBResult::Done) entries.push_back(std::move(entry));
+std::vector<TAddressBook> ExportableEntries(const std::vector<TAddressBook>& entries,
+                                            std::vector<std::string>& leftOut) {
+  std::vector<TAddressBook> taken;
+  for (const TAddressBook& e : entries) {
+    // The import's own checks decide, line by line.
+    if (ReadAddressBookText(AddressBookText({e})).problems.empty())
+      taken.push_back(e);
+    else
+      leftOut.push_back(e.Name);
   }
-  return entries;
+  return taken;
+}
+
+std::vector<TAddressBook> ReadAddressBook() {
+  // The file as it is now, another process's change included.
+  return ReadEveryRecord<TAddressBook>(fDB->DBAddressBook, TAddressBook::FieldList());
 }
 
 DBResult ReplaceAddressBook(const std::vector<TAddressBook>& entries) {

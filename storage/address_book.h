@@ -37,7 +37,16 @@ AddressFileRead ReadAddressBookText(const std::string& bytes);
 // is written in quotes, each quote in it doubled, so it reads back whole.
 std::string AddressBookText(const std::vector<TAddressBook>& entries);
 
-// Every entry in the order of the record list.
+// The entries that ReadAddressBookText takes back from AddressBookText, in
+// order; the names of the others (no number, or one the import refuses) go
+// to leftOut, so an export and an import give the same book or say what
+// they left out.
+std::vector<TAddressBook> ExportableEntries(const std::vector<TAddressBook>& entries,
+                                            std::vector<std::string>& leftOut);
+
+// Every entry in the order of the index, read by the record functions' rule
+// from one reading of the file (record_snapshot.h); raises a database error
+// when the file cannot be read.
 std::vector<TAddressBook> ReadAddressBook();
 // Replaces the whole address book with entries in one atomic write: Done,
 // or Error and the old book is untouched.

@@ -7,27 +7,83 @@
 #include "storage/databases.h"
 #include "storage/message_changes.h"
 #include "storage/message_store.h"
+#include "storage/record_snapshot.h"
+
+namespace {
+
+// The one reading of a message's numbers for the lists: an entry that holds
+// no number reads as kNoNumber (its names and values go to unreadable),
+// never as the state or type 0 would stand for.
+TMessageType ListedMessage(const RecordSnapshot& snapshot, const std::string& key,
+                           std::vector<std::string>& unreadable) {
+  TMessageType m;
+  m.FromRecord(snapshot.Record(key));
+  unreadable = snapshot.UnreadableNumbers(key);
+  for (const std::string& entry : unreadable) {
+    const std::string name = TextBefore(entry, "=");
+    if (SameText(name, "Type")) m.Type = kNoNumber;
+    if (SameText(name, "Sent")) m.Sent = kNoNumber;
+    if (SameText(name, "NbrMsgLines")) m.NbrMsgLines = kNoNumber;
+  }
+  // The state and the type by the Outbox pass's own rule, so a record the
+  // pass would never take for queued is never listed as queued either.
+  for (const char* name : {"Sent", "Type"}) {
+    const std::optional<std::string> written = snapshot.Written(key, name);
+    if (MessageFieldNumber(written)) continue;
+    int32_t& field = std::string(name) == "Sent" ? m.Sent : m.Type;
+    if (field == kNoNumber) continue;  // already named above
+    field = kNoNumber;
+    unreadable.push_back(std::string(name) + "=" + written.value_or("(missing)"));
+  }
+  return m;
+}
+
+void ReportUnreadable(const std::string& id, const std::vector<std::string>& unreadable) {
+  // Each damaged record of a store is logged the first time a listing meets
+  // it, not at every listing.
+  static std::set<std::string> reported;
+  if (unreadable.empty()) return;
+  std::string entries;
+  for (const std::string& entry : unreadable) entries += (entries.empty() ? "" : ", ") + entry;
+  if (reported.insert(fDB->DBMessages.FileName() + "|" + id + "|" + entries).second)
+    SessionLog(0, "Messages.DB: the record " + id + " holds no number in " + entries +
+                      "; it is listed as unreadable");
+}
+
+}  // namespace
 
 std::vector<TMessageType> ReadAllMessages() {
-  // Each damaged record is logged the first time a listing meets it, not at
-  // every listing.
-  static std::set<std::string> reported;
   std::vector<TMessageType> records;
-  const std::vector<std::string> lines = DBRecordLines(fDB->DBMessages.FileName());
-  size_t position = 0;
-  std::vector<std::string> unreadable;
-  while (auto parsed = ParseDBRecord(lines, position, "MessagesDB", &unreadable)) {
-    records.push_back(std::get<TMessageType>(*parsed));
-    if (unreadable.empty()) continue;
-    const std::string& id = records.back().ID;
-    std::string entries;
-    for (const std::string& entry : unreadable) entries += (entries.empty() ? "" : ", ") + entry;
-    if (reported.insert(id + "|" + entries).second)
-      SessionLog(0, "Messages.DB: the record " + id + " holds no number in " + entries +
-                        "; it is listed as unreadable");
-    unreadable.clear();
+  try {
+    const RecordSnapshot snapshot(fDB->DBMessages, TMessageType::FieldList());
+    records.reserve(snapshot.Keys().size());
+    std::vector<std::string> unreadable;
+    for (const std::string& key : snapshot.Keys()) {
+      records.push_back(ListedMessage(snapshot, key, unreadable));
+      ReportUnreadable(key, unreadable);
+    }
+  } catch (const EAPDException& e) {
+    // A store that cannot be read lists nothing rather than failing.
+    SessionLog(0, std::string("Messages.DB: ") + e.what());
   }
   return records;
+}
+
+bool ReadListedMessage(const std::string& id, TMessageType& record) {
+  try {
+    const RecordSnapshot snapshot(fDB->DBMessages, TMessageType::FieldList());
+    const std::string key = LeftText(id, kMaxKeyLength);
+    for (const std::string& listed : snapshot.Keys()) {
+      if (!SameText(listed, key)) continue;
+      std::vector<std::string> unreadable;
+      record = ListedMessage(snapshot, listed, unreadable);
+      ReportUnreadable(listed, unreadable);
+      return true;
+    }
+  } catch (const EAPDException& e) {
+    SessionLog(0, std::string("Messages.DB: ") + e.what());
+  }
+  return false;
 }
 
 bool MessageUnreadable(const TMessageType& record) {
@@ -50,10 +106,15 @@ bool InFolderTree(const std::string& key, const std::string& folderKey) {
   return !folderKey.empty() && key.compare(0, folderKey.size(), folderKey) == 0;
 }
 
-int CountFolderTreeMessages(const std::string& folderKey) {
-  int count = 0;
-  for (const TMessageType& m : ReadAllMessages())
-    if (InFolderTree(m.Folder, folderKey)) ++count;
+FolderTreeCount CountFolderTreeMessages(const std::string& folderKey) {
+  FolderTreeCount count;
+  for (const TMessageType& m : ReadAllMessages()) {
+    if (!InFolderTree(m.Folder, folderKey)) continue;
+    if (m.Sent == msSending)
+      ++count.sending;
+    else
+      ++count.deleted;
+  }
   return count;
 }
 
@@ -81,6 +142,17 @@ FolderChange RenameMsgFolder(const std::string& oldKey, const std::string& newKe
     MessageChange c;
     c.id = m.ID;
     c.folder = newKey + m.Folder.substr(oldKey.size());
+    changes.push_back(std::move(c));
+  }
+  return Apply(changes);
+}
+
+FolderChange RefileMessages(const std::vector<std::string>& ids, const std::string& folderKey) {
+  std::vector<MessageChange> changes;
+  for (const std::string& id : ids) {
+    MessageChange c;
+    c.id = id;
+    c.folder = folderKey;
     changes.push_back(std::move(c));
   }
   return Apply(changes);

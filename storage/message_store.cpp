@@ -1,7 +1,6 @@
 #include "storage/message_store.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "common/globals.h"
 #include "common/session_log.h"
@@ -11,6 +10,7 @@
 #include "platform/core/profile_file.h"
 #include "platform/core/text_lines.h"
 #include "storage/databases_internal.h"
+#include "storage/record_snapshot.h"
 
 using namespace storage_detail;
 
@@ -248,6 +248,36 @@ std::vector<std::string> GetMessageLines(const std::string& id, int count) {
   return std::vector<std::string>(message.Message.begin(), message.Message.begin() + count);
 }
 
+namespace {
+
+// How many members a list's record holds: its NbrMembers within the limit.
+int MemberFields(const TDBRecord& head) { return std::clamp(head.Int("NbrMembers"), 0, TContactListInit::kMaxMembers); }
+
+// The members a send to the list uses: the non-empty ones among the first n.
+std::vector<std::string> MembersOf(const TDBRecord& list, int n) {
+  std::vector<std::string> members;
+  for (int i = 0; i < n; ++i) {
+    std::string member = list.String(IndexedFieldName("Member", i));
+    if (!member.empty()) members.push_back(std::move(member));
+  }
+  return members;
+}
+
+}  // namespace
+
+std::vector<ContactListSize> ReadContactListSizes() {
+  std::vector<ContactListSize> sizes;
+  const RecordSnapshot heads(fDB->ContactListDB, TContactListInit::FieldList());
+  for (const std::string& key : heads.Keys()) {
+    const TDBRecord head = heads.Record(key);
+    const int n = MemberFields(head);
+    const std::vector<std::string> members =
+        MembersOf(heads.WithLayout(TContactListInit::FieldList(n)).Record(key), n);
+    sizes.push_back(ContactListSize{head.String("ListName"), static_cast<int>(members.size())});
+  }
+  return sizes;
+}
+
 std::vector<std::string> GetContactListMembers(const std::string& listName) {
   std::vector<std::string> members;
   if (listName.empty()) return members;
@@ -259,17 +289,14 @@ std::vector<std::string> GetContactListMembers(const std::string& listName) {
     if (!heads.KeyExists(listName)) return members;
     TDBRecord head;
     heads.GetRecord(listName, head);
-    const int n = std::clamp(head.Int("NbrMembers"), 0, TContactListInit::kMaxMembers);
+    const int n = MemberFields(head);
 
     TApdIniDBase lists;
     lists.SetFieldList(TContactListInit::FieldList(n));
     lists.SetFileName(fDB->ContactListDB.FileName());
     TDBRecord list;
     lists.GetRecord(listName, list);
-    for (int i = 0; i < n; ++i) {
-      std::string member = list.String(IndexedFieldName("Member", i));
-      if (!member.empty()) members.push_back(member);
-    }
+    members = MembersOf(list, n);
   } catch (const EAPDException&) {
     // A list that vanished in between reads as empty.
   }
@@ -278,7 +305,9 @@ std::vector<std::string> GetContactListMembers(const std::string& listName) {
 
 DBResult SaveContactList(const std::string& newName, const std::string& oldName,
                          const std::vector<std::string>& members) {
-  const int n = std::min(static_cast<int>(members.size()), TContactListInit::kMaxMembers);
+  // A list is stored whole or not at all.
+  if (members.size() > static_cast<size_t>(TContactListInit::kMaxMembers)) return DBResult::Full;
+  const int n = static_cast<int>(members.size());
   TContactListInit list;
   list.ListName = LeftText(newName, TContactListInit::kNameSize);
   list.NbrMembers = n;
@@ -344,17 +373,6 @@ bool LayoutOf(const std::string& kind, ParseLayout& layout) {
     return false;
   }
   return true;
-}
-
-// A decimal number with blanks around it, as the record functions read the
-// entry; false for anything else.
-bool StrictInt(const std::string& text, int32_t& value) {
-  const std::string digits = platform::TrimBlanks(text);
-  const char* first = digits.data();
-  const char* last = digits.data() + digits.size();
-  if (first < last && *first == '+') ++first;
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  return ec == std::errc() && ptr == last && first != last;
 }
 
 }  // namespace

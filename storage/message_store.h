@@ -1,7 +1,7 @@
 #pragma once
 // Record-level operations shared by the engine and the windows: messages
 // with their IDs and lines, contact lists with their members, the name lists,
-// and reading a database file as text for the list views.
+// and reading a database file as text, section by section.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -80,15 +80,26 @@ std::vector<std::string> GetMessageLines(const std::string& id, int count);
 // The non-empty members of a contact list in order; empty for "" or an
 // unknown list.
 std::vector<std::string> GetContactListMembers(const std::string& listName);
+// Every contact list, in the order of the index, with the number of members
+// a send to it uses (as GetContactListMembers gives them), from one reading
+// of the file by the record functions' rule (record_snapshot.h). Raises a
+// database error when the file cannot be read.
+struct ContactListSize {
+  std::string name;
+  int members = 0;
+};
+std::vector<ContactListSize> ReadContactListSizes();
 // Writes a contact list under newName; when oldName has a record it is
-// replaced (a new name moves it). Members beyond 999 are not stored.
+// replaced (a new name moves it). More than 999 members: Full, nothing
+// stored.
 DBResult SaveContactList(const std::string& newName, const std::string& oldName,
                          const std::vector<std::string>& members);
 
 std::vector<std::string> GetContactListNames();   // sorted
 std::vector<std::string> GetAddressBookNames();   // file order
 
-// A database file as the list views read it: its lines from the first line
+// A database file as text, section by section (the lists read by the record
+// functions' rule instead: record_snapshot.h): its lines from the first line
 // holding "[" after the line holding "_Entries=" (empty when the file is
 // missing or has no such line). CR LF, LF and a lone CR each end a line, as
 // for the record functions.

@@ -94,6 +94,12 @@ void PhoneSyncRun::Mark() {
   if (statusShown_) window_->Mark();
 }
 
+void PhoneSyncRun::OfferCancel() {
+  if (statusShown_) window_->OfferCancel();
+}
+
+bool PhoneSyncRun::Cancelled() const { return statusShown_ && window_->CancelPressed(); }
+
 void PhoneSyncRun::Box(const std::string& text, const std::string& captionKey, unsigned icon) {
   if (!Interactive()) return;
   Finish();

@@ -48,6 +48,10 @@ class PhoneSyncRun {
   void ShowStatus();
   void CloseStatus();
   void Mark();  // interactive only
+  // The status window offers Cancel (interactive only); Cancelled tells
+  // whether the user pressed it. A run checks it between commands.
+  void OfferCancel();
+  bool Cancelled() const;
   // Interactive only: a box owned by the caller's window. Every box after
   // the claim is the run's last word, so Finish() comes first.
   void Box(const std::string& text, const std::string& captionKey, unsigned icon);

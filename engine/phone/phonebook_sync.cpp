@@ -158,9 +158,14 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
     } catch (const std::exception& e) {
       return fail(std::string("Cannot read the address book: ") + e.what(), true);
     }
+    // Writing and erasing take a command per location: the user may stop
+    // between two of them.
+    run.OfferCancel();
+    bool cancelled = false;
     int location = 0;
     int written = 0;  // what the phone confirmed
     for (const auto& key : keys) {
+      if ((cancelled = run.Cancelled())) break;
       ++location;
       TAddressBook entry;
       if (DBGetRecord(fDB->DBAddressBook, key, entry) != DBResult::Done) {
@@ -177,18 +182,29 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
     // The phone's later entries go, up to its first empty location. No
     // location beyond the address book's 999 records was ever written from
     // here, so a phone that claims a huge range is not walked through.
-    const int highest = std::min(TextToInt(last), kMaxRecords);
+    const int highest = cancelled ? 0 : std::min(TextToInt(last), kMaxRecords);
+    int erased = 0;
     for (int j = location + 1; j <= highest; ++j) {
+      if ((cancelled = run.Cancelled())) break;
       if (!link.ExchangeString("AT+CPBR=" + std::to_string(j), "CPBR:", "", "", kCommandTimeOutMs, "ERROR"))
         break;
-      if (!link.ExchangeString("AT+CPBW=" + std::to_string(j), "OK", "", "", kCommandTimeOutMs, "ERROR"))
+      if ((cancelled = run.Cancelled())) break;
+      if (link.ExchangeString("AT+CPBW=" + std::to_string(j), "OK", "", "", kCommandTimeOutMs, "ERROR"))
+        ++erased;
+      else
         SessionLog(logChannel_, GetMsgText("msgCouldNotEraseEntry") + " " + std::to_string(j));
       run.Mark();
     }
     text = std::to_string(written) + " " + GetMsgText("msgEntriesAdded");
-    const size_t notWritten = keys.size() - static_cast<size_t>(written);
+    // Refused by the phone (or unreadable here); a cancel leaves the rest unsent.
+    const int notWritten = location - written;
     if (notWritten != 0) {
       text += "\n" + std::to_string(notWritten) + " " + GetMsgText("msgEntriesNotWritten");
+      warn = true;
+    }
+    if (erased != 0) text += "\n" + std::to_string(erased) + " " + GetMsgText("msgPhoneLocationsErased");
+    if (cancelled) {
+      text += "\n" + GetMsgText("msgPhoneBookExportCancelled") + " " + std::to_string(keys.size() - location);
       warn = true;
     }
   }

@@ -12,4 +12,9 @@ class StatusWindow {
   virtual void Close() = 0;
   // Appends "*" to its line; the 51st mark starts a new row.
   virtual void Mark() = 0;
+  // Offers a Cancel button until the window is hidden: for a run that can
+  // stop between two commands to the phone.
+  virtual void OfferCancel() {}
+  // Whether Cancel was pressed since the window was last shown.
+  virtual bool CancelPressed() const { return false; }
 };

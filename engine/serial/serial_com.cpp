@@ -10,6 +10,9 @@
 #include "engine/serial/serial_received.h"
 #include "engine/serial/serial_transport.h"
 #include "engine/serial/serial_triggers.h"
+
+// A reply the capture may hold comes whole in one take from the port.
+static_assert(SerialTransport::kMostHeldBytes >= static_cast<int64_t>(CaptureBuffer::kMostCaptureBytes));
 #include "platform/core/busy_scope.h"
 #include "platform/core/file_util.h"
 #include "platform/wait.h"

@@ -75,7 +75,9 @@ void CaptureBuffer::Stop() { active_ = false; }
 
 void CaptureBuffer::Feed(const std::string& bytes) {
   if (!active_ || done_ || bytes.empty()) return;
-  data_ += bytes;
+  // No more than one byte beyond the limit is ever held: that byte ends the
+  // capture below.
+  data_.append(bytes, 0, std::min(bytes.size(), kMostCaptureBytes + 1 - std::min(data_.size(), kMostCaptureBytes)));
   FindEndText();
   if (done_) return;
   for (size_t end; (end = data_.find_first_of("\r\n", lineFrom_)) != std::string::npos; lineFrom_ = end + 1) {

@@ -38,7 +38,8 @@ class ReceivedLineLog {
 // ("ERROR", "+CMS ERROR: n", "+CME ERROR: n") ends it at once with the result
 // "ERROR", so a refused listing costs no time-out. A reply that grows beyond
 // kMostCaptureBytes without its end text ends the capture at once too: the
-// result is its complete lines up to there, and Cut() says so.
+// result is its complete lines up to there, and Cut() says so; bytes beyond
+// the limit are never held.
 class CaptureBuffer {
  public:
   static constexpr size_t kMostCaptureBytes = 512 * 1024;

@@ -52,7 +52,7 @@ bool SerialTransport::Open(const std::string& path, const SerialSettings& settin
   check(port_->setFlowControl(settings.rtsCts ? QSerialPort::HardwareControl
                                               : QSerialPort::NoFlowControl),
         "flow control");
-  port_->setReadBufferSize(0);
+  port_->setReadBufferSize(kMostHeldBytes);
   return true;
 }
 

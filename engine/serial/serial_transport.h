@@ -22,6 +22,11 @@ struct SerialSettings {
 
 class SerialTransport {
  public:
+  // Received bytes the port holds until they are taken: a device that floods
+  // the line costs no more memory than a captured reply may hold; the rest
+  // waits on the device's side.
+  static constexpr int64_t kMostHeldBytes = 512 * 1024;
+
   SerialTransport();
   ~SerialTransport();
   SerialTransport(const SerialTransport&) = delete;

@@ -34,7 +34,7 @@ TEST_F(MessageFoldersTest, RenameCarriesSubFoldersAndLeavesLookAlikesAlone) {
   const std::string deep = Store("Messages/Folders/Work/2026/", "b");
   const std::string other = Store("Messages/Folders/Workshop/", "c");
   const std::string sent = Store("Sent", "d", msSent);
-  EXPECT_EQ(CountFolderTreeMessages("Messages/Folders/Work/"), 2);
+  EXPECT_EQ(CountFolderTreeMessages("Messages/Folders/Work/").deleted, 2);
 
   const auto signatureBefore = platform::GetFileSignature(Path(kMessagesFile));
   const FolderChange change = RenameMsgFolder("Messages/Folders/Work/", "Messages/Folders/Job/");

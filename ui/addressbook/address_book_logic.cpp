@@ -74,6 +74,12 @@ std::string ImportedText(size_t count) { return std::to_string(count) + " " + Ge
 
 std::string ExportedText(size_t count) { return std::to_string(count) + " " + GetMsgText("m072"); }
 
+std::string ExportLeftOutText(const std::vector<std::string>& names) {
+  std::string text = GetMsgText("msgExportLeftOut");
+  for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? " " : ", ") + names[i];
+  return text;
+}
+
 std::string ListNames(std::vector<std::string> lists) {
   std::sort(lists.begin(), lists.end(),
             [](const std::string& a, const std::string& b) { return UpperText(a) < UpperText(b); });

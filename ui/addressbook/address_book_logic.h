@@ -70,6 +70,9 @@ std::string ImportProblemsText(const std::vector<AddressFileProblem>& problems, 
 // "<count> <msgEntriesImported>" and "<count> <m072>".
 std::string ImportedText(size_t count);
 std::string ExportedText(size_t count);
+// "<msgExportLeftOut> " and the names of the entries an export left out,
+// joined by ", ".
+std::string ExportLeftOutText(const std::vector<std::string>& names);
 
 // The one confirmation before the selected entries are deleted: "m001" and
 // the name for one row, "m188" for several; when contact lists name any of

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
-#include <set>
 
 #include "common/globals.h"
 #include "common/language.h"
@@ -86,26 +85,9 @@ void AddressBookTab::ShowCount() {
 void AddressBookTab::ListAddressBook() {
   SetListColumns(lvAddressBook, AddressListCaptions());
   lvAddressBook->clear();
-  // The file read as text once: a list of 999 entries costs no record reads.
-  const std::vector<std::string> lines = DBRecordLines(ApplicationDir + kAddressFile);
-  size_t position = 0;
-  std::set<std::string> listed;  // upper-cased names
+  // One reading of the file, by the rule a send and an edit use.
   try {
-    while (auto record = ParseDBRecord(lines, position, "AddressDB")) {
-      const TAddressBook& entry = std::get<TAddressBook>(*record);
-      AddListRow(lvAddressBook, AddressRowTexts(entry), entry.Name);
-      listed.insert(UpperText(entry.Name));
-    }
-    // An entry whose fields are all empty has no section of its own: it is
-    // listed from the index, so no entry that blocks a name or is offered
-    // as a recipient is out of the user's reach.
-    DBCheckChanged(fDB->DBAddressBook);
-    for (const std::string& name : GetAddressBookNames()) {
-      if (listed.count(UpperText(LeftText(name, TAddressBook::kNameSize)))) continue;
-      TAddressBook entry;
-      entry.Name = name;
-      AddListRow(lvAddressBook, AddressRowTexts(entry), entry.Name);
-    }
+    for (const TAddressBook& entry : ReadAddressBook()) AddListRow(lvAddressBook, AddressRowTexts(entry), entry.Name);
   } catch (const std::exception& e) {
     SessionLog(0, GetMsgText("msgDatabaseUnreadable") + " " + kAddressFile + ": " + e.what());
   }
@@ -295,10 +277,16 @@ void AddressBookTab::ExportFile() {
     SessionLog(0, text);
     return Tell(text, platform::kBoxIconError);
   }
+  // Only what the import takes back, so the file reads in whole.
+  std::vector<std::string> leftOut;
+  entries = ExportableEntries(entries, leftOut);
   if (!platform::ReplaceFileAtomically(path, AddressBookText(entries))) {
     const std::string text = GetMsgText("msgExportNotWritten") + " " + PathText(platform::LastFileError());
     SessionLog(0, text);
     return Tell(text, platform::kBoxIconError);
   }
-  Tell(ExportedText(entries.size()), platform::kBoxIconInformation);
+  if (leftOut.empty()) return Tell(ExportedText(entries.size()), platform::kBoxIconInformation);
+  const std::string text = ExportedText(entries.size()) + "\n" + ExportLeftOutText(leftOut);
+  SessionLog(0, ReplaceAll(text, "\n", " "));
+  Tell(text, platform::kBoxIconWarning);
 }

@@ -169,6 +169,7 @@ void TfContactList::bSaveListClick() {
   form.name = QStringToAnsi(tbContactList->text());
   form.oldName = QStringToAnsi(tbOldListName->text());
   form.changed = changed_;
+  form.members = lbListMembers->Names().size();
   auto keyExists = [](const std::string& key) { return DBKeyExists(fDB->ContactListDB, key); };
   contactlists::SaveDecision decision;
   try {

@@ -68,6 +68,11 @@ SaveDecision CheckListForm(const ListForm& form, const std::function<bool(const 
     decision.refusal = "msgBadEntryName";
     return decision;
   }
+  // A record holds no more: a longer list would be stored cut.
+  if (form.members > TContactListInit::kMaxMembers) {
+    decision.refusal = "msgContactListTooLong";
+    return decision;
+  }
   if (form.isNew) {
     if (keyExists(decision.name)) decision.refusal = "m175";
     decision.store = decision.refusal.empty();

@@ -2,6 +2,7 @@
 // What the Contact List tab and the contact-list editor decide without a
 // widget: the list's columns and rows, the names the editor offers, moving
 // names between its two boxes, and the checks before a list is stored.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct ListForm {
   bool isNew = true;
   std::string name, oldName;
   bool changed = false;
+  size_t members = 0;  // names in the members box
 };
 struct SaveDecision {
   std::string refusal;  // message key; empty when the list may be saved
@@ -41,7 +43,7 @@ struct SaveDecision {
   bool store = false;   // false: nothing changed, nothing to write
 };
 // "m174" a blank name, "msgBadEntryName" a name the store cannot take as a
-// key, "m175" a new list with a name in use, "m174" an existing list renamed
+// key, "msgContactListTooLong" more members than a list holds, "m175" a new list with a name in use, "m174" an existing list renamed
 // to another list's name (its own name in another letter case is still
 // itself). keyExists answers whether a list of that name (any case) exists.
 SaveDecision CheckListForm(const ListForm& form, const std::function<bool(const std::string&)>& keyExists);

@@ -54,22 +54,17 @@ void ContactListsTab::ShowCount() {
 }
 
 void ContactListsTab::SetRow(QTreeWidgetItem* row, const std::string& name) {
-  TContactListInit list;
-  list.ListName = name;
-  DBGetRecord(fDB->ContactListDB, name, list);
-  SetListRow(row, contactlists::ContactListRowTexts(list.ListName, list.NbrMembers), list.ListName);
+  // The members a send uses, as the listing counts them.
+  const int members = static_cast<int>(GetContactListMembers(name).size());
+  SetListRow(row, contactlists::ContactListRowTexts(name, members), name);
 }
 
 void ContactListsTab::ListContactLists() {
   SetListColumns(lvContactList, contactlists::ContactListCaptions());
   lvContactList->clear();
-  const std::vector<std::string> lines = DBRecordLines(ApplicationDir + kContactListFile);
-  size_t position = 0;
   try {
-    while (auto record = ParseDBRecord(lines, position, "ContactListDB")) {
-      const TContactListInit& list = std::get<TContactListInit>(*record);
-      AddListRow(lvContactList, contactlists::ContactListRowTexts(list.ListName, list.NbrMembers), list.ListName);
-    }
+    for (const ContactListSize& list : ReadContactListSizes())
+      AddListRow(lvContactList, contactlists::ContactListRowTexts(list.name, list.members), list.name);
   } catch (const std::exception& e) {
     SessionLog(0, GetMsgText("msgDatabaseUnreadable") + " " + kContactListFile + ": " + e.what());
   }
@@ -151,7 +146,11 @@ void ContactListsTab::bDeleteContactListClick() {
     try {
       DBDeleteRecord(fDB->ContactListDB, name);
     } catch (const std::exception& e) {
-      SessionLog(0, GetMsgText("msgCouldNotAddEntry") + " " + name + ": " + e.what());
+      // The row stays: the list is still stored.
+      const std::string text = GetMsgText("msgEntryNotDeleted") + " " + name + ": " + platform::Utf8ToAnsi(e.what());
+      SessionLog(0, text);
+      platform::Ui().MessageBox(window(), GetMsgText("msgError"), text, platform::kBoxOk | platform::kBoxIconError,
+                                SystemConfig.Language + 1);
       break;
     }
     lastPosition = lvContactList->indexOfTopLevelItem(row);

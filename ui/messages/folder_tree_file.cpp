@@ -9,6 +9,7 @@
 #include "common/text_helpers.h"
 #include "platform/core/file_util.h"
 #include "platform/core/text_lines.h"
+#include "platform/qt_text.h"
 #include "storage/records.h"
 
 std::vector<FolderNode> BuiltInFolderNodes() {
@@ -18,10 +19,22 @@ std::vector<FolderNode> BuiltInFolderNodes() {
 
 bool ParseFolderTree(const std::string& bytes, std::vector<FolderNode>& nodes, std::string& error) {
   nodes.clear();
+  // An editor may have saved the file as UTF-8 with a byte-order mark: the
+  // names are read into the code page, as the messages' keys hold them.
+  std::string body = bytes;
+  const bool utf8 = platform::TakeUtf8Mark(body);
   int lineNumber = 0;
-  for (const std::string& line : platform::SplitLines(bytes)) {
+  for (std::string line : platform::SplitLines(body)) {
     ++lineNumber;
     if (line.empty()) continue;
+    if (utf8) {
+      std::optional<std::string> converted = platform::Utf8ToAnsiExactly(line);
+      if (!converted) {
+        error = "line " + std::to_string(lineNumber) + " holds characters the code page cannot hold";
+        return false;
+      }
+      line = std::move(*converted);
+    }
     const size_t textStart = line.find_first_not_of("\t ");
     if (textStart == std::string::npos) {
       error = "line " + std::to_string(lineNumber) + " names no folder";
@@ -134,6 +147,22 @@ std::vector<FolderNode> WithStoredFolders(std::vector<FolderNode> nodes, const s
     }
   }
   return nodes;
+}
+
+std::set<std::string> NodeKeys(const std::vector<FolderNode>& nodes) {
+  std::set<std::string> keys;
+  for (size_t i = kRootNode + 1; i < nodes.size(); ++i) keys.insert(FolderKeyAt(nodes, i));
+  return keys;
+}
+
+size_t RepairFolderNode(std::vector<FolderNode>& nodes, const std::string& name) {
+  const std::vector<size_t> subtree = SubtreeOf(nodes, kFoldersNode);
+  const int depth = nodes[kFoldersNode].depth + 1;
+  for (size_t i : subtree)
+    if (nodes[i].depth == depth && nodes[i].text == name) return i;
+  const size_t end = subtree.back() + 1;
+  nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(end), FolderNode{depth, name});
+  return end;
 }
 
 bool SaveFolderTree(const std::string& path, const std::vector<FolderNode>& nodes) {

@@ -5,6 +5,7 @@
 // "Outbox", "Sent", "Failed", "Folders"), recognised by position only.
 // Plain data and functions: the tree widget is built from and saved to it.
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ inline constexpr int kRootNode = 0, kInboxNode = 1, kOutboxNode = 2, kSentNode =
 
 std::vector<FolderNode> BuiltInFolderNodes();
 
-// Reads the file's text: leading TABs and blanks count one level each. False
+// Reads the file's text: leading TABs and blanks count one level each; a
+// text that begins with a UTF-8 byte-order mark is UTF-8, read into the code
+// page (a line the page cannot hold makes the text damaged). False
 // with a reason for a text that no tree gives: a line more than one level
 // deeper than the one before, a node without a name, fewer than the six
 // built-in nodes, or a first node that is not at the top.
@@ -45,6 +48,13 @@ std::vector<FolderNode> LoadFolderTree(const std::string& path);
 // a lost or older Folders.DB lacks stay within reach. Keys that no tree
 // file could give (an empty name, one beginning with a blank) add nothing.
 std::vector<FolderNode> WithStoredFolders(std::vector<FolderNode> nodes, const std::vector<std::string>& keys);
+// The folder keys the nodes give (the root gives none): a message filed
+// under any other key is listed by no node.
+std::set<std::string> NodeKeys(const std::vector<FolderNode>& nodes);
+// The position of the child of "Folders" named name (exact text), added as
+// its last child when there is none: the folder that takes in messages filed
+// under keys no node gives.
+size_t RepairFolderNode(std::vector<FolderNode>& nodes, const std::string& name);
 // Writes the tree in one atomic replace; false when it could not.
 bool SaveFolderTree(const std::string& path, const std::vector<FolderNode>& nodes);
 

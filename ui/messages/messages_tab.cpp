@@ -165,20 +165,46 @@ void MessagesTab::FillPage() {
   TranslatePopupMenu(PopupMenuFolder);
   bSynchronizeInbox->setEnabled(settings::PhoneChoicesEnabled(SystemConfig.MobilePort));
   const std::vector<FolderNode> saved = LoadFolderTree(FoldersFile());
+  const std::vector<TMessageType> all = ReadAllMessages();
   std::vector<std::string> keys;
-  for (const TMessageType& m : ReadAllMessages()) keys.push_back(m.Folder);
-  const std::vector<FolderNode> nodes = WithStoredFolders(saved, keys);
+  for (const TMessageType& m : all) keys.push_back(m.Folder);
+  std::vector<FolderNode> nodes = WithStoredFolders(saved, keys);
+  if (nodes.size() != saved.size())
+    SessionLog(0, kFoldersFileName + " lacked " + std::to_string(nodes.size() - saved.size()) +
+                      " folder(s) that stored messages are filed under; they are shown again");
+  TakeInStrayMessages(all, nodes);
   {
     const QSignalBlocker quiet(twMainSelection);
     twMainSelection->SetNodes(nodes);
     twMainSelection->setCurrentItem(twMainSelection->ItemAt(kSentNode));
   }
-  if (nodes.size() != saved.size()) {
-    SessionLog(0, kFoldersFileName + " lacked " + std::to_string(nodes.size() - saved.size()) +
-                      " folder(s) that stored messages are filed under; they are shown again");
-    SaveTree(false);
-  }
+  if (nodes.size() != saved.size()) SaveTree(false);
   twMainSelectionChange();
+}
+
+void MessagesTab::TakeInStrayMessages(const std::vector<TMessageType>& all, std::vector<FolderNode>& nodes) {
+  // A message filed under a key no node gives (an edited or older store)
+  // would be listed nowhere, yet count toward the store's limit: it is
+  // filed in a folder of its own, and the log names the key it had.
+  const std::set<std::string> listed = NodeKeys(nodes);
+  std::vector<const TMessageType*> stray;
+  for (const TMessageType& m : all)
+    if (!listed.count(m.Folder)) stray.push_back(&m);
+  if (stray.empty()) return;
+  std::vector<FolderNode> repaired = nodes;
+  const std::string key = FolderKeyAt(repaired, RepairFolderNode(repaired, GetMsgText("msgStrayFolder")));
+  std::vector<std::string> ids;
+  for (const TMessageType* m : stray) ids.push_back(m->ID);
+  const FolderChange change = RefileMessages(ids, key);
+  if (change.failed > 0) {
+    SessionLog(0, "Messages.DB: " + std::to_string(ids.size()) +
+                      " message(s) filed under a folder no node shows could not be moved to " + key);
+    return;
+  }
+  for (const TMessageType* m : stray)
+    SessionLog(0, "Messages.DB: the message " + m->ID + " was filed under \"" + m->Folder +
+                      "\", which no folder shows; it is now under " + key);
+  nodes = std::move(repaired);
 }
 
 void MessagesTab::PageShown() { twMainSelectionChange(); }
@@ -297,7 +323,7 @@ void MessagesTab::ShowMsgChangeInList(const std::string& id, int state, const st
   }
   if (listedKey_.empty() || folder != listedKey_) return;
   TMessageType record;
-  if (DBGetRecord(fDB->DBMessages, id, record) != DBResult::Done || record.Folder != folder) return;
+  if (!ReadListedMessage(id, record) || record.Folder != folder) return;
   if (ReadFolderMessages({record}, folder, Filter()).empty()) return;
   auto* row = new QTreeWidgetItem(lvMessages);
   SetRow(row, record);
@@ -330,18 +356,24 @@ void MessagesTab::pmDeleteClick() {
   const int index = twMainSelection->AbsoluteIndex(node);
   if (index <= kFoldersNode) return;
   const std::string key = FolderKeyAt(twMainSelection->Nodes(), static_cast<size_t>(index));
-  const int count = CountFolderTreeMessages(key);
-  const std::string text = GetMsgText("m001") + QStringToAnsi(node->text(0)) + "]\n" +
-                           GetMsgText("msgFolderMessagesDeleted") + " " + std::to_string(count);
+  const FolderTreeCount count = CountFolderTreeMessages(key);
+  std::string text = GetMsgText("m001") + QStringToAnsi(node->text(0)) + "]\n" +
+                     GetMsgText("msgFolderMessagesDeleted") + " " + std::to_string(count.deleted);
+  if (count.sending > 0) text += "\n" + GetMsgText("msgFolderMessagesKept") + " " + std::to_string(count.sending);
   if (Box(GetMsgText("m002"), text, platform::kBoxOkCancel | platform::kBoxIconWarning) != platform::kIdOk) return;
   const FolderChange change = DeleteMsgFolder(key);
   if (change.failed > 0) {
     Box(GetMsgText("msgError"), GetMsgText("msgFolderNotChanged"), platform::kBoxOk | platform::kBoxIconError);
     return;
   }
-  if (change.skippedSending > 0)
+  if (change.skippedSending > 0) {
     SessionLog(0, key + ": " + std::to_string(change.skippedSending) +
                       " message(s) being sent were not deleted; the send files them under Sent or Failed");
+    // A send that began after the question was not announced by it.
+    if (change.skippedSending > count.sending)
+      Box(kAppTitle, GetMsgText("msgFolderMessagesKept") + " " + std::to_string(change.skippedSending),
+          platform::kBoxOk | platform::kBoxIconInformation);
+  }
   QTreeWidgetItem* parentNode = node->parent();
   {
     const QSignalBlocker quiet(twMainSelection);

@@ -26,6 +26,7 @@ class QStatusBar;
 class QTreeWidgetItem;
 class TKZQEdit;
 class TfGetNewFolder;
+struct FolderNode;
 
 class MessagesTab : public QWidget, public ConfigTabPage, public MsgChangeObserver {
   Q_OBJECT
@@ -102,6 +103,9 @@ class MessagesTab : public QWidget, public ConfigTabPage, public MsgChangeObserv
   // reason) when it could not be written.
   bool SaveTree(bool tellUser);
   void SetPopup(bool on, bool folderEntries);
+  // Files the messages whose key no node gives under a folder that shows
+  // them, adding it to nodes.
+  void TakeInStrayMessages(const std::vector<TMessageType>& all, std::vector<FolderNode>& nodes);
   void ShowTreeContextMenu(const QPoint& pos);
   std::string Filter() const;
   int Box(const std::string& captionKey, const std::string& text, unsigned flags);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 
 #include "platform/qt_text.h"
@@ -19,9 +20,33 @@ StatusForm::StatusForm(QWidget* parent)
   tbStatus->setFocusPolicy(Qt::NoFocus);
   tbStatus->setGeometry(0, 0, kWidth, kLineHeight);
   connect(tbStatus, &QLineEdit::textChanged, this, &StatusForm::tbStatusChange);
+  bCancel = new QPushButton("Cancel", this);
+  bCancel->setObjectName("bCancel");
+  bCancel->setAccessibleName("Cancel");
+  bCancel->setGeometry(0, kLineHeight, kWidth, kButtonHeight);
+  bCancel->hide();
+  connect(bCancel, &QPushButton::clicked, this, [this] {
+    cancelPressed_ = true;
+    // Said at once: the run stops after the command under way.
+    bCancel->setEnabled(false);
+  });
+}
+
+void StatusForm::WithoutCancel() {
+  bCancel->hide();
+  setFixedSize(kWidth, kHeight);
+}
+
+void StatusForm::OfferCancel() {
+  cancelPressed_ = false;
+  bCancel->setEnabled(true);
+  setFixedSize(kWidth, kLineHeight + kButtonHeight);
+  bCancel->show();
 }
 
 void StatusForm::Show() {
+  cancelPressed_ = false;
+  WithoutCancel();
   show();
   // Centred by its frame, which is known once it is shown.
   if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
@@ -32,7 +57,10 @@ void StatusForm::Show() {
   raise();
 }
 
-void StatusForm::Close() { hide(); }
+void StatusForm::Close() {
+  hide();
+  WithoutCancel();
+}
 
 void StatusForm::Mark() { tbStatus->setText(tbStatus->text() + '*'); }
 

@@ -32,6 +32,9 @@ class CountingStatusWindow : public StatusWindow {
     ++marks;
     if (onMark) onMark();
   }
+  void OfferCancel() override { events.push_back("offer cancel"); }
+  bool CancelPressed() const override { return cancelPressed; }
+  bool cancelPressed = false;  // as the user's press sets it
   std::vector<std::string> events;
   bool visible = false;
   int marks = 0;

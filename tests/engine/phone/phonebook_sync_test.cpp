@@ -60,15 +60,16 @@ TEST_F(PhoneBookSyncTest, ExportWritesEachEntryAndErasesTheRestUpToTheFirstEmpty
     Book phone;
     std::vector<std::string> after;
     std::vector<std::string> erasing;
+    std::string erasedLine;  // what the box adds
   };
   const peers::PhoneBookEntry old{"1", 129, "old"};
   const std::vector<std::string> written = {"1:+49170111,145,Anna", "2:0301234,129,Bob The Builder",
                                             "3:+4412,145,Carol"};
   const Row rows[] = {
       {"locations 1 to 5 used", {{1, old}, {2, old}, {3, old}, {4, old}, {5, old}}, written,
-       {"AT+CPBR=4", "AT+CPBW=4", "AT+CPBR=5", "AT+CPBW=5", "AT+CPBR=6"}},
+       {"AT+CPBR=4", "AT+CPBW=4", "AT+CPBR=5", "AT+CPBW=5", "AT+CPBR=6"}, "\n2 " + GetMsgText("msgPhoneLocationsErased")},
       {"location 4 empty", {{1, old}, {5, old}},
-       {written[0], written[1], written[2], "5:1,129,old"}, {"AT+CPBR=4"}},
+       {written[0], written[1], written[2], "5:1,129,old"}, {"AT+CPBR=4"}, ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -78,8 +79,53 @@ TEST_F(PhoneBookSyncTest, ExportWritesEachEntryAndErasesTheRestUpToTheFirstEmpty
     const auto commands = CommandsAfterAt();
     const std::vector<std::string> erasing(commands.begin() + 7, commands.end());
     EXPECT_EQ(erasing, row.erasing);
-    EXPECT_TRUE(Logged("3 " + GetMsgText("msgEntriesAdded")));
+    ui_.calls.clear();
+    StartPhone(PhoneWithBook("ME", row.phone));
+    ASSERT_TRUE(Sync(3, &owner_));
+    ASSERT_EQ(ui_.calls.size(), 2u);
+    EXPECT_EQ(ui_.calls[1].text, "3 " + GetMsgText("msgEntriesAdded") + row.erasedLine);
+    EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconInformation);
   }
+}
+
+// The status window offers Cancel while the export writes and erases; a
+// press stops it before the next command, and the box says what was done.
+TEST_F(PhoneBookSyncTest, AnExportCancelledBetweenCommandsSaysWhatItDid) {
+  for (const char* name : {"Anna", "Bob", "Carol", "Dan"}) AddContact(name, "1");
+  Book phone;
+  for (int location = 1; location <= 40; ++location) phone[location] = {"9", 129, "old"};
+  struct Case {
+    const char* what;
+    int marksBeforeCancel;  // the marks of the steps before the writing count too
+    int written, erased;
+  } cases[] = {{"while writing", 4 + 2, 2, 0}, {"while erasing", 4 + 4 + 3, 4, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartPhone(PhoneWithBook("SM", phone));
+    status_.cancelPressed = false;
+    status_.marks = 0;
+    status_.events.clear();
+    status_.onMark = [&] {
+      if (status_.marks == c.marksBeforeCancel) status_.cancelPressed = true;
+    };
+    ui_.calls.clear();
+    ASSERT_TRUE(Sync(4, &owner_));
+    EXPECT_NE(std::find(status_.events.begin(), status_.events.end(), "offer cancel"), status_.events.end());
+    const auto after = phone_->Memory().PhoneBook("SM");
+    EXPECT_EQ(after.size(), 40u - static_cast<size_t>(c.erased));
+    const auto commands = CommandsAfterAt();
+    const std::string lastWrite = "AT+CPBW=" + std::to_string(c.written + c.erased);
+    EXPECT_EQ(commands.back().rfind(lastWrite, 0), 0u) << commands.back();
+    std::string text = std::to_string(c.written) + " " + GetMsgText("msgEntriesAdded");
+    if (c.erased) text += "\n" + std::to_string(c.erased) + " " + GetMsgText("msgPhoneLocationsErased");
+    text += "\n" + GetMsgText("msgPhoneBookExportCancelled") + " " + std::to_string(4 - c.written);
+    ASSERT_EQ(ui_.calls.size(), 2u);
+    EXPECT_EQ(ui_.calls[1].text, text);
+    EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconWarning);
+    EXPECT_EQ(ui_.sendCouldRun.back(), true);
+    ui_.sendCouldRun.clear();
+  }
+  status_.onMark = nullptr;
 }
 
 TEST_F(PhoneBookSyncTest, MoreEntriesThanThePhoneHoldsAreLoggedAndTheCopyEnds) {

@@ -1,8 +1,18 @@
-// Hayes dialling and the capture of multi-line replies.
+// Hayes dialling, the capture of multi-line replies, and a flooding device.
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "common/language.h"
 #include "engine/serial/serial_received.h"
+#include "engine/serial/serial_transport.h"
+#include "platform/wait.h"
 #include "platform/core/text_lines.h"
 #include "tests/engine/serial/serial_fixture.h"
 
@@ -118,4 +128,46 @@ TEST_F(LinkDialCaptureTest, AnEndlessLineIsCutInTheCaptureAndInTheLog) {
   size_t longest = 0;
   for (const auto& line : platform::SplitLines(log)) longest = std::max(longest, line.size());
   EXPECT_LT(longest, ReceivedLineLog::kMostLineBytes + 100);
+}
+
+// A device that floods the line while nothing asks for its bytes: the port
+// holds no more of them than its limit, however much the device sends; the
+// rest waits on the device's side.
+TEST(SerialTransportTest, AFloodingDeviceIsHeldToTheLimit) {
+  int master = -1, slave = -1;
+  char name[128] = {};
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  termios raw{};
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave, TCSANOW, &raw);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  SerialTransport port;
+  std::string error;
+  ASSERT_TRUE(port.Open(name, SerialSettings{}, &error, nullptr)) << error;
+  close(slave);
+  // Eight times the limit, without a line end.
+  const size_t total = 8 * static_cast<size_t>(SerialTransport::kMostHeldBytes);
+  std::atomic<size_t> written{0};
+  std::atomic<bool> stop{false};
+  std::thread device([&] {
+    const std::string chunk(4096, 'A');
+    while (!stop && written < total) {
+      const ssize_t n = write(master, chunk.data(), std::min(chunk.size(), total - written));
+      if (n > 0)
+        written += static_cast<size_t>(n);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  // Events flow (the port reads as it is told bytes wait) until all is sent
+  // or the device has been kept waiting a while.
+  platform::WaitUntilMs(platform::MonotonicMs() + 3000, [&] { return written >= total; });
+  const std::string taken = port.TakeInput();
+  stop = true;
+  device.join();
+  port.Close();
+  close(master);
+  EXPECT_LE(taken.size(), static_cast<size_t>(SerialTransport::kMostHeldBytes));
+  EXPECT_GT(taken.size(), 0u);
 }

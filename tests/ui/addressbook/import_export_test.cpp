@@ -186,6 +186,21 @@ TEST_F(ImportExportTest, ExportWritesCrLfLinesInRecordOrderAndImportsBackTheSame
   EXPECT_EQ(Export(), text);
 }
 
+TEST_F(ImportExportTest, AnExportLeavesOutWhatTheImportRefusesAndNamesIt) {
+  Add("Ann", "1");
+  Add("Nobody", "");  // an entry stored without a number
+  Add("Letters", "abc");
+  Add("Zed", "+2");
+  const std::string text = Export();
+  EXPECT_EQ(text, "Ann;1\r\nZed;+2\r\n");
+  ASSERT_EQ(BoxTexts(), std::vector<std::string>{ExportedText(2) + "\n" + ExportLeftOutText({"Nobody", "Letters"})});
+  EXPECT_EQ(ui_.calls.back().flags, platform::kBoxOk | platform::kBoxIconWarning);
+  // What was written imports whole.
+  ImportPath(dir_->File("export.csv"));
+  EXPECT_EQ(BoxTexts().back(), ImportedText(2));
+  EXPECT_EQ(Book(), "Ann=1 Zed=+2 ");
+}
+
 TEST_F(ImportExportTest, NamesHoldingSemicolonsOrQuotesComeBackWhole) {
   Add("Semi;colon", "+123");
   Add("\"Quoted\" name", "2");

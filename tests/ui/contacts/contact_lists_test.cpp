@@ -112,6 +112,20 @@ TEST(ContactListChecks, RefusalsTrimmedNamesAndWhetherToStore) {
     EXPECT_EQ(d.name, c.storedAs) << c.name;
     EXPECT_EQ(d.store, c.store) << c.name;
   }
+  // A list holds 999 members: more are refused, never stored cut.
+  for (const bool isNew : {true, false}) {
+    for (const size_t members : {size_t{999}, size_t{1000}}) {
+      ListForm form;
+      form.isNew = isNew;
+      form.oldName = isNew ? "" : "WORK";
+      form.name = isNew ? "TEAM" : "WORK";
+      form.changed = true;
+      form.members = members;
+      const SaveDecision d = CheckListForm(form, exists);
+      EXPECT_EQ(d.refusal, members > 999 ? "msgContactListTooLong" : "") << isNew << members;
+      EXPECT_EQ(d.store, members <= 999) << isNew << members;
+    }
+  }
 }
 
 TEST(ContactListChecks, NamesOfferedMovedAndDragsAccepted) {
@@ -321,6 +335,56 @@ TEST_F(ContactListsTest, TabListsCountsAndFollowsTheEditor) {
   Tab().bDeleteContactListClick();
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetMsgText("m188")});
   EXPECT_EQ(GetContactListNames(), (Names{"SOLO", "WORK"}));
+}
+
+TEST_F(ContactListsTest, AListOfMoreThan999MembersIsRefusedAndTheEditorStaysOpen) {
+  // 999 members the book no longer holds, and one it does.
+  Names members;
+  for (int i = 0; i < 999; ++i) members.push_back("M" + std::to_string(1000 + i));
+  ASSERT_EQ(SaveContactList("BIG", "", members), DBResult::Done);
+  Add("Ann");
+  const std::string before = ListFile();
+  TfContactList& e = Editor();
+  e.Prepare("BIG", false);
+  Select(e.lbAllContacts, {"Ann"});
+  e.MoveSelected(e.lbAllContacts);
+  ui_.calls.clear();
+  e.setResult(0);
+  e.bSaveList->click();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetMsgText("msgContactListTooLong")});
+  EXPECT_FALSE(Accepted());
+  EXPECT_EQ(ListFile(), before);
+  EXPECT_EQ(GetContactListMembers("BIG").size(), 999u);
+  // Taking one out again stores the list.
+  Select(e.lbListMembers, {"M1000"});
+  e.MoveSelected(e.lbListMembers);
+  ui_.calls.clear();
+  e.bSaveList->click();
+  EXPECT_TRUE(ui_.calls.empty());
+  EXPECT_TRUE(Accepted());
+  const Names stored = GetContactListMembers("BIG");
+  ASSERT_EQ(stored.size(), 999u);
+  EXPECT_EQ(stored.front(), "Ann");
+}
+
+TEST_F(ContactListsTest, ADeleteTheStoreCannotTakeSaysWhyAndKeepsTheRow) {
+  ASSERT_EQ(SaveContactList("FRIENDS", "", {}), DBResult::Done);
+  ASSERT_EQ(SaveContactList("WORK", "", {}), DBResult::Done);
+  Windows();
+  Tab().ListContactLists();
+  SelectRows({0});
+  ui_.calls.clear();
+  ui_.boxAnswers = {platform::kIdOk};
+  {
+    testsupport::FileWritesFail full;
+    QTest::keyClick(Tab().lvContactList, Qt::Key_Delete);
+  }
+  EXPECT_EQ(Rows(), "FRIENDS=0 WORK=0 ");
+  EXPECT_EQ(GetContactListNames(), (Names{"FRIENDS", "WORK"}));
+  ASSERT_EQ(BoxTexts().size(), 2u);  // the question, then why
+  EXPECT_EQ(BoxTexts()[1].rfind(GetMsgText("msgEntryNotDeleted") + " FRIENDS: ", 0), 0u) << BoxTexts()[1];
+  EXPECT_GT(BoxTexts()[1].size(), (GetMsgText("msgEntryNotDeleted") + " FRIENDS: ").size());
+  EXPECT_EQ(ui_.calls.back().flags, platform::kBoxOk | platform::kBoxIconError);
 }
 
 }  // namespace

@@ -94,9 +94,12 @@ TEST_F(MessagesTabTest, UserFoldersListTheirTreePathAndTheRootKeepsTheList) {
   const std::string work = Add("20261217100000", kWork, msSent);
   const std::string q1 = Add("20261217100001", kQ1, msSent);
   const std::string folders = Add("20261217100002", "Messages/Folders/", msSent);
-  Add("20261217100003", "messages/folders/work/", msSent);  // letter case counts
+  const std::string lower = Add("20261217100003", "messages/folders/work/", msSent);  // letter case counts
   Tab();
-  ASSERT_EQ(Tab().twMainSelection->Nodes().size(), 10u);
+  // The key no node gives is filed where a folder of its own shows it.
+  ASSERT_EQ(Tab().twMainSelection->Nodes().size(), 11u);
+  SelectNode(10);
+  EXPECT_EQ(RowIds(), std::vector<std::string>{lower});
   SelectNode(6);
   EXPECT_EQ(RowIds(), std::vector<std::string>{work});
   EXPECT_TRUE(Tab().FolderPopupOn());
@@ -165,11 +168,12 @@ TEST_F(MessagesTabTest, FoldersTheStoreNamesComeBackWhenTheTreeFileIsLost) {
   const std::string q1 = Add("20261217100001", kQ1, msSent);
   const std::string q1b = Add("20261217100002", kQ1, msSent);
   const std::string home = Add("20261217100003", kHome, msSent);
-  Add("20261217100004", "Elsewhere/Old/", msSent);  // no place in this tree
-  Add("20261217100005", "Messages/Folders/ lead/", msSent);  // no line could give it
+  const std::string elsewhere = Add("20261217100004", "Elsewhere/Old/", msSent);  // no place in this tree
+  const std::string lead = Add("20261217100005", "Messages/Folders/ lead/", msSent);  // no line could give it
   Tab();
   std::vector<FolderNode> expected = BuiltInFolderNodes();
-  for (const FolderNode& n : std::vector<FolderNode>{{2, "Home"}, {2, "Work"}, {3, "2026"}, {4, "Q1"}})
+  for (const FolderNode& n : std::vector<FolderNode>{{2, "Home"}, {2, "Work"}, {3, "2026"}, {4, "Q1"},
+                                                     {2, GetMsgText("msgStrayFolder")}})
     expected.push_back(n);
   const std::vector<FolderNode> nodes = Tab().twMainSelection->Nodes();
   ASSERT_EQ(nodes.size(), expected.size());
@@ -181,11 +185,66 @@ TEST_F(MessagesTabTest, FoldersTheStoreNamesComeBackWhenTheTreeFileIsLost) {
   EXPECT_EQ(RowIds(), (std::vector<std::string>{q1b, q1}));
   SelectNode(6);
   EXPECT_EQ(RowIds(), std::vector<std::string>{home});
+  // The keys no node could give are listed by a folder of their own.
+  SelectNode(10);
+  EXPECT_EQ(RowIds(), (std::vector<std::string>{lead, elsewhere}));
   EXPECT_EQ(dir_->Read("Folders.DB"), FolderTreeText(nodes));
   // A tree that has them already gains nothing.
   tab_.reset();
   Tab();
   EXPECT_EQ(Tab().twMainSelection->Nodes().size(), expected.size());
+}
+
+TEST_F(MessagesTabTest, AFoldersFileSavedAsUtf8WithAByteOrderMarkKeepsItsFolders) {
+  // "B\xFCro" (u-umlaut) written as UTF-8, as an editor saves it.
+  ASSERT_TRUE(platform::ReplaceFileAtomically(
+      dir_->File("Folders.DB"), "\xEF\xBB\xBFMessages\r\n\tInbox\r\n\tOutbox\r\n\tSent\r\n\tFailed\r\n\tFolders\r\n"
+                                "\t\tWork\r\n\t\tB\xC3\xBCro\r\n"));
+  const std::string work = Add("20261217100000", kWork, msSent);
+  const std::string office = Add("20261217100001", "Messages/Folders/B\xFCro/", msSent);
+  Tab();
+  const std::vector<FolderNode> nodes = Tab().twMainSelection->Nodes();
+  ASSERT_EQ(nodes.size(), 8u);
+  EXPECT_EQ(nodes[0].text, "Messages");
+  EXPECT_EQ(nodes[7].text, "B\xFCro");
+  SelectNode(6);
+  EXPECT_EQ(RowIds(), std::vector<std::string>{work});
+  SelectNode(7);
+  EXPECT_EQ(RowIds(), std::vector<std::string>{office});
+  // A message dropped there gets the key the others have.
+  const std::string dropped = Add("20261217100002", "Sent", msSent);
+  SelectNode(kSentNode);
+  SelectRows({dropped});
+  Tab().twMainSelectionDragDrop(Node(6));
+  EXPECT_EQ(Stored(dropped).Folder, kWork);
+}
+
+TEST_F(MessagesTabTest, MessagesUnderKeysNoNodeGivesAreFiledWhereAFolderShowsThem) {
+  struct Case {
+    const char* folder;
+  } cases[] = {{"inbox"}, {"Garbage"}, {"Messages/Other/"}, {""}, {"Messages/"}};
+  std::vector<std::string> ids;
+  int second = 0;
+  for (const Case& c : cases) ids.push_back(Add("202612171000" + std::to_string(10 + second++), c.folder, msSent));
+  const std::string inbox = Add("20261217110000", "Inbox", msReceived);
+  Tab();
+  const std::vector<FolderNode> nodes = Tab().twMainSelection->Nodes();
+  ASSERT_EQ(nodes.size(), 7u);
+  EXPECT_EQ(nodes[6].depth, 2);
+  EXPECT_EQ(nodes[6].text, GetMsgText("msgStrayFolder"));
+  const std::string key = "Messages/Folders/" + GetMsgText("msgStrayFolder") + "/";
+  for (const std::string& id : ids) EXPECT_EQ(Stored(id).Folder, key) << id;
+  EXPECT_EQ(Stored(inbox).Folder, "Inbox");
+  SelectNode(6);
+  EXPECT_EQ(RowIds().size(), ids.size());
+  EXPECT_EQ(Count(), std::to_string(ids.size()) + " entries");
+  // Kept in the tree's file; the next start finds nothing left to file.
+  EXPECT_EQ(LoadFolderTree(dir_->File("Folders.DB")).size(), 7u);
+  const std::string later = Add("20261217120000", "outbox", msSent);
+  tab_.reset();
+  Tab();
+  EXPECT_EQ(Tab().twMainSelection->Nodes().size(), 7u) << "the same folder takes them in";
+  EXPECT_EQ(Stored(later).Folder, key);
 }
 
 TEST_F(MessagesTabTest, AFieldThatCannotBeReadShowsOnlyItsOwnRowSo) {
@@ -213,6 +272,50 @@ TEST_F(MessagesTabTest, AFieldThatCannotBeReadShowsOnlyItsOwnRowSo) {
   AnswerNameDialog(Tab().fGetNewFolder, {"Job"});
   Tab().pmRename->trigger();
   for (const std::string& id : {a, b, c}) EXPECT_EQ(Stored(id).Folder, "Messages/Folders/Job/") << id;
+}
+
+TEST_F(MessagesTabTest, EachRecordIsListedWithTheStateAndFolderASendUses) {
+  const std::string id = "20261217100000000";
+  const std::string head = "[Index]\r\n" + id + "=#\r\n[Defaults]\r\n_Entries=1\r\n[" + id + "]\r\n";
+  const std::string body = "Recipient=Ann\r\nType=0\r\nNbrMsgLines=1\r\nMessage[0]=hi\r\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    int node;   // where it is listed, -1 nowhere
+    int state;  // the state its row shows
+  } cases[] = {
+      {"a repeated state: the first wins", head + body + "Sent=4\r\nSent=0\r\nFolder=Inbox\r\n", kInboxNode,
+       msReceived},
+      {"a repeated folder: the first wins", head + body + "Sent=2\r\nFolder=Sent\r\nFolder=Failed\r\n",
+       kSentNode, msSent},
+      {"entry names in another letter case", head + body + "sent=3\r\nFOLDER=Failed\r\n", kFailedNode, msFailed},
+      {"a section no index line names",
+       "[Index]\r\n[Defaults]\r\n_Entries=0\r\n[" + id + "]\r\n" + body + "Sent=2\r\nFolder=Sent\r\n", -1, 0},
+      {"no count line", "[Index]\r\n" + id + "=#\r\n[" + id + "]\r\n" + body + "Sent=0\r\nFolder=Outbox\r\n",
+       kOutboxNode, msQueued},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(platform::ReplaceFileAtomically(fDB->DBMessages.FileName(), c.file));
+    tab_.reset();
+    int listedAt = -1;
+    for (int node : {kInboxNode, kOutboxNode, kSentNode, kFailedNode}) {
+      SelectNode(node);
+      if (QTreeWidgetItem* row = Row(id)) {
+        EXPECT_EQ(listedAt, -1) << c.what << ": listed twice";
+        listedAt = node;
+        EXPECT_EQ(RowMessageState(row), c.state) << c.what;
+        // The Outbox pass reads the same state.
+        EXPECT_EQ(DBMessageState(id), std::optional<int32_t>(c.state)) << c.what;
+        TMessageType stored;
+        ASSERT_EQ(DBGetRecord(fDB->DBMessages, id, stored), DBResult::Done) << c.what;
+        EXPECT_EQ(stored.Folder, FolderKeyAt(Tab().twMainSelection->Nodes(), static_cast<size_t>(node))) << c.what;
+      }
+    }
+    EXPECT_EQ(listedAt, c.node) << c.what;
+    if (c.node < 0) {
+      EXPECT_FALSE(DBMessageState(id)) << c.what;
+    }
+  }
 }
 
 TEST_F(MessagesTabTest, ALatePageMergesOnlyIntoTheListingItWasAskedFor) {

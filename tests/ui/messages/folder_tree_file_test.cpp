@@ -58,6 +58,8 @@ TEST(FolderTreeFile, DamagedFileIsKeptAsideAndTheBuiltInFoldersShown) {
       {"a jump of two levels", "Messages\r\n\tInbox\r\n\t\t\tDeep\r\n\tOutbox\r\n\tSent\r\n\tFailed\r\n\tFolders\r\n"},
       {"too few folders", "Messages\r\n\tInbox\r\n"},
       {"a nameless line", "Messages\r\n\t\r\n\tOutbox\r\n\tSent\r\n\tFailed\r\n\tFolders\r\n\tInbox\r\n"},
+      {"UTF-8 the code page cannot hold",
+       "\xEF\xBB\xBFMessages\r\n\tInbox\r\n\tOutbox\r\n\tSent\r\n\tFailed\r\n\tFolders\r\n\t\t\xE2\x82\xAC\xE6\x97\xA5\r\n"},
   };
   for (const Case& c : cases) {
     home.Write("Folders.DB", c.bytes);

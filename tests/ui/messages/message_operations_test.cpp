@@ -293,10 +293,13 @@ TEST_F(MessagesTabTest, DeleteFolderCountsItsTreeAndSkipsRecordsBeingSent) {
   ui_.boxAnswers = {kIdCancel};
   Tab().pmDeleteClick();
   EXPECT_EQ(Boxes().back(),
-            "Do you really want to delete [Work]\nMessages in it and its sub-folders that are deleted with it: 3");
+            "Do you really want to delete [Work]\nMessages in it and its sub-folders that are deleted with it: 2\n" +
+                GetMsgText("msgFolderMessagesKept") + " 1");
   EXPECT_TRUE(Exists(work));
   EXPECT_EQ(Tab().twMainSelection->Nodes().size(), 10u);
+  ui_.calls.clear();
   Tab().pmDeleteClick();
+  EXPECT_EQ(Boxes().size(), 1u) << "the question said what is kept";
   EXPECT_FALSE(Exists(work));
   EXPECT_FALSE(Exists(q1));
   EXPECT_TRUE(Exists(sending));

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -50,4 +51,28 @@ TEST(StatusFormTest, ShowingStartsAnEmptyLineCentredOnTheScreenAndCloseHides) {
   form.Show();
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.Line()->text(), "");
+}
+
+TEST(StatusFormTest, CancelIsOfferedOnlyWhenAskedAndAPressIsKeptUntilTheNextShow) {
+  StatusForm form;
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QPushButton* cancel = form.findChild<QPushButton*>("bCancel");
+  ASSERT_EQ(cancel, form.CancelButton());
+  EXPECT_FALSE(cancel->isVisible());
+  EXPECT_EQ(form.size(), QSize(285, 20));
+  form.OfferCancel();
+  EXPECT_TRUE(cancel->isVisible());
+  EXPECT_EQ(cancel->accessibleName(), "Cancel");
+  EXPECT_FALSE(form.CancelPressed());
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_TRUE(form.CancelPressed());
+  EXPECT_FALSE(cancel->isEnabled());
+  form.Mark();  // the run goes on to its end
+  EXPECT_TRUE(form.CancelPressed());
+  form.Close();
+  form.Show();
+  EXPECT_FALSE(form.CancelPressed());
+  EXPECT_FALSE(cancel->isVisible());
+  EXPECT_EQ(form.size(), QSize(285, 20));
 }
