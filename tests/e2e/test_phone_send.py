@@ -1,7 +1,9 @@
 """The phone window opens with every control named and its keys usable; a
 text typed on its display goes out through the gateway by the Send key and
 the send dialog, and lands in the store's Sent folder; the Quit key ends the
-program."""
+program. A text set on the display in one piece through the accessibility
+interface (speech input, an on-screen keyboard) that holds a letter outside
+the code page is refused, and the display keeps what it showed."""
 import sys
 import urllib.parse
 
@@ -25,6 +27,9 @@ def scenario():
         for key in ("4", "2", "#"):
             e2e.press(run.control(phone, pyatspi.ROLE_PUSH_BUTTON, key))
         e2e.wait_for("the keys' characters on the display", lambda: e2e.text_of(memo) == "42#")
+        e2e.type_text(memo, "Zo\u00eb \u0416")
+        if e2e.text_of(memo) != "42#":
+            raise e2e.ScenarioFailure("the display took a letter outside the code page: it shows %r" % e2e.text_of(memo))
         e2e.press(run.control(phone, pyatspi.ROLE_PUSH_BUTTON, "Clear Screen"))
         e2e.wait_for("a clear display", lambda: e2e.text_of(memo) == "")
 

@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "common/language.h"
 #include "encoding/charset.h"
@@ -58,6 +60,19 @@ void ShowRefusal(QWidget* field, char32_t outside) {
   QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), hint, field);
 }
 
+// Where after is before with one stretch of characters taken out; -1 when
+// it is not.
+qsizetype RemovedAt(const QString& before, const QString& after) {
+  if (after.size() >= before.size()) return -1;
+  qsizetype at = 0;
+  while (at < after.size() && after[at] == before[at]) ++at;
+  return after.mid(at) == before.right(after.size() - at) ? at : -1;
+}
+
+bool IsInsertionAt(const QString& before, qsizetype at, const QString& after) {
+  return after.size() > before.size() && after.startsWith(before.left(at)) && after.endsWith(before.mid(at));
+}
+
 }  // namespace
 
 void RefuseCharactersOutsideCodePage(QLineEdit* edit) {
@@ -81,20 +96,42 @@ void RefuseCharactersOutsideCodePage(QLineEdit* edit) {
 }
 
 void RefuseCharactersOutsideCodePage(QPlainTextEdit* memo) {
-  auto accepted = std::make_shared<QString>(memo->toPlainText());
+  // The text before each change, to go back to. A screen reader that sets
+  // the text (speech input, an on-screen keyboard) reaches a memo as two
+  // edits: the old text taken out, then the new one put in at its place. A
+  // refused insertion there, before the event loop runs again, goes back to
+  // the text before the removal, so the memo is not left emptied.
+  struct Removal {
+    QString before;
+    qsizetype at;
+  };
+  struct Accepted {
+    QString text;
+    std::optional<Removal> removal;
+  };
+  auto accepted = std::make_shared<Accepted>(Accepted{memo->toPlainText(), std::nullopt});
   QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, accepted] {
     const QString text = memo->toPlainText();
     const char32_t outside = platform::FirstCharacterOutside(text, platform::AnsiCodePage());
     if (outside == 0) {
-      *accepted = text;
+      accepted->removal.reset();
+      if (const qsizetype at = RemovedAt(accepted->text, text); at >= 0) {
+        accepted->removal = Removal{accepted->text, at};
+        QMetaObject::invokeMethod(memo, [accepted] { accepted->removal.reset(); }, Qt::QueuedConnection);
+      }
+      accepted->text = text;
       return;
     }
-    const int cursor = memo->textCursor().position() - static_cast<int>(text.size() - accepted->size());
+    if (accepted->removal && IsInsertionAt(accepted->text, accepted->removal->at, text))
+      accepted->text = accepted->removal->before;
+    accepted->removal.reset();
+    const QString& back = accepted->text;
+    const int cursor = memo->textCursor().position() - static_cast<int>(text.size() - back.size());
     {
       const QSignalBlocker quiet(memo);
-      memo->setPlainText(*accepted);
+      memo->setPlainText(back);
       QTextCursor at = memo->textCursor();
-      at.setPosition(std::clamp(cursor, 0, static_cast<int>(accepted->size())));
+      at.setPosition(std::clamp(cursor, 0, static_cast<int>(back.size())));
       memo->setTextCursor(at);
     }
     ShowRefusal(memo, outside);

@@ -239,4 +239,80 @@ TEST(InputControls, ValuesSetThroughTheAccessibilityInterfaceOrPastedMeetTheChec
   platform::SetUiServices(nullptr);
 }
 
+// A screen reader sets a memo's whole text (speech input, an on-screen
+// keyboard) as the bus's SetTextContents does: through replaceText, which
+// takes the old text out and then puts the new one in, or by setting the
+// value. A text outside the code page is refused as typing is, and the memo
+// keeps what it held; pasting behaves as before.
+TEST(InputControls, AMemoSetThroughTheAccessibilityInterfaceKeepsItsTextWhenRefused) {
+  platform::RecordingUiServices ui;
+  platform::SetUiServices(&ui);
+  TKZQMemo memo;
+  QPlainTextEdit display;  // as the phone window's message display
+  RefuseCharactersOutsideCodePage(&display);
+  struct Field {
+    const char* name;
+    QPlainTextEdit* widget;
+  } fields[] = {{"memo", &memo}, {"display", &display}};
+  const QString start = "first line\nsecond line";
+  const int all = static_cast<int>(start.size());
+  struct Way {
+    const char* name;
+    int from, to;  // what the new text replaces
+    bool asValue;  // set as the value rather than replaced
+  } ways[] = {
+      {"whole text replaced", 0, all, false},
+      {"value set", 0, all, true},
+      {"a part replaced", 1, 3, false},
+  };
+  struct Case {
+    const char* name;
+    QString value;
+    const char* hint;  // part of the refusal's hint; none where the value is taken
+  } cases[] = {
+      {"letters of the code page over two lines", QString::fromUtf8("Zo\u00eb\nsays hi"), nullptr},
+      {"a Cyrillic letter", QString::fromUtf8("Zo\u00eb \u0416 x"), "ISO (ISO 8859-5 Cyrillic)"},
+      {"only a Cyrillic letter", QString::fromUtf8("\u0416"), "ISO (ISO 8859-5 Cyrillic)"},
+      {"an emoji", QString::fromUtf8("ok \U0001F600"), "No character set"},
+      {"nothing", "", nullptr},
+  };
+  for (const Field& f : fields) {
+    f.widget->show();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.widget);
+    ASSERT_NE(a, nullptr) << f.name;
+    ASSERT_NE(a->editableTextInterface(), nullptr) << f.name;
+    for (const Way& way : ways) {
+      for (const Case& c : cases) {
+        const std::string where = std::string(f.name) + ", " + way.name + ", " + c.name;
+        const bool takes = c.hint == nullptr;
+        f.widget->setPlainText(start);
+        f.widget->setProperty(kRefusalHintProperty, QVariant());
+        const QString expected = takes ? start.left(way.from) + c.value + start.mid(way.to) : start;
+        if (way.asValue) {
+          a->setText(QAccessible::Value, c.value);
+        } else {
+          a->editableTextInterface()->replaceText(way.from, way.to, c.value);
+        }
+        EXPECT_EQ(f.widget->toPlainText().toStdString(), expected.toStdString()) << where;
+        const std::string hint = f.widget->property(kRefusalHintProperty).toString().toStdString();
+        EXPECT_EQ(hint.empty(), takes) << where;
+        if (!takes) {
+          EXPECT_NE(hint.find(c.hint), std::string::npos) << where << ": " << hint;
+        }
+        QApplication::processEvents();
+        // Typing goes on from there; pasting is refused or taken as before.
+        f.widget->setFocus();
+        f.widget->moveCursor(QTextCursor::End);
+        Type(*f.widget, "!");
+        EXPECT_EQ(f.widget->toPlainText().toStdString(), (expected + "!").toStdString()) << where;
+        QApplication::clipboard()->setText(c.value);
+        QTest::keyClick(f.widget, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.widget->toPlainText().toStdString(), (expected + "!" + (takes ? c.value : "")).toStdString())
+            << where << " pasted";
+      }
+    }
+  }
+  platform::SetUiServices(nullptr);
+}
+
 }  // namespace

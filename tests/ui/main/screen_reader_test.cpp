@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "common/language.h"
+#include "platform/qt_text.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/main/about_form.h"
 #include "ui/main/main_form.h"
@@ -63,6 +64,38 @@ TEST_F(ScreenReaderTest, ATypeToggledByAScreenReaderChangesTheDisplayAsAClickDoe
   EXPECT_EQ(form_->mText->toPlainText().size(), 140);  // what Send hands over is what the display shows
   EXPECT_EQ(form_->CurrentComposition().text.size(), 140u);
   EXPECT_EQ(form_->lInfo->text(), "140 characters ");
+}
+
+// A message set in the display by a screen reader (speech input, an
+// on-screen keyboard: the bus replaces the whole text) meets the code page as
+// typing does; a refused one leaves the message and its counter as they were.
+TEST_F(ScreenReaderTest, AMessageSetByAScreenReaderMeetsTheCodePageAndTheCounterFollows) {
+  DirectLinkMode = true;  // a flash message: one part of 140 characters
+  form_->FormActivate();
+  Toggle(form_->rbFlash);
+  QAccessibleInterface* display = Accessible(form_->mText);
+  ASSERT_NE(display->editableTextInterface(), nullptr);
+  const struct {
+    const char* name;
+    QString value;
+    QString shown;
+    const char* counter;
+  } cases[] = {
+      {"letters of the code page", QString::fromUtf8("Gr\u00fc\u00dfe, Zo\u00eb"), QString::fromUtf8("Gr\u00fc\u00dfe, Zo\u00eb"),
+       "10 characters "},
+      {"a Cyrillic word", QString::fromUtf8("\u041F\u0440\u0438\u0432\u0435\u0442"), "Hi there", "8 characters "},
+      {"a Cyrillic letter among others", QString::fromUtf8("Hi \u0416 there"), "Hi there", "8 characters "},
+      {"more than the message holds", QString(200, u'b'), QString(140, u'b'), "140 characters "},
+  };
+  for (const auto& c : cases) {
+    form_->mText->setPlainText("Hi there");
+    display->editableTextInterface()->replaceText(0, display->textInterface()->characterCount(), c.value);
+    QApplication::processEvents();
+    EXPECT_EQ(form_->mText->toPlainText().toStdString(), c.shown.toStdString()) << c.name;
+    EXPECT_EQ(form_->lInfo->text().toStdString(), c.counter) << c.name;
+    EXPECT_EQ(form_->CurrentComposition().text, platform::QStringToAnsi(c.shown)) << c.name;
+  }
+  EXPECT_NE(form_->mText->property("refusalHint").toString().indexOf("Cyrillic"), -1);
 }
 
 TEST_F(ScreenReaderTest, NamesAndTheCounterFollowTheLanguage) {
