@@ -18,6 +18,10 @@ std::string QStringToAnsi(const QString& text);
 // UTF-8 from the system (arguments, environment) into the page in force.
 std::string Utf8ToAnsi(const std::string& utf8);
 std::string AnsiToUtf8(const std::string& text);
+// Valid UTF-8 (no overlong form, no surrogate) holding at least one character
+// of several bytes: code-page text hardly ever is, as its letters above 127
+// would have to fall into exactly the byte pairs UTF-8 allows.
+bool IsUtf8WithMultiByteCharacters(const std::string& bytes);
 // The first character of text that the code page cannot hold (where the
 // conversions above would write "?"); 0 when it holds every one.
 char32_t FirstCharacterOutside(const QString& text, int codePage);

@@ -46,10 +46,12 @@ bool ReadQuotedName(const std::string& line, std::string& name, size_t& semicolo
 AddressFileRead ReadAddressBookText(const std::string& bytes) {
   AddressFileRead read;
   std::set<std::string> seen;  // upper-cased names
-  // A byte-order mark says the text is UTF-8, not the code page.
-  const bool utf8 = bytes.compare(0, 3, kUtf8Mark) == 0;
+  // A byte-order mark says the text is UTF-8, not the code page; so does
+  // valid UTF-8 with letters beyond ASCII (as most Linux tools save).
+  const bool marked = bytes.compare(0, 3, kUtf8Mark) == 0;
+  const bool utf8 = marked || platform::IsUtf8WithMultiByteCharacters(bytes);
   int line = 0;
-  for (std::string text : platform::SplitLines(utf8 ? bytes.substr(3) : bytes)) {
+  for (std::string text : platform::SplitLines(marked ? bytes.substr(3) : bytes)) {
     ++line;
     if (text.find_first_not_of(" \t") == std::string::npos) continue;
     if (utf8) {
