@@ -1,5 +1,6 @@
 #include "storage/message_folders.h"
 
+#include <map>
 #include <set>
 
 #include "common/session_log.h"
@@ -9,9 +10,12 @@
 #include "storage/message_store.h"
 
 std::vector<TMessageType> ReadAllMessages() {
-  // Each damaged record is logged the first time a listing meets it, not at
-  // every listing.
-  static std::set<std::string> reported;
+  // Each damaged record is logged the first time a listing of its store
+  // meets it, not at every listing; once mended and damaged again, or in
+  // another store, it is logged again.
+  static std::map<std::string, std::set<std::string>> reportedByStore;
+  std::set<std::string>& reported = reportedByStore[fDB->DBMessages.FileName()];
+  std::set<std::string> damaged;
   std::vector<TMessageType> records;
   const std::vector<std::string> lines = DBRecordLines(fDB->DBMessages.FileName());
   size_t position = 0;
@@ -22,11 +26,13 @@ std::vector<TMessageType> ReadAllMessages() {
     const std::string& id = records.back().ID;
     std::string entries;
     for (const std::string& entry : unreadable) entries += (entries.empty() ? "" : ", ") + entry;
-    if (reported.insert(id + "|" + entries).second)
+    const std::string damage = id + "|" + entries;
+    if (damaged.insert(damage).second && !reported.count(damage))
       SessionLog(0, "Messages.DB: the record " + id + " holds no number in " + entries +
                         "; it is listed as unreadable");
     unreadable.clear();
   }
+  reported = std::move(damaged);
   return records;
 }
 
