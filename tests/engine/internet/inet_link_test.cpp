@@ -192,15 +192,16 @@ class AnswerTimes {
 };
 
 TEST_F(InetLinkTest, TheEventThreadAnswersAtOnceWhileARequestOrAPauseWaits) {
+  constexpr int kWaitMs = 1500;
   HttpReply slow(200, "ID: 1");
-  slow.delayMs = 1500;
+  slow.delayMs = kWaitMs;
   server.SetReply("/slow", slow);
   struct Case {
     const char* what;
     std::function<void()> wait;
   } cases[] = {
       {"a slow gateway request", [&] { EXPECT_EQ(link.GetURL("gw.test/slow"), "ID: 1"); }},
-      {"a fixed pause (a serial reply's poll)", [] { WaitMs(1500); }},
+      {"a fixed pause (a serial reply's poll)", [] { WaitMs(kWaitMs); }},
   };
   const double scale = platform::PauseScale();
   platform::SetPauseScale(1);
@@ -208,10 +209,11 @@ TEST_F(InetLinkTest, TheEventThreadAnswersAtOnceWhileARequestOrAPauseWaits) {
     AnswerTimes answers;
     c.wait();
     const std::vector<double> ms = answers.Stop();
-    ASSERT_GE(ms.size(), 20u) << c.what;
-    // Every question was answered within 50 ms, most of them at once.
-    EXPECT_LT(ms[ms.size() / 2], 10.0) << c.what;
-    EXPECT_LT(ms.back(), 50.0) << c.what;
+    ASSERT_GE(ms.size(), 2u) << c.what;
+    // A thread blocked by the wait would leave a question unanswered for
+    // the whole wait; a busy machine delays an answer by far less than a
+    // quarter of it. How fast answers come is for the benchmarks to measure.
+    EXPECT_LT(ms.back(), kWaitMs / 4.0) << c.what;
   }
   platform::SetPauseScale(scale);
 }
