@@ -24,26 +24,22 @@ TEST_F(AppTest, AFolderOrStoreAnotherUserCouldChangeSendsNothing) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give folders, links and files to another user";
   testsupport::TempDir base(false);
   const std::string home = dir_->Path();
+  // The home in a group others share, with the mode given.
+  auto sharedHome = [&](unsigned mode) {
+    EXPECT_EQ(::chown(home.c_str(), 0, 12345), 0);
+    EXPECT_EQ(::chmod(home.c_str(), mode), 0);
+    return home;
+  };
   struct Case {
     const char* what;
     std::function<std::string()> plant;  // gives VELMIRA_HOME
     int exitCode;
     std::string says;
   } cases[] = {
-      {"a folder its group may change",
-       [&] {
-         EXPECT_EQ(::chown(home.c_str(), 0, 12345), 0);
-         EXPECT_EQ(::chmod(home.c_str(), 0770), 0);
-         return home;
-       },
-       2, "may be changed by the other users of its group (mode 0770)"},
-      {"a folder its group may add to",
-       [&] {
-         EXPECT_EQ(::chown(home.c_str(), 0, 12345), 0);
-         EXPECT_EQ(::chmod(home.c_str(), 0775), 0);
-         return home;
-       },
-       2, "may be changed by the other users of its group (mode 0775)"},
+      {"a folder its group may change", [&] { return sharedHome(0770); }, 2,
+       "may be changed by the other users of its group (mode 0770)"},
+      {"a folder its group may add to", [&] { return sharedHome(0775); }, 2,
+       "may be changed by the other users of its group (mode 0775)"},
       {"a link of another user's on the way",
        [&] {
          std::filesystem::remove(base.File("link"));
