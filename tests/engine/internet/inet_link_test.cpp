@@ -192,7 +192,7 @@ class AnswerTimes {
 };
 
 TEST_F(InetLinkTest, TheEventThreadAnswersAtOnceWhileARequestOrAPauseWaits) {
-  constexpr int kWaitMs = 1500;
+  constexpr int kWaitMs = 3000;
   HttpReply slow(200, "ID: 1");
   slow.delayMs = kWaitMs;
   server.SetReply("/slow", slow);

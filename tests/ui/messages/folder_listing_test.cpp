@@ -2,6 +2,7 @@
 // on the first line only, the count line, captions from the ID, the fixed
 // folders by position, and the delivery reports merged into Sent.
 #include <QAction>
+#include <QDate>
 #include <QLineEdit>
 #include <QTest>
 
@@ -279,7 +280,9 @@ TEST_F(MessagesTabTest, ColumnClickSortsAscendingFirstThenDescending) {
 }
 
 TEST_F(MessagesTabTest, DeliveryReportsAreMergedIntoSentAndStoredByExactId) {
-  const std::string stamp = "2026/12/17 ";
+  // The day the report is merged on (the listing may run over midnight).
+  auto today = [] { return QDate::currentDate().toString("yyyy/MM/dd ").toStdString(); };
+  const std::string dayBefore = today();
   struct Case {
     const char* what;
     std::string receipt;
@@ -298,6 +301,7 @@ TEST_F(MessagesTabTest, DeliveryReportsAreMergedIntoSentAndStoredByExactId) {
   for (const Case& c : cases) ids.push_back(Add("20261217100000", "Sent", msSent, {"x"}, c.receipt));
   const std::string queued = Add("20261217100001", "Outbox", msQueued, {"x"}, "ok MsgID=77");
   Tab();
+  const std::string dayAfter = today();
   EXPECT_EQ(reportFetches_, 1);
   for (size_t i = 0; i < ids.size(); ++i) {
     const Case& c = cases[i];
@@ -308,7 +312,10 @@ TEST_F(MessagesTabTest, DeliveryReportsAreMergedIntoSentAndStoredByExactId) {
     EXPECT_EQ(RowMessageState(Row(ids[i])), c.state) << c.what << ": still shown in this listing";
   }
   EXPECT_EQ(Stored(ids[1]).Receipt.substr(Stored(ids[1]).Receipt.size() - 9), ", expired");
-  EXPECT_NE(Stored(ids[0]).Receipt.find(stamp), std::string::npos);
+  const std::string delivered = Stored(ids[0]).Receipt;
+  EXPECT_TRUE(delivered.find("@ " + dayBefore) != std::string::npos ||
+              delivered.find("@ " + dayAfter) != std::string::npos)
+      << delivered;
   EXPECT_EQ(Stored(queued).Sent, msQueued);
   // The refused one has moved to Failed by the next listing.
   Tab().PageShown();
