@@ -79,8 +79,11 @@ int ProgramCodePage(const std::string& home) {
 }
 
 void AppendSessionLogLine(const std::string& utf8Text) {
-  const std::string home = ProgramHome();
-  if (home.empty() || !platform::PrivateFolderProblem(home).empty()) return;
+  // Found once for the line: its settings and the log are read and written in one folder.
+  std::string home;
+  if (ProgramHome().empty() || !platform::ResolveDataFolder(ProgramHome(), home).empty() ||
+      !platform::PrivateFolderProblem(home).empty())
+    return;
   const std::string line = FormatLogLine(utf8Text, std::chrono::system_clock::now(), ProgramCodePage(home));
   // The program restarts its log when it is full; the add-in never does.
   platform::AppendLogLine(home + "SESSION.LOG", line, std::numeric_limits<long long>::max());

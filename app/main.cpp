@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -70,8 +71,10 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
   if (qtDefaultHandler) qtDefaultHandler(type, context, message);
 }
 
-volatile std::sig_atomic_t quitRequested = 0;
-void RequestQuit(int) { quitRequested = 1; }
+// Set by the handler of SIGINT and SIGTERM, which may run on any thread.
+std::atomic<bool> quitRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
+void RequestQuit(int) { quitRequested.store(true); }
 
 // An interactive run shows the phone window and sends what is queued from its
 // idle poll until the user quits (or SIGINT or SIGTERM arrives).
@@ -106,11 +109,6 @@ int RunInteractive(QCoreApplication& app, FontConfigWarmUp& fonts, const std::st
       windows.Connect(queue, reports);
       OutboxIdlePoll poll(queue);
       poll.Start();
-      windows.Show();
-      if (!shippedProblem.empty())
-        QTimer::singleShot(0, &app, [&] { ShowMsgBox(nullptr, kAppTitle, 1, shippedProblem + "."); });
-      std::signal(SIGINT, RequestQuit);
-      std::signal(SIGTERM, RequestQuit);
       QTimer quitCheck;
       QObject::connect(&quitCheck, &QTimer::timeout, [&] {
         if (!quitRequested) return;
@@ -119,7 +117,13 @@ int RunInteractive(QCoreApplication& app, FontConfigWarmUp& fonts, const std::st
         app.quit();
       });
       quitCheck.start(100);
-      app.exec();
+      // A quit asked for while the program was made shows no window.
+      if (!quitRequested) {
+        windows.Show();
+        if (!shippedProblem.empty())
+          QTimer::singleShot(0, &app, [&] { ShowMsgBox(nullptr, kAppTitle, 1, shippedProblem + "."); });
+        app.exec();
+      }
       AppTerminating = true;
       poll.Stop();
       platform::SetUiServices(nullptr);
@@ -157,18 +161,23 @@ int main(int argc, char** argv) {
   }
   const CommandLineWords words = ParseCommandLine(parameters);
   const bool commandLineRun = words.commandLineRun;
+  // From here on SIGINT and SIGTERM end an interactive run in order, however
+  // early they come: the window shows only if none came before it.
+  if (!commandLineRun) {
+    std::signal(SIGINT, RequestQuit);
+    std::signal(SIGTERM, RequestQuit);
+  }
   // An interactive run lays out text first thing: fontconfig reads meanwhile.
   std::optional<FontConfigWarmUp> fonts;
   if (!commandLineRun) fonts.emplace();
   qtDefaultHandler = qInstallMessageHandler(FilterQtMessages);
-  ApplicationDir = ChooseApplicationDir();
   // A shipped file that cannot be used (a folder or a link in its place)
   // stops no run: the log names it and why.
   std::vector<std::string> dataNotices;
   const std::string shippedDir = ShippedDataDir(ExecutableDir());
-  if (std::string error; !PrepareApplicationDir(ApplicationDir, shippedDir, error, &dataNotices)) {
-    std::fprintf(stderr, "velmira: cannot use the data folder %s: %s\n", ApplicationDir.c_str(),
-                 error.c_str());
+  if (std::string error, chosen = ChooseApplicationDir();
+      !SetUpApplicationDir(chosen, shippedDir, ApplicationDir, error, &dataNotices)) {
+    std::fprintf(stderr, "velmira: cannot use the data folder %s: %s\n", chosen.c_str(), error.c_str());
     return kExitNothing;
   }
   // A copied binary, or an install that lost files: said once, on the

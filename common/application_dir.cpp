@@ -99,3 +99,20 @@ bool PrepareApplicationDir(const std::string& dir, const std::string& shippedDir
   }
   return true;
 }
+
+bool SetUpApplicationDir(const std::string& chosen, const std::string& shippedDir, std::string& dir,
+                         std::string& error, std::vector<std::string>* notices) {
+  dir.clear();
+  if (chosen.empty()) return PrepareApplicationDir(chosen, shippedDir, error, notices);
+  std::string found;
+  error = platform::ResolveDataFolder(chosen, found);
+  if (!error.empty() || !PrepareApplicationDir(found, shippedDir, error, notices)) return false;
+  // Folders made just now lie where the parts were missing: found again,
+  // the path must lead to the same place (no one put a link there meanwhile).
+  std::string again;
+  error = platform::ResolveDataFolder(found, again);
+  if (error.empty() && again != found) error = "\"" + chosen + "\" changed while it was prepared";
+  if (!error.empty()) return false;
+  dir = found;
+  return true;
+}

@@ -38,3 +38,11 @@ std::string ShippedFolderProblem(const std::string& shippedDir);
 // deals with its absence).
 bool PrepareApplicationDir(const std::string& dir, const std::string& shippedDir, std::string& error,
                            std::vector<std::string>* notices = nullptr);
+
+// Finds the folder that chosen names once (platform/core/data_folder.h:
+// through its links, refused when another user could change which folder
+// that is), prepares it as above and checks that it is still the folder
+// found: dir receives it, and every later path of the run starts there.
+// False, with the reason in error, when it cannot be used.
+bool SetUpApplicationDir(const std::string& chosen, const std::string& shippedDir, std::string& dir,
+                         std::string& error, std::vector<std::string>* notices = nullptr);

@@ -1,7 +1,10 @@
 #include "platform/qt_text.h"
 
+#include <algorithm>
+
 #include <QByteArray>
 #include <QList>
+#include <QStringDecoder>
 
 namespace platform {
 
@@ -48,6 +51,16 @@ char32_t FirstCharacterOutside(const QString& text, int codePage) {
 
 char32_t FirstCharacterOutside(const std::string& utf8) {
   return FirstCharacterOutside(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), AnsiCodePage());
+}
+
+bool IsUtf8WithMultiByteCharacters(const std::string& bytes) {
+  if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return false;
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  // Decoding sets the error flag.
+  [[maybe_unused]] const QString decoded =
+      decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  return !decoder.hasError();
 }
 
 std::string AnsiToUtf8(const std::string& text) {

@@ -25,6 +25,10 @@ std::optional<std::string> Utf8ToAnsiExactly(const std::string& utf8);
 // Takes a leading UTF-8 byte-order mark (as some editors save a file) off
 // bytes; whether there was one, that is whether the text is UTF-8.
 bool TakeUtf8Mark(std::string& bytes);
+// Valid UTF-8 (no overlong form, no surrogate) holding at least one character
+// of several bytes: code-page text hardly ever is, as its letters above 127
+// would have to fall into exactly the byte pairs UTF-8 allows.
+bool IsUtf8WithMultiByteCharacters(const std::string& bytes);
 // The first character of text that the code page cannot hold (where the
 // conversions above would write "?"); 0 when it holds every one.
 char32_t FirstCharacterOutside(const QString& text, int codePage);

@@ -45,9 +45,11 @@ bool ReadQuotedName(const std::string& line, std::string& name, size_t& semicolo
 AddressFileRead ReadAddressBookText(const std::string& bytes) {
   AddressFileRead read;
   std::set<std::string> seen;  // upper-cased names
-  // A byte-order mark says the text is UTF-8, not the code page.
+  // A byte-order mark says the text is UTF-8, not the code page; so does
+  // valid UTF-8 with letters beyond ASCII (as most Linux tools save).
   std::string body = bytes;
-  const bool utf8 = platform::TakeUtf8Mark(body);
+  const bool marked = platform::TakeUtf8Mark(body);
+  const bool utf8 = marked || platform::IsUtf8WithMultiByteCharacters(body);
   int line = 0;
   for (std::string text : platform::SplitLines(body)) {
     ++line;

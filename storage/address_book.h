@@ -20,8 +20,8 @@ struct AddressFileRead {
   std::vector<AddressFileProblem> problems;
 };
 // Lines end with CR LF, LF or CR; blank lines are skipped; a text that
-// begins with a UTF-8 byte-order mark is UTF-8 and is read into the code
-// page. The name is the text before the first ";" and the number the rest
+// begins with a UTF-8 byte-order mark, or is valid UTF-8 holding characters
+// of several bytes, is UTF-8 and is read into the code page. The name is the text before the first ";" and the number the rest
 // (a line without ";" gives the whole line as both); the name is cut to its
 // field; a line that begins with a quote reads a name written by
 // AddressBookText (quoted, doubled quotes inside) when its closing quote is

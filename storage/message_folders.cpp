@@ -1,5 +1,6 @@
 #include "storage/message_folders.h"
 
+#include <map>
 #include <set>
 
 #include "common/session_log.h"
@@ -38,16 +39,26 @@ TMessageType ListedMessage(const RecordSnapshot& snapshot, const std::string& ke
   return m;
 }
 
-void ReportUnreadable(const std::string& id, const std::vector<std::string>& unreadable) {
-  // Each damaged record of a store is logged the first time a listing meets
-  // it, not at every listing.
-  static std::set<std::string> reported;
-  if (unreadable.empty()) return;
+// What each store's listings have logged as damaged: a damaged record is
+// logged the first time a listing of its store meets it, not at every
+// listing; once mended and damaged again, or in another store, it is
+// logged again.
+std::set<std::string>& ReportedDamage() {
+  static std::map<std::string, std::set<std::string>> byStore;
+  return byStore[fDB->DBMessages.FileName()];
+}
+
+// Logs the damage of one record unless it was logged already; returns what
+// it stands for ("" for an undamaged record).
+std::string ReportUnreadable(const std::string& id, const std::vector<std::string>& unreadable) {
+  if (unreadable.empty()) return "";
   std::string entries;
   for (const std::string& entry : unreadable) entries += (entries.empty() ? "" : ", ") + entry;
-  if (reported.insert(fDB->DBMessages.FileName() + "|" + id + "|" + entries).second)
+  const std::string damage = id + "|" + entries;
+  if (ReportedDamage().insert(damage).second)
     SessionLog(0, "Messages.DB: the record " + id + " holds no number in " + entries +
                       "; it is listed as unreadable");
+  return damage;
 }
 
 }  // namespace
@@ -58,10 +69,13 @@ std::vector<TMessageType> ReadAllMessages() {
     const RecordSnapshot snapshot(fDB->DBMessages, TMessageType::FieldList());
     records.reserve(snapshot.Keys().size());
     std::vector<std::string> unreadable;
+    std::set<std::string> damaged;
     for (const std::string& key : snapshot.Keys()) {
       records.push_back(ListedMessage(snapshot, key, unreadable));
-      ReportUnreadable(key, unreadable);
+      if (std::string damage = ReportUnreadable(key, unreadable); !damage.empty()) damaged.insert(damage);
     }
+    // A record mended since is forgotten, so new damage to it is logged again.
+    ReportedDamage() = std::move(damaged);
   } catch (const EAPDException& e) {
     // A store that cannot be read lists nothing rather than failing.
     SessionLog(0, std::string("Messages.DB: ") + e.what());

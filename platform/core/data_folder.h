@@ -12,4 +12,15 @@ namespace platform {
 // With a trailing '/'; empty when no home can be found. Touches no file.
 std::string ProgramDataFolder();
 
+// The folder dir names, found once: made absolute against the working folder
+// and followed through its links part by part, into resolved (with a
+// trailing '/'), so that every later path names that folder even if a link
+// on the way changes. Parts that do not exist yet are kept as written (the
+// caller makes them, inside a folder that passed). "" when no one but this
+// user and root can change which folder that is; else the reason, naming the
+// part: a link or a folder on the way that another user owns, or a folder on
+// the way that others may write to without the sticky bit (in a sticky
+// folder such as /tmp they can replace none of this user's entries).
+std::string ResolveDataFolder(const std::string& dir, std::string& resolved);
+
 }  // namespace platform

@@ -14,6 +14,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/core/ownership.h"
+
 namespace platform {
 namespace {
 
@@ -84,6 +86,12 @@ int OpenRegular(const std::string& path, int flags, Links links, mode_t mode = 0
   struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     Fail(path, KindOf(st.st_mode));
+    ::close(fd);
+    return -1;
+  }
+  // A program file another user put there (a planted database) is not used.
+  if (links == Links::Refuse && !TrustedOwner(st.st_uid)) {
+    Fail(path, "belongs to another user (uid " + std::to_string(st.st_uid) + ")");
     ::close(fd);
     return -1;
   }
@@ -337,11 +345,7 @@ std::string PrivateFolderProblem(const std::string& dir) {
   if (!S_ISDIR(st.st_mode)) return "\"" + dir + "\" is not a folder";
   if (st.st_uid != ::geteuid())
     return "\"" + dir + "\" belongs to another user (uid " + std::to_string(st.st_uid) + ")";
-  if (st.st_mode & S_IWOTH) {
-    char octal[8];
-    std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    return "\"" + dir + "\" may be changed by every user (mode " + octal + ")";
-  }
+  if (OthersMayWrite(st)) return OthersMayWriteReason(dir, st);
   return "";
 }
 

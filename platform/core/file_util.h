@@ -6,8 +6,9 @@
 //
 // The program's own files (stores, logs, locks) are opened without following
 // a link, so a link planted in the home can neither redirect a write nor pull
-// another file's lines in; a file the user names (a text, a picture) may be
-// reached through one. Either way an open never blocks (a FIFO) and only a
+// another file's lines in, and one that another user owns (neither this user
+// nor root) is refused; a file the user names (a text, a picture) may be
+// reached through a link and be anyone's. Either way an open never blocks (a FIFO) and only a
 // regular file is used (a device or a directory is refused).
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +51,7 @@ std::string LastFileError();
 enum class ReadResult {
   Ok,
   Missing,   // no such file
-  Refused,   // a link (with Links::Refuse), not a regular file, or a read error
+  Refused,   // a link or another user's file (with Links::Refuse), not a regular file, or a read error
   TooLarge,  // more than maxBytes bytes; nothing is returned
 };
 // Reads a regular file. With maxBytes above 0 no more than maxBytes + 1

@@ -23,7 +23,14 @@ inline std::string LibraryPath() { return VELMIRA_DORVANE_PATH; }
 class AddinHost {
  public:
   explicit AddinHost(const ConfigHome& config) : config_(config) {}
-  ~AddinHost() { addin.reset(); }
+  // As the mail client ends: its windows go (a send form left open would
+  // keep the library, and the application it was connected to, for the
+  // next host of this process), then the library is let go.
+  ~AddinHost() {
+    if (QWidget* form = SendForm()) form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    addin.reset();
+  }
 
   // Registers the library and loads what the registration names.
   void RegisterAndLoad() {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,29 @@ TEST(ApplicationDir, TheShippedListNamesEveryShippedFile) {
   EXPECT_EQ(ShippedFolderProblem(data), "");
   EXPECT_NE(ShippedFolderProblem(data + "html/").find("missing from " + data + "html/ (language.csv, "),
             std::string::npos);
+}
+
+TEST(ApplicationDir, TheRunKeepsTheFolderItsPathLedToAtTheStart) {
+  testsupport::TempDir shipped(false), base(false);
+  shipped.Write("language.csv", "Key;English\r\n");
+  const std::string real = std::filesystem::canonical(base.Path()).string() + "/real/";
+  ASSERT_EQ(::mkdir(real.c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(real.c_str(), base.File("link").c_str()), 0);
+  std::string dir, error;
+  ASSERT_TRUE(SetUpApplicationDir(base.File("link") + "/velmira/", shipped.Path(), dir, error)) << error;
+  EXPECT_EQ(dir, real + "velmira/");
+  EXPECT_EQ(base.Read("real/velmira/language.csv"), "Key;English\r\n");
+
+  // A folder on the way that everyone may change: refused before anything
+  // is made in it.
+  ASSERT_EQ(::mkdir(base.File("open").c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(base.File("open").c_str(), 0777), 0);
+  EXPECT_FALSE(SetUpApplicationDir(base.File("open/velmira/"), shipped.Path(), dir, error));
+  EXPECT_NE(error.find("open\" may be changed by every user (mode 0777)"), std::string::npos) << error;
+  EXPECT_EQ(dir, "");
+  EXPECT_FALSE(std::filesystem::exists(base.File("open/velmira")));
+  EXPECT_FALSE(SetUpApplicationDir("", shipped.Path(), dir, error));
+  EXPECT_EQ(error, "no home folder is known (set VELMIRA_HOME or HOME)");
 }
 
 }  // namespace

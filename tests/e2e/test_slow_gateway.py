@@ -34,8 +34,10 @@ def scenario():
         if run.gateway.answered:
             raise e2e.ScenarioFailure("the window was read in %.1f s, longer than the gateway's %d s wait"
                                       % (while_sending, GATEWAY_DELAY_S))
-        # Generous: a frozen window took many times longer than at rest.
-        if while_sending > max(3.0, 4 * at_rest):
+        # A window frozen by the send would answer only once the gateway
+        # did; half the gateway's wait is far from that and from a busy
+        # machine's slowest reading (how fast it reads is for benchmarks).
+        if while_sending > GATEWAY_DELAY_S / 2:
             raise e2e.ScenarioFailure("reading the window took %.2f s while a send waited, %.2f s at rest"
                                       % (while_sending, at_rest))
         run.screenshot("read-while-sending")

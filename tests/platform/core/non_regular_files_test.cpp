@@ -170,12 +170,54 @@ TEST(SpecialFiles, AHomeOthersCanChangeIsRefused) {
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
   EXPECT_NE(PrivateFolderProblem(dir.Path()).find("may be changed by every user"), std::string::npos);
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0700), 0);
-  if (::geteuid() == 0) {  // only root can give a folder away
-    ASSERT_EQ(::chown(dir.Path().c_str(), 12345, 12345), 0);
-    EXPECT_NE(PrivateFolderProblem(dir.Path()).find("belongs to another user"), std::string::npos);
-    ASSERT_EQ(::chown(dir.Path().c_str(), 0, 0), 0);
-  }
   EXPECT_NE(PrivateFolderProblem(dir.File("none")).find("does not exist"), std::string::npos);
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user or group";
+  ASSERT_EQ(::chown(dir.Path().c_str(), 12345, 12345), 0);
+  EXPECT_NE(PrivateFolderProblem(dir.Path()).find("belongs to another user"), std::string::npos);
+  // A group that others share: its members could plant files.
+  ASSERT_EQ(::chown(dir.Path().c_str(), 0, 12345), 0);
+  struct Case {
+    unsigned mode;
+    const char* problem;  // "" for none
+  } cases[] = {
+      {0770, "\" may be changed by the other users of its group (mode 0770)"},
+      {0775, "\" may be changed by the other users of its group (mode 0775)"},
+      {03770, "\" may be changed by the other users of its group (mode 3770)"},
+      {01777, "\" may be changed by every user (mode 1777)"},
+      {0750, ""},
+      {0700, ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chmod(dir.Path().c_str(), c.mode), 0);
+    const std::string problem = PrivateFolderProblem(dir.Path());
+    if (*c.problem) {
+      EXPECT_EQ(problem, "\"" + dir.Path() + c.problem) << std::oct << c.mode;
+    } else {
+      EXPECT_EQ(problem, "") << std::oct << c.mode;
+    }
+  }
+  ASSERT_EQ(::chown(dir.Path().c_str(), 0, 0), 0);
+}
+
+TEST(SpecialFiles, AProgramFileAnotherUserOwnsIsNotUsed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  testsupport::TempDir dir(false);
+  for (const char* name : {"System.DB", "SESSION.LOG", "Messages.DB.lock"}) {
+    dir.Write(name, "[SYSTEM]\r\nSMSCentral=planted\r\n");
+    ASSERT_EQ(::chown(dir.File(name).c_str(), 12345, 12345), 0);
+  }
+  const std::string store = dir.File("System.DB");
+  std::string bytes;
+  EXPECT_EQ(ReadRegularFile(store, bytes, Links::Refuse), ReadResult::Refused);
+  EXPECT_EQ(LastFileError(), "\"" + store + "\" belongs to another user (uid 12345)");
+  EXPECT_EQ(ProfileFile(store).ReadOrNull(), nullptr);
+  EXPECT_FALSE(ProfileFile(store).WriteString("SYSTEM", "SMSCentral", std::string("mine")));
+  EXPECT_FALSE(AppendLogLine(dir.File("SESSION.LOG"), "a line", 1 << 20));
+  EXPECT_FALSE(FileLock(dir.File("Messages.DB")).Held());
+  // Given back, the file is used again; a file the user names may be anyone's.
+  ASSERT_EQ(::chown(dir.File("SESSION.LOG").c_str(), 0, 0), 0);
+  EXPECT_TRUE(AppendLogLine(dir.File("SESSION.LOG"), "a line", 1 << 20));
+  EXPECT_EQ(ReadRegularFile(store, bytes, Links::Follow), ReadResult::Ok);
 }
 
 }  // namespace

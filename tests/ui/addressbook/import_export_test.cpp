@@ -92,6 +92,13 @@ TEST_F(ImportExportTest, ImportTable) {
       {"UTF-8 after a byte-order mark", "\xEF\xBB\xBFJ\xC3\xBCrgen;1\r\n", "J\xFCrgen=1 ", {}},
       {"UTF-8 the code page cannot hold", "\xEF\xBB\xBFOk;1\r\n\xD0\x96;2\r\n", "",
        {"Line 2: this line holds characters"}},
+      // As most Linux tools save: no mark, but valid UTF-8 beyond ASCII.
+      {"UTF-8 without a mark", "J\xC3\xB6rg;1\n\xC5\xBDofie;2\n", "J\xF6rg=1 \x8Eofie=2 ", {}},
+      {"UTF-8 without a mark the code page cannot hold", "Ok;1\n\xD0\x96;2\n", "",
+       {"Line 2: this line holds characters"}},
+      // Code-page letters are no valid UTF-8: read as they stand.
+      {"code-page text", "J\xF6rg;1\r\nZo\xEB;2\r\n", "J\xF6rg=1 Zo\xEB=2 ", {}},
+      {"an overlong form is no UTF-8", "\xC0\xAFx;1\r\n", "\xC0\xAFx=1 ", {}},
       {"a quoted name with semicolons", "\"Semi;colon\";+123\r\n\"a\"\"b\";2\r\n", "Semi;colon=+123 a\"b=2 ", {}},
       // Read unquoted, the rest after the first ";" is no number.
       {"a quote not closed before the number", "\"Semi;colon;+123\r\n", "", {"Line 1: this number"}},
