@@ -47,3 +47,9 @@ std::optional<std::string> ServiceCapabilityText(const std::string& serviceName)
   if (!ReadService(serviceName, s)) return std::nullopt;
   return s.Capability;
 }
+
+std::optional<int32_t> ServiceProtocolOf(const std::string& serviceName) {
+  TPagerService s;
+  if (!ReadService(serviceName, s)) return std::nullopt;
+  return s.Protocol;
+}

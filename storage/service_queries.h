@@ -16,3 +16,5 @@ bool IsInternetGateway(const std::string& serviceName, int32_t linkType);
 bool ServiceParamHas(const std::string& serviceName, const std::string& keyword);
 // The service's Capability text; nullopt when there is no such service.
 std::optional<std::string> ServiceCapabilityText(const std::string& serviceName);
+// The service's Protocol (ServiceProtocol); nullopt when there is no such service.
+std::optional<int32_t> ServiceProtocolOf(const std::string& serviceName);
