@@ -123,9 +123,10 @@ TEST_F(AppTest, DialupCentresGetTheirAlphabetAsTypedOrNothing) {
       EXPECT_EQ(peers::UcpField(ucp->Frames().back(), "AMsg"), c.seen);
       continue;
     }
-    ASSERT_FALSE(tap->Blocks().empty());
+    const auto blocks = tap->Blocks();
+    ASSERT_FALSE(blocks.empty());
     std::string hex;
-    for (unsigned char b : tap->Blocks().back().raw) {
+    for (unsigned char b : blocks.back().raw) {
       static const char digits[] = "0123456789abcdef";
       hex += digits[b >> 4];
       hex += digits[b & 15];

@@ -89,7 +89,7 @@ TEST_F(PhoneRunTest, PictureGoesInThreePartsThatJoinIntoOnePicture) {
 
 // Characters of the GSM extension table reach the phone as escape pairs that
 // gammu reads back as the text typed; a character the set has no code for
-// fails the message instead of going out without it.
+// is refused before queueing instead of going out without it.
 TEST_F(PhoneRunTest, ExtensionCharactersArriveAndUnsendableOnesFail) {
   struct Case {
     std::string text;  // UTF-8
@@ -108,11 +108,10 @@ TEST_F(PhoneRunTest, ExtensionCharactersArriveAndUnsendableOnesFail) {
     const QString expected = QString::fromStdString(cases[i].text);
     EXPECT_EQ(message["Text"].toString().left(expected.size()).toStdString(), cases[i].text);
   }
-  EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "cr\xC3\xAA" "pe"}), 255);  // ê: no GSM code
+  // ê has no GSM code: refused before anything is queued.
+  EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "cr\xC3\xAA" "pe"}), 2);
   EXPECT_EQ(phone_->Pdus().size(), std::size(cases));
-  const auto messages = Messages();
-  ASSERT_EQ(messages.size(), std::size(cases) + 1);
-  EXPECT_EQ(messages.back().Sent, msFailed);
+  EXPECT_EQ(Messages().size(), std::size(cases));
 }
 
 // Each one-byte set's table is looked up by the letter the program's text
