@@ -83,7 +83,7 @@ LeftOnPhone CountLeftOnPhone(const std::vector<StorageListing>& listings) {
 std::string UnstorableText(int messages, const std::set<char32_t>& letters) {
   return std::to_string(messages) + " " +
          GetMsgText("msgMessagesNotInCodePage",
-                    "messages hold letters the character set in use cannot store; they stay on the phone.") +
+                    "messages hold letters the character set in use cannot store: they stay on the phone.") +
          CharacterSetAdvice(letters);
 }
 

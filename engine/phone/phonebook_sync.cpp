@@ -178,7 +178,7 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
                                       "entries not imported: the address book could not store them (see the session log)"));
     refusedLine(unstorableEntries,
                 GetMsgText("msgPhoneBookNamesNotInCodePage",
-                           "entries not imported: their names hold letters the character set in use cannot store; they stay on the phone.") +
+                           "entries not imported: their names hold letters the character set in use cannot store: they stay on the phone.") +
                     CharacterSetAdvice(unstorable));
   } else {
     run.Mark();
