@@ -10,6 +10,7 @@
 #include "common/globals.h"
 #include "common/session_log.h"
 #include "encoding/bitmap_image.h"
+#include "engine/queue/message_text_lines.h"
 #include "storage/records.h"
 #include "engine/phone/sms_receiver.h"
 #include "platform/qt_text.h"
@@ -130,9 +131,7 @@ void ProgramWindows::BuildTheOtherWindows() {
     // Resubmit to edit: the record's type and lines go to the phone's display.
     messages->hooks.editInMainWindow = [main](int type, const std::vector<std::string>& lines) {
       main->CheckType(static_cast<MsgType>(type));
-      std::string text;
-      for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
-      main->mText->setPlainText(platform::AnsiToQString(text));
+      main->mText->setPlainText(platform::AnsiToQString(JoinMessageTextLines(lines, "\n")));
       main->raise();
       main->activateWindow();
     };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -11,36 +12,19 @@
 #include "common/hex_digits.h"
 #include "common/language.h"
 #include "common/settings.h"
-#include "encoding/charset_internal.h"
 #include "encoding/charset_tables.h"
 #include "platform/core/ansi_codec.h"
 
 namespace {
 
-// Lookup index of the decoder's own Windows-1252 table, after the real sets.
-constexpr int kWesternTable = kCharacterSetCount;
-constexpr int kTableCount = kCharacterSetCount + 1;
-
-bool IsTwoByteTable(int table) { return IsUCS2CharSet(table) || table == kWesternTable; }
-
-// Table order: low hex digit of the code first, then its high digit. Only the
-// lookups from the phone depend on it, where several PC bytes share a code.
+// Table order: low hex digit of the code first, then its high digit. Where
+// several table bytes share a code, the order decides which one wins.
 int OrderKey(unsigned code) { return static_cast<int>((code & 0x0F) << 4 | (code & 0xF0) >> 4); }
 
-// The UCS2 code of a PC byte under a two-byte set: the code page's own
-// mapping, without the control bytes (a message carries only LF and CR) and
-// without the no-break space of the Greek and Turkish sets; 0 for none.
-char16_t TwoByteUnit(unsigned char pc, int codePage) {
-  if ((pc < 0x20 && pc != 0x0A && pc != 0x0D) || pc == 0x7F) return 0;
-  if (pc == 0xA0 && (codePage == 1253 || codePage == 1254)) return 0;
-  char32_t unit = platform::AnsiToUnicode(pc, codePage);
-  return unit == 0xFFFD || unit > 0xFFFF ? 0 : static_cast<char16_t>(unit);
-}
-
+// The entries of a one-byte set, in the table's own code page.
 std::vector<CharSetEntry> EntriesOf(int set) {
   std::vector<CharSetEntry> entries;
   auto add = [&](const CharSetEntry* list, int count) { entries.insert(entries.end(), list, list + count); };
-  int codePage = 0;
   switch (set) {
     case csGSM:
       for (unsigned gsm = 0; gsm < 128; ++gsm) entries.push_back({kGsmToPc[gsm], static_cast<char16_t>(gsm)});
@@ -61,112 +45,202 @@ std::vector<CharSetEntry> EntriesOf(int set) {
         entries.push_back({0x9B, 0x0C});
       }
       break;
-    case csBaltic: codePage = 1257; break;
-    case csCyrillic: codePage = 1251; break;
-    case csArabic: codePage = 1256; break;
-    case csGreek: codePage = 1253; break;
-    case csHebrew: codePage = 1255; break;
-    case csTurkish: codePage = 1254; break;
-    case kWesternTable: codePage = 1252; break;
     default: return entries;
   }
-  if (codePage)
-    for (unsigned pc = 0; pc < 256; ++pc)
-      if (char16_t unit = TwoByteUnit(static_cast<unsigned char>(pc), codePage))
-        entries.push_back({static_cast<unsigned char>(pc), unit});
   std::stable_sort(entries.begin(), entries.end(),
                    [](const CharSetEntry& a, const CharSetEntry& b) { return OrderKey(a.pc) < OrderKey(b.pc); });
   return entries;
 }
 
-// Both directions resolved once per set by the tie rules: among the entries
-// that match, the first whose other code has the same low byte wins, else the
-// last one examined.
-struct Lookup {
-  bool twoByte = false;
-  std::array<std::int32_t, 256> toPhone;  // -1: no mapping
-  std::vector<std::int16_t> fromPhone;    // indexed by unit; -1: no mapping
-};
+// The code of each table byte of a one-byte set (-1: none), resolved once
+// by the tie rule: among the entries of a byte, the first whose code has the
+// same value wins, else the last one examined.
+using TableCodes = std::array<std::int32_t, 256>;
 
-std::unique_ptr<Lookup> BuildLookup(int set) {
-  auto lookup = std::make_unique<Lookup>();
-  lookup->twoByte = IsTwoByteTable(set);
-  lookup->toPhone.fill(-1);
-  lookup->fromPhone.assign(lookup->twoByte ? 65536 : 256, -1);
-  std::array<bool, 256> toDone{};
-  std::vector<bool> fromDone(lookup->fromPhone.size(), false);
+TableCodes BuildTableCodes(int set) {
+  TableCodes codes;
+  codes.fill(-1);
+  std::array<bool, 256> done{};
   for (const CharSetEntry& e : EntriesOf(set)) {
-    if (!toDone[e.pc]) {
-      lookup->toPhone[e.pc] = e.phone;
-      toDone[e.pc] = (e.phone & 0xFF) == e.pc;
-    }
-    if (e.phone < lookup->fromPhone.size() && !fromDone[e.phone]) {
-      lookup->fromPhone[e.phone] = e.pc;
-      fromDone[e.phone] = e.pc == (e.phone & 0xFF);
-    }
+    if (done[e.pc]) continue;
+    codes[e.pc] = e.phone;
+    done[e.pc] = (e.phone & 0xFF) == e.pc;
   }
-  return lookup;
+  return codes;
 }
 
-const Lookup* LookupFor(int set) {
-  if (set < 0 || set >= kTableCount) return nullptr;
-  static std::array<std::unique_ptr<Lookup>, kTableCount> lookups;
-  static std::array<std::once_flag, kTableCount> built;
-  std::call_once(built[set], [set] { lookups[set] = BuildLookup(set); });
-  return lookups[set].get();
+const TableCodes* TableCodesFor(int set) {
+  if (set < csGSM || set > csPCDN) return nullptr;
+  static std::array<std::unique_ptr<TableCodes>, csPCDN + 1> tables;
+  static std::array<std::once_flag, csPCDN + 1> built;
+  std::call_once(built[set], [set] { tables[set] = std::make_unique<TableCodes>(BuildTableCodes(set)); });
+  return tables[set].get();
 }
 
-std::string Convert(const std::string& text, bool toPhone, int table, int& count) {
-  count = 0;
-  std::string result;
-  const Lookup* lookup = LookupFor(table);
-  if (!lookup) return result;
-  if (toPhone) {
-    result.resize(text.size() * 2);
-    char* out = result.data();  // two bytes a character: a UCS2 unit, or an escape and its code
-    for (unsigned char p : text) {
-      const std::int32_t code = lookup->toPhone[p];
-      if (code < 0) {
-        if (const unsigned char extension = lookup->twoByte ? 0 : GsmExtensionCode(p)) {
-          *out++ = 0x1B;
-          *out++ = static_cast<char>(extension);
-          ++count;
-        }
-        continue;
-      }
-      if (lookup->twoByte) *out++ = static_cast<char>(code >> 8);
-      *out++ = static_cast<char>(code & 0xFF);
-      ++count;
-    }
-    result.resize(static_cast<std::size_t>(out - result.data()));
-    return result;
+// The code page whose bytes a one-byte set's table holds.
+int TableCodePage(int set) {
+  if (set == csPCCP437) return 437;
+  if (set == csPCDN) return 865;
+  return 1252;
+}
+
+// What a byte of a one-byte table stands for. Below 80 the DOS tables hold
+// ASCII, apart from 15, the section sign of the PC's screen font.
+char32_t TableByteToUnicode(unsigned char byte, int tableCodePage) {
+  if (tableCodePage == 1252) return platform::AnsiToUnicode(byte, 1252);
+  if (byte == 0x15) return 0xA7;
+  if (byte < 0x80) return byte;
+  if (tableCodePage == 865) {
+    if (byte == 0x9B) return 0xF8;
+    if (byte == 0x9D) return 0xD8;
+    if (byte == 0xAF) return 0xA4;
   }
-  const std::size_t step = lookup->twoByte ? 2 : 1;
-  result.resize((text.size() + step - 1) / step);
-  char* out = result.data();
-  const std::int16_t* fromPhone = lookup->fromPhone.data();
-  const std::size_t units = lookup->fromPhone.size();
-  for (std::size_t i = 0; i < text.size(); i += step) {
-    unsigned unit = static_cast<unsigned char>(text[i]);
-    // An escape and an extension code make one character.
-    if (!lookup->twoByte && unit == 0x1B && i + 1 < text.size()) {
-      if (const unsigned char extended = GsmExtensionCharacter(static_cast<unsigned char>(text[i + 1]))) {
-        *out++ = static_cast<char>(extended);
-        ++i;
-        continue;
-      }
+  return kCp437Upper[byte - 0x80];
+}
+
+// A program byte's phone code for every byte of one code page: one-byte
+// sets give a default-alphabet code, or 1B00 with an extension code; the
+// two-byte sets a UCS2 unit; -1 when the set cannot carry the character.
+using ToPhoneTable = std::array<std::int32_t, 256>;
+constexpr std::int32_t kEscaped = 0x1B00;
+
+ToPhoneTable BuildToPhone(int set, int codePage) {
+  ToPhoneTable table;
+  table.fill(-1);
+  const bool twoByte = IsUCS2CharSet(set);
+  const TableCodes* codes = TableCodesFor(set);
+  if (!twoByte && !codes) return table;
+  const int tableCodePage = TableCodePage(set);
+  // The table bytes of each code point the table's code page holds.
+  std::vector<std::pair<char32_t, unsigned char>> tableBytes;
+  if (!twoByte)
+    for (unsigned b = 0; b < 256; ++b)
+      tableBytes.emplace_back(TableByteToUnicode(static_cast<unsigned char>(b), tableCodePage),
+                              static_cast<unsigned char>(b));
+  for (unsigned pc = 0; pc < 256; ++pc) {
+    const char32_t unit = platform::AnsiToUnicode(static_cast<unsigned char>(pc), codePage);
+    if (unit == 0xFFFD) continue;
+    if (twoByte) {
+      // A message carries only LF and CR of the control characters; the
+      // Greek and Turkish sets have no no-break space.
+      const bool control = (unit < 0x20 && unit != 0x0A && unit != 0x0D) || unit == 0x7F || (unit >= 0x80 && unit < 0xA0);
+      const bool noBreak = unit == 0xA0 && (set == csGreek || set == csTurkish);
+      if (!control && !noBreak && unit <= 0xFFFF) table[pc] = static_cast<std::int32_t>(unit);
+      continue;
     }
-    if (lookup->twoByte)  // a lone last byte reads as the low byte under 00
-      unit = i + 1 < text.size() ? unit << 8 | static_cast<unsigned char>(text[i + 1]) : unit;
-    if (unit >= units) continue;
-    const std::int16_t pc = fromPhone[unit];
-    if (pc >= 0) *out++ = static_cast<char>(pc);
+    for (const auto& [code, byte] : tableBytes) {
+      if (code != unit) continue;
+      if ((*codes)[byte] >= 0)
+        table[pc] = (*codes)[byte];
+      else if (const unsigned char extension = GsmExtensionCode(byte))
+        table[pc] = kEscaped | extension;
+      else
+        continue;
+      break;
+    }
   }
-  result.resize(static_cast<std::size_t>(out - result.data()));
-  return result;
+  return table;
+}
+
+const ToPhoneTable& ToPhoneFor(int set, int codePage) {
+  static std::mutex mutex;
+  static std::map<std::pair<int, int>, std::unique_ptr<ToPhoneTable>> tables;
+  std::lock_guard<std::mutex> guard(mutex);
+  auto& table = tables[{set, codePage}];
+  if (!table) table = std::make_unique<ToPhoneTable>(BuildToPhone(set, codePage));
+  return *table;
+}
+
+// What a default-alphabet code stands for: the table's character, with the
+// Greek capitals themselves rather than their look-alikes; 0 for the escape.
+char32_t GsmCodeToUnicode(unsigned char code) {
+  static const char32_t greek[] = {0x0394, 0, 0x03A6, 0x0393, 0x039B, 0x03A9, 0x03A0, 0x03A8, 0x03A3, 0x0398, 0x039E};
+  if (code >= 0x80 || code == 0x1B) return 0;
+  if (code >= 0x10 && code <= 0x1A && greek[code - 0x10]) return greek[code - 0x10];
+  return platform::AnsiToUnicode(kGsmToPc[code], 1252);
+}
+
+// Appends a received character in the code page; notes the first that has
+// no place there.
+void AppendReceived(char32_t unit, int codePage, PhoneText& out) {
+  unsigned char byte = 0;
+  if (platform::UnicodeToAnsi(unit, codePage, byte)) {
+    out.bytes.push_back(static_cast<char>(byte));
+    ++out.characters;
+  } else if (!out.missing) {
+    out.missing = unit;
+  }
 }
 
 }  // namespace
+
+PhoneText TextToPhone(const std::string& text, int characterSet, int codePage) {
+  PhoneText out;
+  if (characterSet < 0 || characterSet >= kCharacterSetCount) return out;
+  const ToPhoneTable& table = ToPhoneFor(characterSet, codePage);
+  const bool twoByte = IsUCS2CharSet(characterSet);
+  out.bytes.reserve(text.size() * 2);
+  for (unsigned char pc : text) {
+    const std::int32_t code = table[pc];
+    if (code < 0) {
+      if (!out.missing) {
+        const char32_t unit = platform::AnsiToUnicodeKeepingBytes(pc, codePage);
+        out.missing = unit ? unit : 0xFFFD;
+      }
+      continue;
+    }
+    if (twoByte || (code & kEscaped) == kEscaped) out.bytes.push_back(static_cast<char>(code >> 8));
+    out.bytes.push_back(static_cast<char>(code & 0xFF));
+    ++out.characters;
+  }
+  return out;
+}
+
+PhoneText PhoneToText(const std::string& codes, int characterSet, int codePage) {
+  if (characterSet < 0 || characterSet >= kCharacterSetCount) return {};
+  if (IsUCS2CharSet(characterSet)) return Ucs2ToText(codes, codePage);
+  PhoneText out;
+  out.bytes.reserve(codes.size());
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const unsigned char code = static_cast<unsigned char>(codes[i]);
+    if (code == 0x1B) {
+      // An escape and an extension code make one character; before an
+      // unknown code the escape is dropped and the code reads as itself.
+      if (i + 1 < codes.size())
+        if (const unsigned char extended = GsmExtensionCharacter(static_cast<unsigned char>(codes[i + 1]))) {
+          AppendReceived(platform::AnsiToUnicode(extended, 1252), codePage, out);
+          ++i;
+        }
+      continue;
+    }
+    if (const char32_t unit = GsmCodeToUnicode(code)) AppendReceived(unit, codePage, out);
+  }
+  return out;
+}
+
+PhoneText Ucs2ToText(const std::string& ucs2, int codePage) {
+  PhoneText out;
+  out.bytes.reserve(ucs2.size() / 2 + 1);
+  for (std::size_t i = 0; i < ucs2.size(); i += 2) {
+    // A lone last byte reads as the low byte under 00.
+    char32_t unit = static_cast<unsigned char>(ucs2[i]);
+    if (i + 1 < ucs2.size()) unit = unit << 8 | static_cast<unsigned char>(ucs2[i + 1]);
+    else unit = unit & 0xFF;
+    // A surrogate pair is one character (one no code page holds).
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < ucs2.size()) {
+      const char32_t low = static_cast<unsigned char>(ucs2[i + 2]) << 8 | static_cast<unsigned char>(ucs2[i + 3]);
+      if (low >= 0xDC00 && low < 0xE000) {
+        if (!out.missing) out.missing = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+        continue;
+      }
+    }
+    // Control characters other than the line ends are no text.
+    if ((unit < 0x20 && unit != 0x0A && unit != 0x0D) || unit == 0x7F || (unit >= 0x80 && unit < 0xA0)) continue;
+    AppendReceived(unit, codePage, out);
+  }
+  return out;
+}
 
 double HexToDec(const std::string& hex) {
   double value = 0;
@@ -177,16 +251,10 @@ double HexToDec(const std::string& hex) {
 bool IsUCS2CharSet(int characterSet) { return characterSet >= csBaltic && characterSet <= csTurkish; }
 
 std::string ConvertCharSet(const std::string& text, bool toPhone, int characterSet, int& count) {
-  if (characterSet < 0 || characterSet >= kCharacterSetCount) {
-    count = 0;
-    return "";
-  }
-  return Convert(text, toPhone, characterSet, count);
-}
-
-std::string UCS2ToWesternText(const std::string& ucs2) {
-  int count = 0;
-  return Convert(ucs2, false, kWesternTable, count);
+  PhoneText converted = toPhone ? TextToPhone(text, characterSet, platform::AnsiCodePage())
+                                : PhoneToText(text, characterSet, platform::AnsiCodePage());
+  count = toPhone ? converted.characters : 0;
+  return std::move(converted.bytes);
 }
 
 unsigned char GsmExtensionCharacter(unsigned char code) {
@@ -215,10 +283,10 @@ unsigned char GsmExtensionCode(unsigned char pc) {
   return codes[pc];
 }
 
-std::string GSMAlphabetHex(const std::string& pcText, int* count) {
+std::string GSMAlphabetHex(const std::string& pcText, int* count, char32_t* missing) {
   // The default alphabet without look-alikes: the Greek capitals have no PC
   // character here, and the escape code pairs with PC byte 0E.
-  static const std::array<std::int16_t, 256> pcToGsm = [] {
+  static const std::array<std::int16_t, 256> westernToGsm = [] {
     std::array<std::int16_t, 256> table;
     table.fill(-1);
     for (int gsm = 127; gsm >= 0; --gsm) {
@@ -227,22 +295,36 @@ std::string GSMAlphabetHex(const std::string& pcText, int* count) {
     }
     return table;
   }();
+  const int codePage = platform::AnsiCodePage();
   std::string hex;
   hex.reserve(pcText.size() * 2);
   int converted = 0;
+  if (missing) *missing = 0;
   for (unsigned char c : pcText) {
-    if (pcToGsm[c] >= 0) {
-      AppendHexOctet(hex, static_cast<unsigned char>(pcToGsm[c]));
-    } else if (const unsigned char extension = GsmExtensionCode(c)) {
+    // The table holds Windows-1252 bytes: the character is looked up by what
+    // the code page in force makes of it.
+    unsigned char western = 0;
+    const char32_t unit = platform::AnsiToUnicode(c, codePage);
+    const bool known = unit != 0xFFFD && platform::UnicodeToAnsi(unit, 1252, western);
+    if (known && westernToGsm[western] >= 0) {
+      AppendHexOctet(hex, static_cast<unsigned char>(westernToGsm[western]));
+    } else if (const unsigned char extension = known ? GsmExtensionCode(western) : 0) {
       AppendHexOctet(hex, 0x1B);
       AppendHexOctet(hex, extension);
     } else {
+      if (missing && !*missing) *missing = platform::AnsiToUnicodeKeepingBytes(c, codePage);
       continue;
     }
     ++converted;
   }
   if (count) *count = converted;
   return hex;
+}
+
+bool IsGsmExtensionCharacter(unsigned char pc) {
+  unsigned char western = 0;
+  const char32_t unit = platform::AnsiToUnicode(pc, platform::AnsiCodePage());
+  return unit != 0xFFFD && platform::UnicodeToAnsi(unit, 1252, western) && GsmExtensionCode(western) != 0;
 }
 
 std::string CharacterSetListText(int characterSet) {

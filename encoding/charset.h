@@ -27,19 +27,42 @@ double HexToDec(const std::string& hex);
 // True for the two-byte (UCS2) sets 5 to 10.
 bool IsUCS2CharSet(int characterSet);
 
-// toPhone: PC text to GSM codes or UCS2 bytes; count = characters converted.
-// The one-byte sets give default-alphabet codes: a character only the
-// extension table holds becomes the escape 1B and its code.
-// !toPhone: phone codes to PC text; count = 0. Unmapped characters are
-// dropped; a set outside 0..10 converts nothing.
+// A text converted between the program's code page and a phone set.
+struct PhoneText {
+  std::string bytes;     // the converted text
+  int characters = 0;    // characters converted
+  char32_t missing = 0;  // the first character the other side has no place for; 0 when none
+};
+
+// PC text in codePage to the set's codes. Each character is read as the
+// code page has it and looked up in the set's table by what it is: the
+// one-byte sets' tables hold Windows-1252 bytes, or code page 437 (865 for
+// PCDN) bytes, and give default-alphabet codes (a character only the
+// extension table holds becomes the escape 1B and its code); the two-byte
+// sets give UCS2 units (high byte first). A character the set cannot carry
+// is left out and named in missing.
+PhoneText TextToPhone(const std::string& text, int characterSet, int codePage);
+// Phone codes to PC text in codePage: default-alphabet codes for the
+// one-byte sets, UCS2 for the others. A character the code page cannot
+// hold is left out and named in missing; a set outside 0..10 converts nothing.
+PhoneText PhoneToText(const std::string& codes, int characterSet, int codePage);
+// UCS2 (high byte first) to PC text in codePage; control characters other
+// than the line ends are no text and are dropped.
+PhoneText Ucs2ToText(const std::string& ucs2, int codePage);
+
+// The same in the code page in force. toPhone: count = characters
+// converted; !toPhone: count = 0. Characters without a place are dropped.
 std::string ConvertCharSet(const std::string& text, bool toPhone, int characterSet,
                            int& count);
 
-// GSM codes of a PC text as upper-case hex, two digits a code; a character
-// of the extension table goes as the escape 1B and its code; characters
-// neither table has are dropped (count, when given, receives how many
-// characters were converted).
-std::string GSMAlphabetHex(const std::string& pcText, int* count = nullptr);
+// GSM codes of a PC text (in the code page in force) as upper-case hex, two
+// digits a code; a character of the extension table goes as the escape 1B
+// and its code; characters neither table has are dropped (count, when given,
+// receives how many characters were converted; missing the first dropped).
+std::string GSMAlphabetHex(const std::string& pcText, int* count = nullptr, char32_t* missing = nullptr);
+// Whether a PC character (in the code page in force) goes as two septets in
+// the default alphabet (an escape and an extension code).
+bool IsGsmExtensionCharacter(unsigned char pc);
 
 // GSM 03.38 extension table (after the escape 1B), in Windows-1252 bytes like
 // the default alphabet's table: the PC byte of a code, 0 for a code the table

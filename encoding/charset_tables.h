@@ -19,3 +19,7 @@ extern const CharSetEntry kLatin1Extras[];  // Windows-1252 upper half
 extern const int kLatin1ExtraCount;
 extern const CharSetEntry kCp437Extras[];   // code page 437 beyond printable ASCII
 extern const int kCp437ExtraCount;
+
+// Code page 437 above 7F, as Unicode: what the PCCP437 and PCDN tables'
+// PC bytes stand for.
+extern const char16_t kCp437Upper[128];

@@ -56,6 +56,9 @@ struct DecodedPdu {
   // A run of zero octets, say, is complete but not well formed.
   bool wellFormed = false;
   PduType type = PduType::kDeliver;  // what the first octet names, whatever layout was read
+  // The first letter of the text that the code page in force cannot hold
+  // (left out of text); 0 when the text is whole.
+  char32_t unstorable = 0;
 };
 
 // True when the PDU says it is an SMS-SUBMIT.

@@ -8,9 +8,9 @@
 #include "common/hex_digits.h"
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
-#include "encoding/charset_internal.h"
 #include "encoding/pdu.h"
 #include "encoding/pdu_internal.h"
+#include "platform/core/ansi_codec.h"
 #include "platform/core/text_lines.h"
 
 namespace {
@@ -116,32 +116,6 @@ bool IsDateAndTime(const std::string& digits) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 && second <= 59;
 }
 
-// Default-alphabet codes to PC text. An escape and its extension code make one
-// character (the table alone would give PC byte 10 and a wrong letter); an
-// escape before an unknown code is dropped, so that code reads as itself, as
-// GSM 03.38 asks. Only a set that converts anything at all is applied.
-std::string ConvertSevenBit(const std::string& codes, int characterSet) {
-  int count = 0;
-  if (characterSet < 0 || characterSet >= kCharacterSetCount) return "";
-  std::string text;
-  text.reserve(codes.size());
-  std::size_t runStart = 0;
-  for (std::size_t i = 0; i + 1 < codes.size(); ++i) {
-    if (codes[i] != 0x1B) continue;
-    text += ConvertCharSet(codes.substr(runStart, i - runStart), false, characterSet, count);
-    if (unsigned char pc = GsmExtensionCharacter(static_cast<unsigned char>(codes[i + 1]))) {
-      text.push_back(static_cast<char>(pc));
-      runStart = i + 2;
-    } else {
-      runStart = i + 1;
-    }
-    ++i;
-  }
-  if (runStart == 0) return ConvertCharSet(codes, false, characterSet, count);
-  text += ConvertCharSet(codes.substr(runStart), false, characterSet, count);
-  return text;
-}
-
 }  // namespace
 
 PduType PduTypeOf(const std::string& pduHex) { return TypeOfFirstOctet(std::max(0, FirstOctetOf(pduHex))); }
@@ -238,21 +212,28 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
                  (alphabet != Alphabet::kUcs2 || (dataOctets - headerOctetsInData) % 2 == 0);
   pdu.wellFormed = wellFormed;
 
-  switch (alphabet) {
+  // The letters are stored as themselves, in the code page in force: the
+  // air's alphabet says what each one is, whatever set the phone is set to.
+  // One that the code page cannot hold is named, so the text is never taken
+  // for whole.
+  const int codePage = platform::AnsiCodePage();
+  const bool knownSet = characterSet >= 0 && characterSet < kCharacterSetCount;
+  PhoneText converted;
+  switch (knownSet ? alphabet : Alphabet::kUnknown) {
     case Alphabet::kSevenBit:
-      data = ConvertSevenBit(data, IsUCS2CharSet(characterSet) ? csGSM : characterSet);
+      converted = PhoneToText(data, csGSM, codePage);
+      data = std::move(converted.bytes);
       break;
     case Alphabet::kUcs2:
-      if (characterSet >= csGSM && characterSet <= csPCDN) {
-        data = UCS2ToWesternText(data);
-      } else {
-        int count = 0;  // a two-byte set, or none at all (an empty table)
-        data = ConvertCharSet(data, false, characterSet, count);
-      }
+      converted = Ucs2ToText(data, codePage);
+      data = std::move(converted.bytes);
       break;
-    case Alphabet::kEightBit:
-    case Alphabet::kUnknown: break;
+    case Alphabet::kEightBit: break;
+    case Alphabet::kUnknown:
+      if (!knownSet && alphabet != Alphabet::kEightBit) data.clear();  // no set: no text
+      break;
   }
+  pdu.unstorable = converted.missing;
   pdu.text = prefix.empty() ? std::move(data) : prefix + data;
   return pdu;
 }

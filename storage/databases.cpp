@@ -98,7 +98,8 @@ DBResult AddWithRoom(bool messageStore, TIniDatabase& engine, platform::ProfileD
       room = PurgeSentIn(engine, data) > 0;
     }
     if (!room) {
-      SessionLog(0, kFullLine);
+      // A message-store text: another database that is full says so itself.
+      if (messageStore) SessionLog(0, kFullLine);
       return DBResult::Full;
     }
     rc = iAddIniRecord(engine, data, record);

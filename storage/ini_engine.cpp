@@ -6,6 +6,7 @@
 #include "platform/core/file_util.h"
 #include "platform/core/text_lines.h"
 #include "storage/db_errors.h"
+#include "storage/records.h"
 
 using platform::ProfileData;
 
@@ -25,12 +26,13 @@ int32_t ProfileInt(const std::string& text) {
   return ec == std::errc() ? value : 0;
 }
 
-// Stored values never carry a line break: control characters become blanks.
+// Stored values never carry a line break: control characters become blanks,
+// but for the mark of a message line that goes on in the next one.
 std::string StorableValue(const std::string& text) {
   std::string out = text;
   for (char& c : out) {
     unsigned char b = static_cast<unsigned char>(c);
-    if (b < 32 || b == 127) c = ' ';
+    if ((b < 32 || b == 127) && c != TMessageType::kLineGoesOn) c = ' ';
   }
   return out;
 }

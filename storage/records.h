@@ -86,6 +86,10 @@ struct TMessageType {
   std::string Folder;
   int32_t NbrMsgLines = 0;
   std::array<std::string, kMaxLines> Message;
+  // The last character of a text line that goes on in the next line with no
+  // line end between them. The store keeps it, though it blanks every other
+  // control character, so no record written before it can hold one.
+  static constexpr char kLineGoesOn = '\x1F';
 
   // The standard layout (Message[0] only) and the layout of a record of n lines.
   static TDBFieldList FieldList();

@@ -13,6 +13,7 @@
 #include "common/text_helpers.h"
 #include "encoding/bitmap_image.h"
 #include "encoding/charset.h"
+#include "platform/core/ansi_codec.h"
 #include "encoding/pdu.h"
 #include "encoding/pdu_submit.h"
 #include "encoding/smart_messaging.h"
@@ -195,6 +196,8 @@ int main(int argc, char** argv) {
       args.positional.push_back(arg);
     }
   }
+  // The program's texts are in the code page that follows its set.
+  platform::SetAnsiCodePage(CodePageOf(args.charset));
   const auto& pos = args.positional;
   auto needs = [&](std::size_t count) { return pos.size() == count; };
   // A text argument: hex bytes with --hex, else UTF-8 into the code page.

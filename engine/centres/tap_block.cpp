@@ -10,6 +10,12 @@ std::string TAPChecksum(const std::string& block) {
   return out;
 }
 
+bool TapCarries(const std::string& message) {
+  for (unsigned char c : message)
+    if (c >= 0x80) return false;
+  return true;
+}
+
 std::string TapBlankControls(const std::string& text) {
   std::string out = text;
   for (char& c : out) {

@@ -18,6 +18,9 @@ inline constexpr char kRS = 0x1E;
 // low 12 bits as three 4-bit groups plus '0', most significant first.
 std::string TAPChecksum(const std::string& block);
 
+// Whether a message goes on the 7-bit line as written: ASCII only.
+bool TapCarries(const std::string& message);
+
 // Control characters (below 32, and 127) become blanks.
 std::string TapBlankControls(const std::string& text);
 // The pager number as it goes on the line: control characters, blanks and

@@ -58,6 +58,14 @@ bool TSMSSender::SendAlphaNumPagerMsgXIO(const std::string& sDevice, int32_t Use
     return false;
   };
 
+  // The centre's line carries seven data bits: a letter beyond ASCII would
+  // arrive as another one, so such a page is not sent at all.
+  if (!TapCarries(sMessage)) {
+    pagerReceipt_ = CentreResult("msgTextNotInCharacterSet", sServiceName);
+    SessionLogEx(logChannel_, pagerReceipt_, 3);
+    return false;
+  }
+
   if (!pagerServiceOpen_) {
     if (!OpenCentreConnection(*this, "xSendAlphaNumPagerMsg() -> !bPagerServiceOpen", sDevice,
                               UseModem, sServiceName, sServiceNumber, sNewComSettings,

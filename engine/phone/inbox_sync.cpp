@@ -18,6 +18,9 @@
 #include "engine/phone/received_store.h"
 #include "engine/serial/serial_com.h"
 #include "engine/phone/sms_receiver.h"
+#include "engine/phone/unstorable_letters.h"
+#include "platform/core/ansi_codec.h"
+#include "platform/core/text_lines.h"
 #include "platform/ui_services.h"
 #include "platform/wait.h"
 #include "storage/records.h"
@@ -40,8 +43,49 @@ struct StorageListing {
   std::string name;
   std::string capture;  // "ERROR" when nothing came
   std::vector<ListedMessage> messages;
-  std::set<size_t> inStore;  // positions in messages
+  std::set<size_t> inStore;     // positions in messages
+  std::set<size_t> left;        // not copied: unreadable, a delivery report, a header not read
+  std::set<size_t> unstorable;  // not copied: a letter the code page cannot hold
 };
+
+// Messages the run left on the phone, each once: a combined storage ("MT")
+// lists the other storages' messages again, so a message it lists that an
+// other storage listed too is not counted twice.
+struct LeftOnPhone {
+  int unreadable = 0;
+  int unstorable = 0;
+};
+LeftOnPhone CountLeftOnPhone(const std::vector<StorageListing>& listings) {
+  const auto combined = [](const StorageListing& l) { return platform::AnsiSameText(l.name, "MT"); };
+  std::multiset<std::string> listedElsewhere;
+  for (const auto& listing : listings)
+    if (!combined(listing))
+      for (const auto& message : listing.messages) listedElsewhere.insert(UpperCaseHex(message.pdu));
+  LeftOnPhone left;
+  for (const auto& listing : listings) {
+    for (size_t i = 0; i < listing.messages.size(); ++i) {
+      if (combined(listing)) {
+        const auto repeat = listedElsewhere.find(UpperCaseHex(listing.messages[i].pdu));
+        if (repeat != listedElsewhere.end()) {
+          listedElsewhere.erase(repeat);
+          continue;
+        }
+      }
+      if (listing.left.count(i)) ++left.unreadable;
+      if (listing.unstorable.count(i)) ++left.unstorable;
+    }
+  }
+  return left;
+}
+
+// The line that counts messages whose letters the code page in force cannot
+// hold, with the character set that holds each first such letter.
+std::string UnstorableText(int messages, const std::set<char32_t>& letters) {
+  return std::to_string(messages) + " " +
+         GetMsgText("msgMessagesNotInCodePage",
+                    "messages hold letters the character set in use cannot store: they stay on the phone.") +
+         CharacterSetAdvice(letters);
+}
 
 bool IsReceived(const std::string& status) { return status == "0" || status == "1"; }
 bool IsStoredOutgoing(const std::string& status) { return status == "2" || status == "3"; }
@@ -108,7 +152,7 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
       continue;  // a storage that cannot be selected is passed over
     run.Mark();
     StorageListing listing{name, link.GetDataThroughDataLogger("AT+CMGL=4", "+CMGL", "OK", kListingTimeOutS),
-                           {}, {}};
+                           {}, {}, {}, {}};
     if (listing.capture == "ERROR") {
       SessionLog(logChannel_, noPhone);
     } else {
@@ -128,27 +172,40 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
     return -1;
   }
 
-  // Copying. A message that could not be copied stays on the phone; one
-  // listed by two storages is counted once.
+  // Copying. A message that could not be copied stays on the phone and is
+  // counted by its storage and index; so is one whose header has blanks
+  // around its status, which is passed over.
   int count = 0;
-  std::set<std::string> notCopied;  // PDUs
   bool first = true;
+  std::set<char32_t> unstorable;  // the first letter of each text the code page cannot hold
   for (auto& listing : listings) {
     for (size_t i = 0; i < listing.messages.size(); ++i) {
       const ListedMessage& message = listing.messages[i];
       std::string folder;
       if (IsReceived(message.status)) folder = folders::kInbox;
       else if (bImportSentFolder && IsStoredOutgoing(message.status)) folder = folders::kSent;
-      else continue;
+      else {
+        const std::string status = platform::TrimBlanks(message.status);
+        if (IsReceived(status) || (bImportSentFolder && IsStoredOutgoing(status))) {
+          listing.left.insert(i);
+          SessionLog(logChannel_, GetMsgText("msgMessageNotReadable") + " " + listing.name + " " + message.index);
+        }
+        continue;
+      }
       run.Mark();
       platform::ProcessPendingEvents();
-      const auto outcome = static_cast<StoreOutcome>(AddMsgToFolder(message.pdu, folder, first, sDevice));
+      char32_t letter = 0;
+      const auto outcome = static_cast<StoreOutcome>(AddMsgToFolder(message.pdu, folder, first, sDevice, &letter));
       first = false;
       if (outcome == StoreOutcome::Stored) ++count;
       if (InStore(outcome)) {
         listing.inStore.insert(i);
+      } else if (outcome == StoreOutcome::Unstorable) {
+        listing.unstorable.insert(i);
+        unstorable.insert(letter);
+        SessionLog(logChannel_, UnstorableText(1, {letter}) + " " + listing.name + " " + message.index);
       } else if (outcome == StoreOutcome::Undecodable || outcome == StoreOutcome::StatusReport) {
-        notCopied.insert(UpperCaseHex(message.pdu));
+        listing.left.insert(i);
         const char* key = outcome == StoreOutcome::StatusReport ? "msgStatusReportNotCopied" : "msgMessageNotReadable";
         SessionLog(logChannel_, GetMsgText(key) + " " + listing.name + " " + message.index);
       } else {
@@ -159,6 +216,7 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
       }
     }
   }
+  const LeftOnPhone left = CountLeftOnPhone(listings);
 
   if (bDeleteSMSAfterRead) {
     // A combined storage (MT) lists the other storages' messages again, maybe
@@ -193,11 +251,13 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
   }
 
   run.Finish();
-  // What was not copied stays on the phone; the box says how much.
+  // What was not copied stays on the phone; the box says how much, and
+  // which character set would hold the texts the code page in force cannot.
   std::string text = std::to_string(count) + " " + GetMsgText("msgEntriesImported");
-  if (!notCopied.empty())
-    text += "\n" + std::to_string(notCopied.size()) + " " + GetMsgText("msgMessagesNotCopied");
-  run.Box(text, "msgImportExport", notCopied.empty() ? kInformationBox : kWarningBox);
+  if (left.unreadable) text += "\n" + std::to_string(left.unreadable) + " " + GetMsgText("msgMessagesNotCopied");
+  if (left.unstorable) text += "\n" + UnstorableText(left.unstorable, unstorable);
+  const bool allCopied = left.unreadable == 0 && left.unstorable == 0;
+  run.Box(text, "msgImportExport", allCopied ? kInformationBox : kWarningBox);
   SessionLog(logChannel_, ReplaceAll(text, "\n", " "));
   return 1;
 }

@@ -4,6 +4,7 @@
 #include "encoding/charset.h"
 #include "encoding/pdu.h"
 #include "storage/recipient_number.h"
+#include "platform/core/ansi_codec.h"
 #include "platform/core/text_lines.h"
 #include "storage/records.h"
 
@@ -39,20 +40,21 @@ std::string PhoneBookTextToPhone(const std::string& text, int characterSet) {
   return TextToHex(ConvertCharSet(text, true, characterSet, count));
 }
 
-std::string PhoneBookTextFromPhone(const std::string& wire, int characterSet) {
+std::string PhoneBookTextFromPhone(const std::string& wire, int characterSet, char32_t* unstorable) {
   if (!IsUCS2CharSet(characterSet)) return wire;
-  int count = 0;
   const int characters = static_cast<int>(wire.size() / 4);
-  return ConvertCharSet(HexToBytes(wire, characters * 2), false, characterSet, count);
+  PhoneText text = Ucs2ToText(HexToBytes(wire, characters * 2), platform::AnsiCodePage());
+  if (unstorable && !*unstorable) *unstorable = text.missing;
+  return std::move(text.bytes);
 }
 
 ImportedPhoneBookEntry ImportPhoneBookEntry(const ListedPhoneBookEntry& listed, int characterSet) {
   ImportedPhoneBookEntry entry;
-  std::string number = TrimmedBlanks(WithoutChars(PhoneBookTextFromPhone(listed.number, characterSet),
+  std::string number = TrimmedBlanks(WithoutChars(PhoneBookTextFromPhone(listed.number, characterSet, &entry.unstorable),
                                                   [](unsigned char c) { return IsControl(c); }));
   if (listed.type == "145" && (number.empty() || number[0] != '+')) number = "+" + number;
   if (!AddressBookNumber(number, entry.number, entry.numberProblem)) entry.number = number;
-  entry.name = CleanPhoneBookName(PhoneBookTextFromPhone(listed.name, characterSet));
+  entry.name = CleanPhoneBookName(PhoneBookTextFromPhone(listed.name, characterSet, &entry.unstorable));
   return entry;
 }
 

@@ -13,6 +13,9 @@ struct ImportedPhoneBookEntry {
   std::string name;    // cleaned; empty when nothing usable was left
   std::string number;  // "+" in front of an international number, as the address book holds it
   std::string numberProblem;  // why the number cannot be stored (AddressBookNumber); "" when it can
+  // The first letter of the name or number that the code page in force
+  // cannot hold (the entry would be stored changed); 0 when there is none.
+  char32_t unstorable = 0;
 };
 
 // A name as an address-book key: control characters, "[", "]" and "=" removed,
@@ -21,7 +24,9 @@ std::string CleanPhoneBookName(const std::string& name);
 
 // A text as the phone book carries it, and back.
 std::string PhoneBookTextToPhone(const std::string& text, int characterSet);
-std::string PhoneBookTextFromPhone(const std::string& wire, int characterSet);
+// A letter the code page cannot hold is left out and named in *unstorable
+// (when given and still 0).
+std::string PhoneBookTextFromPhone(const std::string& wire, int characterSet, char32_t* unstorable = nullptr);
 
 // A listed entry for the address book: decoded, "+" put in front of a type
 // 145 number that lacks it, the name cleaned and cut to its field, the

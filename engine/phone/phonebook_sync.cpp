@@ -1,6 +1,7 @@
 // The phone-book synchronisation: the address book to and from the phone's
 // memory ("ME") or SIM card ("SM") with the phone-book commands of GSM 07.07.
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "common/globals.h"
@@ -14,6 +15,7 @@
 #include "engine/phone/phonebook_entry.h"
 #include "engine/serial/serial_com.h"
 #include "engine/phone/sms_receiver.h"
+#include "engine/phone/unstorable_letters.h"
 #include "platform/ui_services.h"
 #include "storage/databases.h"
 #include "storage/field_list.h"
@@ -104,18 +106,32 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
       run.Mark();
     }
     int imported = 0, replaced = 0;
-    // Once the address book is full, new names are only counted: the book
-    // says so once, not once for each refused entry.
+    // Once the address book is full, new names are only counted (and each
+    // logged): the book says so once, not once for each refused entry.
     bool bookFull = false;
-    int refused = 0;
+    int bookFullRefused = 0, noName = 0, badNumber = 0, notStored = 0;
+    std::set<char32_t> unstorable;  // the first letter of each name the code page cannot hold
+    int unstorableEntries = 0;
     for (const auto& listed : ReadPhoneBookListing(reply)) {
       run.Mark();
       const ImportedPhoneBookEntry entry = ImportPhoneBookEntry(listed, characterSet);
+      if (entry.unstorable) {
+        // Stored without its letters it would be another name: it stays on
+        // the phone until a set that holds them is chosen.
+        ++unstorableEntries;
+        unstorable.insert(entry.unstorable);
+        SessionLog(logChannel_, GetMsgText("msgPhoneBookNameNotInCodePage",
+                                           "Phone-book entry not imported: its name holds letters the character set in use cannot store:") +
+                                    " " + entry.name + " " + entry.number);
+        continue;
+      }
       if (entry.name.empty()) {
+        ++noName;
         SessionLog(logChannel_, GetMsgText("msgPhoneBookNameEmpty") + " " + entry.number);
         continue;
       }
       if (!entry.numberProblem.empty()) {
+        ++badNumber;
         SessionLog(logChannel_, GetMsgText("msgBadRecipientNumber") + ": " + entry.name + " (" +
                                    entry.numberProblem + ")");
         continue;
@@ -131,24 +147,39 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
           if (result == DBResult::Done) ++imported;
           if (result == DBResult::Full) {
             bookFull = true;
-            ++refused;
+            ++bookFullRefused;
+            SessionLog(logChannel_, GetMsgText("msgAddressBookFullEntriesRefused") + " " + entry.name);
             continue;
           }
         }
       } catch (const std::exception& e) {
+        ++notStored;
         SessionLog(logChannel_, std::string("Cannot store ") + entry.name + ": " + e.what());
         continue;
       }
-      if (result != DBResult::Done)
+      if (result != DBResult::Done) {
+        ++notStored;
         SessionLog(logChannel_, GetMsgText("msgCouldNotAddEntry") + " " + entry.name + " (" +
                                    DBResultText(result) + ")");
+      }
     }
     text = std::to_string(imported) + " " + GetMsgText("msgEntriesImported");
     if (replaced != 0) text += "\n" + std::to_string(replaced) + " " + GetMsgText("msgEntriesReplaced");
-    if (refused != 0) {
-      text += "\n" + std::to_string(refused) + " " + GetMsgText("msgAddressBookFullEntriesRefused");
+    const auto refusedLine = [&](int count, const std::string& why) {
+      if (count == 0) return;
+      text += "\n" + std::to_string(count) + " " + why;
       warn = true;
-    }
+    };
+    refusedLine(bookFullRefused, GetMsgText("msgAddressBookFullEntriesRefused"));
+    refusedLine(noName, GetMsgText("msgPhoneBookEntriesNoName", "entries not imported: they have no usable name (see the session log)"));
+    refusedLine(badNumber, GetMsgText("msgPhoneBookEntriesBadNumber",
+                                      "entries not imported: their numbers cannot be stored (see the session log)"));
+    refusedLine(notStored, GetMsgText("msgPhoneBookEntriesNotStored",
+                                      "entries not imported: the address book could not store them (see the session log)"));
+    refusedLine(unstorableEntries,
+                GetMsgText("msgPhoneBookNamesNotInCodePage",
+                           "entries not imported: their names hold letters the character set in use cannot store: they stay on the phone.") +
+                    CharacterSetAdvice(unstorable));
   } else {
     run.Mark();
     std::vector<std::string> keys;

@@ -114,7 +114,7 @@ void ReceivedMessageStore::Remember(const std::string& id, const std::string& na
 
 StoreOutcome ReceivedMessageStore::Add(const std::string& pdu, const std::string& folder,
                                        bool reloadCaches, const std::string& readingTime,
-                                       const std::string& receipt) {
+                                       const std::string& receipt, char32_t* unstorable) {
   try {
     if (reloadCaches) {
       ReloadAddresses();
@@ -135,6 +135,10 @@ StoreOutcome ReceivedMessageStore::Add(const std::string& pdu, const std::string
   if (type != (folder == folders::kSent ? PduType::kSubmit : PduType::kDeliver)) return StoreOutcome::Undecodable;
   const DecodedPdu decoded = DecodePDU(hex, folder, SystemConfig.CharacterSet, readingTime);
   if (!decoded.complete || !decoded.knownCoding || !decoded.wellFormed) return StoreOutcome::Undecodable;
+  if (decoded.unstorable) {
+    if (unstorable) *unstorable = decoded.unstorable;
+    return StoreOutcome::Unstorable;
+  }
   const std::vector<std::string> lines = MessageLines(decoded.text);
   const std::string name = NameForNumber(addressCache_, decoded.number);
   if (AlreadyStored(folder, name, decoded.timeStamp, lines)) return StoreOutcome::AlreadyStored;
@@ -149,8 +153,8 @@ StoreOutcome ReceivedMessageStore::Add(const std::string& pdu, const std::string
 }
 
 int32_t AddMsgToFolder(const std::string& sPDU, const std::string& sFolder, bool bReloadCaches,
-                       const std::string& sDevice) {
+                       const std::string& sDevice, char32_t* unstorable) {
   static ReceivedMessageStore store;
   return static_cast<int32_t>(store.Add(sPDU, sFolder, bReloadCaches, LocalTimeText("%Y%m%d%H%M%S"),
-                                        CopiedMessageReceipt(sFolder, sDevice)));
+                                        CopiedMessageReceipt(sFolder, sDevice), unstorable));
 }

@@ -18,6 +18,8 @@ enum class StoreOutcome : int32_t {
   StoreFull = -2,      // the store is at its 999 records and has no sent message to purge
   StoreFailed = -3,    // the store could not be written
   StatusReport = -4,   // a delivery report, not a text: it is not stored
+  Unstorable = -5,     // the text holds a letter the code page in force cannot hold: stored
+                       // without it, it would be changed, so it is not stored
 };
 
 // True when the message is in the store after the step.
@@ -57,8 +59,11 @@ class ReceivedMessageStore {
   // readingTime: "yyyymmddhhnnss", the stamp of a "Sent" message (an
   // outgoing PDU carries no time); receipt: the result text stored with it.
   // The caller reports what was not stored; nothing is written for it.
+  // For Unstorable, *unstorable (when given) receives the first letter the
+  // code page cannot hold.
   StoreOutcome Add(const std::string& pdu, const std::string& folder, bool reloadCaches,
-                   const std::string& readingTime, const std::string& receipt = "");
+                   const std::string& readingTime, const std::string& receipt = "",
+                   char32_t* unstorable = nullptr);
 
   const std::vector<AddressCacheEntry>& Addresses() const { return addressCache_; }
   const std::vector<MessageCacheEntry>& Messages() const { return messageCache_; }
@@ -79,4 +84,4 @@ class ReceivedMessageStore {
 // device", the sent text and the device). Returns the StoreOutcome as a
 // number: 1 stored, 0 already stored, below 0 not stored.
 int32_t AddMsgToFolder(const std::string& sPDU, const std::string& sFolder, bool bReloadCaches,
-                       const std::string& sDevice);
+                       const std::string& sDevice, char32_t* unstorable = nullptr);

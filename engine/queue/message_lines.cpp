@@ -1,9 +1,13 @@
 #include "engine/queue/message_lines.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "encoding/charset.h"
+#include "common/language.h"
 #include "encoding/smart_messaging.h"
+#include "engine/queue/message_text_lines.h"
+#include "platform/core/ansi_codec.h"
 #include "engine/queue/message_lines_image.h"
 #include "platform/core/message_file_rule.h"
 #include "platform/core/text_lines.h"
@@ -27,36 +31,77 @@ void RefuseUnlessStorable(const MessageRecordLines& lines, const char* what, con
                                key);
 }
 
-// A text in parts of p characters, or of p septets when each character of
-// the GSM extension table counts two (such a character is never split from
-// its part). An empty text is one empty part.
-std::vector<std::string> TextParts(const std::string& text, size_t p, bool septets) {
-  std::vector<std::string> parts{std::string()};
-  size_t used = 0;
-  for (char c : text) {
-    const size_t weight = septets && GsmExtensionCode(static_cast<unsigned char>(c)) ? 2 : 1;
-    if (used + weight > p) {
-      parts.emplace_back();
-      used = 0;
-    }
-    parts.back() += c;
-    used += weight;
-  }
-  return parts;
-}
-
-// A text line longer than a stored line would be cut by the store (and the
-// cut text sent): refused, so the user can break it.
+// A text's stored lines; a record holds at most kRecordLines of them.
 MessageRecordLines TextLines(const std::string& text, const char* what) {
-  MessageRecordLines lines = platform::SplitLines(text);
-  for (const std::string& line : lines)
-    if (line.size() > kStoredLineWidth)
-      throw MessageTooLargeError(std::string("A line of the ") + what + " has " + std::to_string(line.size()) +
-                                     " characters; a stored line holds at most " +
-                                     std::to_string(kStoredLineWidth) + " (break it with a line end)",
-                                 "msgTextLineTooLong");
+  MessageRecordLines lines = MessageTextLines(text, kStoredLineWidth);
   RefuseUnlessStorable(lines, what, "msgTextTooLong");
   return lines;
+}
+
+std::string CodeOf(char32_t letter) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(letter));
+  return code;
+}
+
+// A text the link cannot carry as written is refused before anything is
+// stored: it would go out with letters changed or left out. The reason names
+// the first such letter (by its code and as typed) and, where one would
+// help, the character set that carries it.
+void RefuseUncarriedLetters(const MessageLineLayout& layout, const std::string& text, const char* what) {
+  if (const size_t mark = text.find(kLineGoesOn); mark != std::string::npos)
+    throw MessageLinesError(std::string("The ") + what + " holds the control character " + CodeOf(0x1F) +
+                                ", which no message can hold",
+                            "msgTextNotInCharacterSet");
+  char32_t missing = 0;
+  unsigned char typed = 0;
+  const auto firstMissing = [&](const auto& carried) {
+    for (unsigned char c : text)
+      if (!carried(c)) {
+        typed = c;
+        return platform::AnsiToUnicodeKeepingBytes(c, platform::AnsiCodePage());
+      }
+    return char32_t{0};
+  };
+  std::string advice;
+  switch (layout.alphabet) {
+    case TextAlphabet::kCodePage: return;
+    case TextAlphabet::kPhoneSet: {
+      missing = firstMissing([&](unsigned char c) {
+        return c == '\r' || c == '\n' || TextToPhone(std::string(1, static_cast<char>(c)), layout.characterSet,
+                                                    platform::AnsiCodePage()).characters == 1;
+      });
+      const int set = CharacterSetHolding(missing);
+      advice = set >= csBaltic ? GetMsgText("msgChooseCharacterSet", "Choose this character set in the settings:") +
+                                     " " + CharacterSetListText(set)
+                               : IsUCS2CharSet(layout.characterSet) || set < 0
+                                     ? GetMsgText("msgNoCharacterSetHolds", "No character set of the program holds it.")
+                                     : std::string();
+      break;
+    }
+    case TextAlphabet::kGsmDefault:
+      missing = firstMissing([](unsigned char c) {
+        int count = 0;
+        return c == '\r' || c == '\n' || (GSMAlphabetHex(std::string(1, static_cast<char>(c)), &count), count == 1);
+      });
+      break;
+    case TextAlphabet::kAscii7:
+      missing = firstMissing([](unsigned char c) { return c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F); });
+      break;
+  }
+  if (!missing) return;
+  std::string letter = CodeOf(missing);
+  if (typed >= 0x20 && typed != 0x7F) letter += std::string(" (") + static_cast<char>(typed) + ")";
+  const char* key = layout.alphabet == TextAlphabet::kPhoneSet   ? "msgLetterNotInPhoneSet"
+                    : layout.alphabet == TextAlphabet::kGsmDefault ? "msgLetterNotInGsmAlphabet"
+                                                                   : "msgLetterNotInTapAlphabet";
+  const char* fallback = layout.alphabet == TextAlphabet::kPhoneSet
+                             ? "The character set of the phone cannot carry this letter:"
+                         : layout.alphabet == TextAlphabet::kGsmDefault
+                             ? "The SMS centre takes only the GSM default alphabet, which lacks this letter:"
+                             : "The paging centre takes only 7-bit ASCII, which lacks this letter:";
+  const std::string reason = GetMsgText(key, fallback) + " " + letter + "." + (advice.empty() ? "" : " " + advice);
+  throw MessageLinesError(reason, "msgTextNotInCharacterSet", reason);
 }
 
 // The picture's bitmap hex as three lines of 170, 170 and 164 digits.
@@ -84,6 +129,8 @@ PictureTexts GatewayPictureTexts(const std::vector<std::string>& lines) {
   if (dataLines < lines.size()) texts.text = lines[dataLines];
   return texts;
 }
+
+std::string MessageLinesError::Shown() const { return shown_.empty() ? GetMsgText(key_) : shown_; }
 
 int MessageLineLayout::PartSize() const {
   if (directLinkMode) return ucs2CharSet ? 70 : 140;
@@ -147,8 +194,12 @@ std::vector<MessageRecordLines> BuildLines(const MessageLineLayout& layout, int 
                                            const std::string& pictureText) {
   switch (msgType) {
     case mtText: {
+      RefuseUncarriedLetters(layout, text, "text");
       const size_t p = static_cast<size_t>(layout.PartSize());
-      const std::vector<std::string> parts = TextParts(text, p, layout.gsmSeptets);
+      const std::vector<std::string> parts =
+          TransmittedParts(text, p, layout.LineEnd().size(), [&layout](char c) -> size_t {
+            return layout.gsmSeptets && IsGsmExtensionCharacter(static_cast<unsigned char>(c)) ? 2 : 1;
+          });
       if (parts.size() > 3)
         throw MessageTooLargeError("The text has " + std::to_string(text.size()) +
                                        " characters; a message holds at most three parts of " +
@@ -160,8 +211,10 @@ std::vector<MessageRecordLines> BuildLines(const MessageLineLayout& layout, int 
       return records;
     }
     case mtFlash:
+      RefuseUncarriedLetters(layout, text, "flash text");
+      return {TextLines(text, "flash text")};
     case mtWAPDownload: {
-      return {TextLines(text, msgType == mtFlash ? "flash text" : "file name")};
+      return {TextLines(text, "file name")};
     }
     case mtRingTone: {
       // A text that is no tune, or one that no message holds, would go out

@@ -8,6 +8,14 @@
 #include <utility>
 #include <vector>
 
+// What a link carries of a text's letters.
+enum class TextAlphabet {
+  kCodePage,    // every character of the code page (a gateway)
+  kPhoneSet,    // what the configured character set carries (the phone)
+  kGsmDefault,  // the GSM default alphabet (a UCP centre)
+  kAscii7,      // 7-bit ASCII (a TAP centre on its 7-bit line)
+};
+
 // What the line layout depends on, taken from the configuration in force.
 struct MessageLineLayout {
   int linkType = 0;              // LinkType of the configuration
@@ -24,11 +32,18 @@ struct MessageLineLayout {
   // nullopt takes every type (the phone on the direct link; a service that
   // is not found, which the send step reports).
   std::optional<std::string> capability;
+  // A text or flash text holding a letter outside it is refused.
+  TextAlphabet alphabet = TextAlphabet::kCodePage;
+  int characterSet = 0;  // the configured character set (for kPhoneSet)
+  // A centre that takes one line gets the lines joined with a blank.
+  bool singleLine = false;
 
   // Characters per text record.
   int PartSize() const;
   // Characters of a flash message, as the window's text box holds them.
   size_t FlashSize() const;
+  // What the send puts between a text's lines.
+  std::string LineEnd() const { return singleLine ? " " : "\r\n"; }
   // Images go as the GIF file's bytes (a gateway that takes the file itself)
   // rather than as the bitmap of the picture.
   bool FileForm() const { return internetGateway && !hexImage; }
@@ -44,12 +59,16 @@ using MessageRecordLines = std::vector<std::string>;
 class MessageLinesError : public std::runtime_error {
  public:
   explicit MessageLinesError(const std::string& reason,
-                             std::string key = "msgPictureFormatNotSupported")
-      : std::runtime_error(reason), key_(std::move(key)) {}
+                             std::string key = "msgPictureFormatNotSupported", std::string shown = "")
+      : std::runtime_error(reason), key_(std::move(key)), shown_(std::move(shown)) {}
   const std::string& Key() const { return key_; }
+  // The text a window shows: the key's text, or a text of its own when the
+  // reason names what the key's text cannot (a letter).
+  std::string Shown() const;
 
  private:
   std::string key_;
+  std::string shown_;
 };
 // Raised when a record would hold more lines than the store keeps (an image
 // file too large for one message, an over-long ring tone): storing it would

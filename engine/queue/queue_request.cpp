@@ -29,8 +29,17 @@ MessageLineLayout CurrentMessageLineLayout() {
   layout.internetGateway = IsInternetGateway(SystemConfig.SMSCentral, SystemConfig.LinkType);
   layout.hexImage = ServiceParamHas(SystemConfig.SMSCentral, "HEXIMG");
   if (!layout.directLinkMode) layout.capability = ServiceCapabilityText(SystemConfig.SMSCentral);
-  layout.gsmSeptets = layout.directLinkMode ? !layout.ucs2CharSet
-                                            : layout.linkType == ltModem && IsMultiLineService(SystemConfig.SMSCentral);
+  const bool multiLine = IsMultiLineService(SystemConfig.SMSCentral);
+  layout.gsmSeptets = layout.directLinkMode ? !layout.ucs2CharSet : layout.linkType == ltModem && multiLine;
+  layout.singleLine = layout.linkType == ltModem && !multiLine;
+  layout.characterSet = SystemConfig.CharacterSet;
+  if (layout.directLinkMode)
+    layout.alphabet = TextAlphabet::kPhoneSet;
+  else if (const std::optional<int32_t> protocol = ServiceProtocolOf(SystemConfig.SMSCentral);
+           protocol && layout.linkType == ltModem)
+    layout.alphabet = *protocol == spUCP   ? TextAlphabet::kGsmDefault
+                      : *protocol == spXIO ? TextAlphabet::kAscii7
+                                           : TextAlphabet::kCodePage;
   return layout;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/gateways/gateway_account.h"
 #include "engine/link_spacing.h"
 #include "engine/queue/message_lines.h"
+#include "engine/queue/message_text_lines.h"
 #include "engine/queue/pass_lock.h"
 #include "storage/recipient_number.h"
 #include "platform/core/file_util.h"
@@ -46,13 +47,14 @@ SendQueue::Texts SendQueue::RecordTexts(const OutboxConfig& config, bool interne
                                         bool directLinkMode) {
   const size_t n = lines.size();
   if (n == 0) return {};
+  // A text's lines by the one rule that stored them: the line end between
+  // lines, none after the last, nothing after a line that goes on.
+  const bool text = msgType == mtText || msgType == mtFlash || msgType == mtWAPDownload;
+  const bool singleLine = config.linkType == ltModem && !multiLineService;
+  if (text) return {JoinMessageTextLines(lines, singleLine ? " " : "\r\n"), ""};
   if (n == 1) return {lines[0], ""};
-  if (config.linkType == ltModem && !multiLineService) return {JoinEach(lines, " "), ""};
+  if (singleLine) return {JoinEach(lines, " "), ""};
   switch (msgType) {
-    case mtText:
-    case mtFlash:
-    case mtWAPDownload:
-      return {JoinEach(lines, "\r\n"), ""};
     case mtRingTone:
     case mtLogo:
     case mtGroupLogo:

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "encoding/charset.h"
 #include "tests/app/app_fixture.h"
 #include "tests/peers/dialup_modem.h"
 #include "tests/peers/tap_centre.h"
@@ -104,4 +105,111 @@ TEST_F(AppTest, OnlyTheCentresResultForThisFrameDecides) {
         << c.name << "\n"
         << log;
   }
+}
+
+// What a dial-up centre gets of a text is what was typed, in the centre's
+// alphabet, read from the code page the text is in: a UCP centre the GSM
+// default alphabet, a TAP centre 7-bit ASCII on its 7-bit line (checked by a
+// parser of our own for the terminal's side). Line ends go between lines
+// only. A letter outside the alphabet is refused before anything is queued
+// or dialled, by its code.
+TEST_F(AppTest, DialupCentresGetTheirAlphabetAsTypedOrNothing) {
+  std::shared_ptr<peers::UcpCentre> ucp;
+  std::shared_ptr<peers::TapCentre> tap;
+  struct Case {
+    const char* name;
+    int protocol;
+    int characterSet;
+    std::string text;     // UTF-8
+    const char* refused;  // the code named; nullptr: sent
+    std::string seen;     // UCP: the message field's hex; TAP: the message field
+  } cases[] = {
+      {"UCP, lines", spUCP, csGSM, "ab\ncd", nullptr, "61620D0A6364"},
+      {"UCP, a euro sign of code page 1251", spUCP, csCyrillic, "5 \xE2\x82\xAC", nullptr, "35201B65"},
+      {"UCP, Cyrillic", spUCP, csCyrillic, "\xD0\xA1\xD0\xB5\xD1\x82\xD1\x8C", "U+0421", ""},
+      {"UCP, Baltic", spUCP, csBaltic, "m\xC4\x85\xC4\x8D\xC5\xB3", "U+0105", ""},
+      {"TAP, lines", spXIO, csGSM, "ab\ncd", nullptr, "ab cd"},
+      {"TAP, letters beyond ASCII", spXIO, csGSM, "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln", "U+00FC", ""},
+  };
+  size_t stored = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto centre = c.protocol == spUCP
+                      ? std::shared_ptr<peers::PeerHandler>(
+                            ucp = std::make_shared<peers::UcpCentre>(peers::UcpCentre::Answer::kAck))
+                      : std::shared_ptr<peers::PeerHandler>(tap = std::make_shared<peers::TapCentre>(
+                                                                peers::TapCentre::Script{}));
+    auto modem = std::make_shared<peers::DialupModem>(centre);
+    peers::PtySimulator line(modem);
+    DBDeleteRecord(fDB->DBPagerService, "Centre");
+    TPagerService s;
+    s.ServiceName = "Centre";
+    s.AccessID = "0800555";
+    s.Parameter1 = c.protocol == spXIO ? "1200,E,7,1" : "9600,N,8,1";
+    s.Protocol = c.protocol;
+    s.Capability = "0000000";
+    AddService(s);
+    Configure(ltModem, "Centre", "", c.characterSet, line.DevicePath());
+
+    const Outcome o = RunCaptured({"SMST", "[SMS:+4412345]", c.text}, Environment());
+    if (c.refused) {
+      EXPECT_EQ(o.exitCode, 2);
+      EXPECT_NE(o.err.find(c.refused), std::string::npos) << o.err;
+      EXPECT_TRUE(modem->Dialled().empty());
+      EXPECT_EQ(Messages().size(), stored);
+      continue;
+    }
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    ASSERT_EQ(Messages().size(), ++stored);
+    EXPECT_EQ(Messages().back().Sent, msSent);
+    if (c.protocol == spUCP) {
+      ASSERT_FALSE(ucp->Frames().empty());
+      EXPECT_EQ(peers::UcpField(ucp->Frames().back(), "AMsg"), c.seen);
+      continue;
+    }
+    const auto blocks = tap->Blocks();
+    ASSERT_FALSE(blocks.empty());
+    std::string hex;
+    for (unsigned char b : blocks.back().raw) {
+      static const char digits[] = "0123456789abcdef";
+      hex += digits[b >> 4];
+      hex += digits[b & 15];
+    }
+    std::string output;
+    ASSERT_EQ(testsupport::RunProgram(
+                  {testsupport::kSystemPython, testsupport::SourceDir() + "/tests/peers/tap_block_check.py"},
+                  hex + "\n", &output),
+              0);
+    const QJsonObject checked = QJsonDocument::fromJson(QByteArray::fromStdString(output)).object();
+    EXPECT_TRUE(checked["ok"].toBool()) << output;
+    const QJsonArray fields = checked["fields"].toArray();
+    ASSERT_EQ(fields.size(), 2) << output;
+    EXPECT_EQ(fields[0].toString().toStdString(), "+4412345");
+    EXPECT_EQ(fields[1].toString().toStdString(), c.seen);
+  }
+}
+
+// A page queued while another link was configured, with letters the TAP
+// line cannot carry, is filed as not sent, never as sent.
+TEST_F(AppTest, APageTheTapLineCannotCarryIsNeverFiledAsSent) {
+  auto tap = std::make_shared<peers::TapCentre>(peers::TapCentre::Script{});
+  auto modem = std::make_shared<peers::DialupModem>(tap);
+  peers::PtySimulator line(modem);
+  TPagerService s;
+  s.ServiceName = "Pager";
+  s.AccessID = "0800555";
+  s.Parameter1 = "1200,E,7,1";
+  s.Protocol = spXIO;
+  s.Capability = "0000000";
+  AddService(s);
+  ASSERT_FALSE(AddMessageToDB("20240301102030", "+4412345", {"Gr\xFC\xDF" "e"}, mtText, "Outbox").empty());
+  Configure(ltModem, "Pager", "", csGSM, line.DevicePath());
+  EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", "plain"}), 0);
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].Sent, msFailed);
+  EXPECT_EQ(messages[0].Folder, "Failed");
+  EXPECT_EQ(messages[1].Sent, msSent);
+  ASSERT_EQ(tap->Blocks().size(), 1u);
+  EXPECT_EQ(tap->Blocks()[0].message, "plain");
 }

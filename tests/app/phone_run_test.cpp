@@ -1,5 +1,6 @@
 // Command-line sends through a phone on the direct link: a simulated phone
 // on a pseudo-terminal, and gammu reading back every PDU it received.
+#include "encoding/charset.h"
 #include "tests/app/app_fixture.h"
 #include "tools/art/gif_writer.h"
 #include "tests/peers/gsm_phone.h"
@@ -88,7 +89,7 @@ TEST_F(PhoneRunTest, PictureGoesInThreePartsThatJoinIntoOnePicture) {
 
 // Characters of the GSM extension table reach the phone as escape pairs that
 // gammu reads back as the text typed; a character the set has no code for
-// fails the message instead of going out without it.
+// is refused before queueing instead of going out without it.
 TEST_F(PhoneRunTest, ExtensionCharactersArriveAndUnsendableOnesFail) {
   struct Case {
     std::string text;  // UTF-8
@@ -107,9 +108,57 @@ TEST_F(PhoneRunTest, ExtensionCharactersArriveAndUnsendableOnesFail) {
     const QString expected = QString::fromStdString(cases[i].text);
     EXPECT_EQ(message["Text"].toString().left(expected.size()).toStdString(), cases[i].text);
   }
-  EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "cr\xC3\xAA" "pe"}), 255);  // ê: no GSM code
+  // ê has no GSM code: refused before anything is queued.
+  EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "cr\xC3\xAA" "pe"}), 2);
   EXPECT_EQ(phone_->Pdus().size(), std::size(cases));
-  const auto messages = Messages();
-  ASSERT_EQ(messages.size(), std::size(cases) + 1);
-  EXPECT_EQ(messages.back().Sent, msFailed);
+  EXPECT_EQ(Messages().size(), std::size(cases));
+}
+
+// Each one-byte set's table is looked up by the letter the program's text
+// holds, read from the code page it is in: every letter arrives as typed
+// (gammu reads the PDU), and a letter the set cannot carry is refused before
+// anything is queued, by its code.
+TEST_F(PhoneRunTest, OneByteSetsCarryTheLettersOfTheCodePageInForce) {
+  struct Case {
+    int set;
+    int codePage;
+    std::string text;     // UTF-8
+    const char* refused;  // the code named when the set cannot carry a letter; nullptr: sent
+  } cases[] = {
+      {csGSM, 1252, "caf\xC3\xA9 \xC2\xA3 {x}", nullptr},
+      {csISO8859_1, 1252, "Gr\xC3\xBC\xC3\x9F" "e \xC2\xA3", nullptr},
+      {csISO8859_1, 1252, "\xC5\xA0koda", "U+0160"},  // Š
+      {csIRA, 1252, "a[b]c", nullptr},
+      {csIRA, 1252, "caf\xC3\xA9", "U+00E9"},
+      {csPCCP437, 1252, "caf\xC3\xA9 \xC2\xA3", nullptr},
+      {csPCCP437, 1252, "5 \xE2\x82\xAC", "U+20AC"},
+      {csPCDN, 1252, "S\xC3\xB8ren \xC3\x98 \xC2\xA3", nullptr},
+      {csGSM, 1250, "\xC3\x84rger", nullptr},
+      {csGSM, 1250, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "U+0141"},  // Łódź
+      {csISO8859_1, 1250, "\xC3\x84" "\xC3\xA9 \xC3\x9F", nullptr},
+      {csISO8859_1, 1250, "\xC4\x8D" "a", "U+010D"},  // č
+      {csPCCP437, 1250, "\xC3\x9C \xC3\xA9", nullptr},
+      {csPCDN, 1250, "\xC5\x99" "eka", "U+0159"},  // ř
+  };
+  size_t sent = 0, stored = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.set) + "/" + std::to_string(c.codePage) + ": " + c.text);
+    dir_->Write("velmira.ini", "[Settings]\r\nAnsiCodePage=" + std::to_string(c.codePage) + "\r\n");
+    Configure(ltDirectLink, kGateway, device_->DevicePath(), c.set);
+    const Outcome o = RunCaptured({"SMST", "[SMS:+4917112345]", c.text}, Environment());
+    if (c.refused) {
+      EXPECT_EQ(o.exitCode, 2);
+      EXPECT_NE(o.err.find(c.refused), std::string::npos) << o.err;
+      EXPECT_EQ(phone_->Pdus().size(), sent);
+      EXPECT_EQ(Messages().size(), stored);
+      continue;
+    }
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    ASSERT_EQ(phone_->Pdus().size(), ++sent);
+    ASSERT_EQ(Messages().size(), ++stored);
+    const QJsonObject decoded = DecodeWithGammu({phone_->Pdus().back()})["messages"].toArray()[0].toObject();
+    // gammu reads one character too many for each escape: the text is its start.
+    const QString expected = QString::fromStdString(c.text);
+    EXPECT_EQ(decoded["Text"].toString().left(expected.size()).toStdString(), c.text);
+  }
 }

@@ -191,3 +191,34 @@ TEST_F(ShippedServicesTest, MakersGatewaySendsWithTheAccountKeyAndCodePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The maker's gateway takes parts of 480 characters: a text without a line
+// end that fills one goes out whole in one request, exactly as typed, and a
+// text with line ends gets CR LF between its lines and none after the last.
+TEST_F(ShippedServicesTest, MakersGatewayGetsAWholePartExactlyAsTyped) {
+  server_.SetReply("/cgi-bin/sendsms.pl", {200, "4711"});
+  ConfigureSender("(Internet) KZQ Software", "");
+  const std::string longText = std::string(299, 'x') + "." + std::string(180, 'y');
+  struct Case {
+    const char* name;
+    std::string typed, sent;
+  } cases[] = {
+      {"480 characters, no line end", longText, longText},
+      {"three lines", "one\ntwo\nthree", "one\r\ntwo\r\nthree"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.ClearRequests();
+    ASSERT_EQ(Run({"SMST", "[SMS:+4412345]", c.typed}), 0) << Log();
+    std::vector<std::string> texts;
+    for (const std::string& line : server_.RequestLines())
+      if (line.find("/cgi-bin/sendsms.pl") != std::string::npos && testsupport::QueryValue(line, "to") != "<none>")
+        texts.push_back(testsupport::QueryValue(line, "text"));
+    EXPECT_EQ(texts, std::vector<std::string>{c.sent});
+    EXPECT_EQ(Messages().back().Sent, msSent);
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "encoding/charset.h"
 #include "hex_test_util.h"
 #include "platform/core/ansi_codec.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ struct ConversionCase {
   std::string input;     // spaced hex
   std::string expected;  // spaced hex
   int count;
+  int page = 1252;  // the program's code page
   // Test listings show the set, the direction and the input.
   friend void PrintTo(const ConversionCase& c, std::ostream* os) {
     *os << "set " << c.set << (c.toPhone ? " to phone: " : " from phone: ") << c.input;
@@ -23,6 +25,7 @@ class ConvertCharSetTable : public ::testing::TestWithParam<ConversionCase> {};
 TEST_P(ConvertCharSetTable, ConvertsAndCounts) {
   const ConversionCase& c = GetParam();
   int count = -1;
+  testsupport::ScopedCodePage page(c.page);
   EXPECT_EQ(TextToHex(ConvertCharSet(Bytes(c.input), c.toPhone, c.set, count)), Hex(c.expected));
   EXPECT_EQ(count, c.count);
 }
@@ -39,27 +42,39 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{csGSM, true, "40 3F 46 E1 5B", "00 3F 46 1B 3C", 4},
         ConversionCase{csGSM, false, "61 1B 3C 1B 65 62", "61 5B 80 62", 0},
         ConversionCase{csGSM, true, "10", "1B", 1},
-        ConversionCase{csCyrillic, true, "41 C0", "00 41 04 10", 2},
-        ConversionCase{csCyrillic, false, "04 10 04 11", "C0 C1", 0},
+        ConversionCase{csCyrillic, true, "41 C0", "00 41 04 10", 2, 1251},
+        ConversionCase{csCyrillic, false, "04 10 04 11", "C0 C1", 0, 1251},
         ConversionCase{csCyrillic, false, "00 41 41", "41 41", 0},  // lone last byte is 00 41
-        // Several PC bytes share a phone code: the last in table order wins
-        // unless one equals the code.
-        ConversionCase{csISO8859_1, false, "09 41 45 79", "E7 41 45 79", 0},
-        ConversionCase{csPCCP437, false, "09 0E", "87 8F", 0},
-        ConversionCase{csPCDN, false, "0C 0B 03", "9B 9D", 0},
-        ConversionCase{csPCDN, true, "9B 9D 9C", "0C 0B 01", 3},
-        ConversionCase{csGSM, false, "10 12 1B 09", "3F 46 10 C7", 0},
-        ConversionCase{csGreek, true, "A0 C1", "03 91", 1},
-        ConversionCase{csGreek, false, "00 A0 03 91", "C1", 0},
-        ConversionCase{csTurkish, true, "A0", "", 0},
-        ConversionCase{csCyrillic, true, "A0", "00 A0", 1},
-        ConversionCase{csHebrew, true, "CA E0", "05 D0", 1},  // CA is undefined in 1255
+        // Codes from the phone are the default alphabet's letters, whatever
+        // the set: stored as themselves in the code page; the Greek capitals
+        // that 1252 lacks are left out, an escape before no extension code too.
+        ConversionCase{csISO8859_1, false, "09 41 45 79", "C7 41 45 79", 0},
+        ConversionCase{csPCCP437, false, "09 0E", "C7 C5", 0},
+        ConversionCase{csPCDN, false, "0C 0B 03", "F8 D8 A5", 0},
+        ConversionCase{csGSM, false, "10 12 1B 09", "C7", 0},
+        ConversionCase{csGSM, false, "10 12 18", "C4 D6 D3", 0, 1253},  // the Greek capitals themselves
+        // The DOS tables hold code page 437 (865) bytes; the program's text is
+        // read from its own code page: ø Ø £ of 1252, Ä é ß of 1250.
+        ConversionCase{csPCDN, true, "F8 D8 A3", "0C 0B 01", 3},
+        ConversionCase{csPCCP437, true, "E9 80 8A", "05", 1},  // é; no euro or Š
+        ConversionCase{csPCCP437, true, "C4 E9 DF A3", "5B 05 1E", 3, 1250},  // Ł has no place
+        ConversionCase{csISO8859_1, true, "C4 E9 DF A3 E8", "5B 05 1E", 3, 1250},  // nor Ł, č
+        ConversionCase{csGSM, true, "A3", "", 0, 1250},  // 1250's Ł is not 1252's £
+        ConversionCase{csPCCP437, true, "D3", "18", 1, 1253},  // Σ
+        ConversionCase{csGreek, true, "A0 C1", "03 91", 1, 1253},
+        ConversionCase{csGreek, false, "00 A0 03 91", "A0 C1", 0, 1253},
+        ConversionCase{csTurkish, true, "A0", "", 0, 1254},
+        ConversionCase{csCyrillic, true, "A0", "00 A0", 1, 1251},
+        ConversionCase{csHebrew, true, "CA E0", "05 D0", 1, 1255},  // CA is undefined in 1255
+        // A two-byte set carries the program's own code page, whatever the set.
+        ConversionCase{csCyrillic, true, "E9 C6", "00 E9 00 C6", 2},
+        ConversionCase{csCyrillic, false, "04 16 00 E9", "E9", 0},  // Ж has no place in 1252
         // CR passes every table, tab none.
         ConversionCase{csGSM, true, "0D 09", "0D", 1},
         ConversionCase{csISO8859_1, true, "0D 09", "0D", 1},
         ConversionCase{csIRA, true, "0D 09", "0D", 1},
         ConversionCase{csPCDN, true, "0D 09", "0D", 1},
-        ConversionCase{csPCCP437, true, "0D 09 15", "0D 5F", 2},
+        ConversionCase{csPCCP437, true, "0D 09 A7", "0D 5F", 2},
         ConversionCase{csArabic, true, "0D 09", "00 0D", 1},
         ConversionCase{csIRA, true, "5B 5C 5D 5E 60 7B 7C 7D 7E", "1B 3C 1B 2F 1B 3E 1B 14 1B 28 1B 40 1B 29 1B 3D", 8},
         ConversionCase{11, true, "41 42", "", 0},
@@ -83,6 +98,7 @@ TEST(ConvertCharSet, TwoByteSetsFollowTheirWindowsCodePages) {
       SCOPED_TRACE("code page " + std::to_string(page) + " byte " + std::to_string(b));
       const std::string pc(1, static_cast<char>(b));
       int count = 0;
+      testsupport::ScopedCodePage inForce(page);
       const std::string phone = ConvertCharSet(pc, true, set, count);
       const bool control = (b < 0x20 && b != 0x0A && b != 0x0D) || b == 0x7F;
       const bool noBreakDropped = b == 0xA0 && (set == csGreek || set == csTurkish);
@@ -107,7 +123,7 @@ TEST(ConvertCharSet, OneByteSetsComeBackToTheSameCode) {
     for (int b = 0; b < 256; ++b) {
       int count = 0;
       const std::string code = ConvertCharSet(std::string(1, static_cast<char>(b)), true, set, count);
-      if (code.empty()) continue;
+      if (code.empty() || code == "\x1B") continue;  // nothing, or a lone escape (PC byte 10)
       ASSERT_LT(static_cast<unsigned char>(code[0]), 0x80);
       const std::string back = ConvertCharSet(code, false, set, count);
       ASSERT_EQ(back.size(), 1u) << "set " << set << " byte " << b;
@@ -146,6 +162,13 @@ TEST(GSMAlphabetHex, WritesDefaultAlphabetCodesWithoutLookAlikes) {
   EXPECT_EQ(GSMAlphabetHex("`"), "");
   EXPECT_EQ(GSMAlphabetHex("\r\n"), "0D0A");
   EXPECT_EQ(GSMAlphabetHex(Bytes("C7 0E 3F 46 10 80 E1 5B")), "091B3F461B651B3C");
+  // The table holds 1252 bytes; a text in another page is read as that page has it.
+  testsupport::ScopedCodePage cyrillic(1251);
+  int count = 0;
+  char32_t missing = 0;
+  EXPECT_EQ(GSMAlphabetHex(Bytes("41 C6 88"), &count, &missing), "411B65");  // A, no Ж, €
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(missing, U'\u0416');
 }
 
 TEST(CharacterSetNames, GiveListTextAndPhoneName) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/test_support.h"
+
 #include <ctime>
 #include <random>
 
@@ -85,6 +87,7 @@ struct TextCase {
   std::string pdu;
   int set;
   std::string text;  // spaced hex of the expected PC text
+  int page = 1252;   // the program's code page
   // Test listings show the case by its name.
   friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -92,6 +95,7 @@ struct TextCase {
 class DecodePduText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(DecodePduText, GivesThePcText) {
+  testsupport::ScopedCodePage page(GetParam().page);
   EXPECT_EQ(TextToHex(DecodePDU(GetParam().pdu, "Inbox", GetParam().set).text), Hex(GetParam().text));
 }
 
@@ -104,15 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
         // No indicator, no prefix, even with a second octet of 00 (two at signs).
         TextCase{"AtSignsWithoutHeader", Deliver("04", "00", "04", Pack7Bit(std::string("\0\0Hi", 4))), csGSM,
                  "40 40 48 69"},
-        // The data coding picks the table: UCS2 under a one-byte set reads as
-        // Windows-1252, under a two-byte set through its code page.
+        // The data coding says what each letter is; it is stored as itself in
+        // the program's code page, whatever the set.
         TextCase{"Ucs2UnderGsm", Deliver("04", "08", "06", "00E9 0041 20AC"), csGSM, "E9 41 80"},
-        TextCase{"Ucs2UnderCyrillic", Deliver("04", "08", "04", "0410 0041"), csCyrillic, "C0 41"},
-        TextCase{"SevenBitUnderCyrillic", Deliver("04", "00", "02", Pack7Bit(Bytes("09 1B"))), csCyrillic, "C7 10"},
+        TextCase{"Ucs2UnderCyrillic", Deliver("04", "08", "04", "0410 0041"), csCyrillic, "C0 41", 1251},
+        TextCase{"SevenBitUnderCyrillic", Deliver("04", "00", "02", Pack7Bit(Bytes("09 41"))), csCyrillic, "C7 41"},
         // Extension characters arrive as escape pairs; an unknown pair reads
-        // as its second code, a lone last escape by the table.
+        // as its second code, a lone last escape is no character.
         TextCase{"ExtensionTable", Deliver("04", "00", "10", Pack7Bit(Bytes("1B65 35 1B3C 1B3E 1B14 1B28 1B29 1B2F 1B"))),
-                 csGSM, "80 35 5B 5D 5E 7B 7D 5C 10"},
+                 csGSM, "80 35 5B 5D 5E 7B 7D 5C"},
         TextCase{"ExtensionUnderIra", Deliver("04", "00", "06", Pack7Bit(Bytes("1B3D 1B40 1B41"))), csIRA, "7E 7C 41"},
         TextCase{"EightBitUnchanged", Deliver("04", "04", "04", "80FF0041"), csGSM, "80 FF 00 41"},
         TextCase{"EightBitClassF5", Deliver("04", "F5", "02", "0102"), csISO8859_1, "01 02"},
@@ -134,6 +138,29 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"HeaderCutShort", Deliver("44", "04", "06", "05 00 03"), csGSM, ""},
         TextCase{"HeaderElementRunsOver", Deliver("44", "04", "04", "03 00 05 01"), csGSM, ""}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+// A letter the code page in force cannot hold is named, so the text is never
+// taken for whole; the code page that holds it stores it as itself.
+TEST(DecodePDU, NamesTheFirstLetterTheCodePageCannotHold) {
+  struct Case {
+    std::string pdu;
+    int page;
+    std::string text;  // spaced hex
+    char32_t unstorable;
+  } cases[] = {
+      {Deliver("04", "08", "04", "0416 0041"), 1252, "41", U'\u0416'},
+      {Deliver("04", "08", "04", "0416 0041"), 1251, "C6 41", 0},
+      {Deliver("04", "00", "04", Pack7Bit(Bytes("63 61 66 05"))), 1251, "63 61 66", U'\u00E9'},
+      {Deliver("04", "00", "02", Pack7Bit(Bytes("10 41"))), 1253, "C4 41", 0},  // Δ
+      {Deliver("04", "08", "04", "D83D DE00"), 1252, "", U'\U0001F600'},
+  };
+  for (const Case& c : cases) {
+    testsupport::ScopedCodePage page(c.page);
+    const DecodedPdu pdu = DecodePDU(c.pdu, "Inbox", csGSM);
+    EXPECT_EQ(TextToHex(pdu.text), Hex(c.text)) << c.pdu;
+    EXPECT_EQ(pdu.unstorable, c.unstorable) << c.pdu;
+  }
+}
 
 TEST(DecodePDU, OutOfRangeSetGivesEmptyText) {
   EXPECT_EQ(DecodePDU(kHelloDeliver, "Inbox", 11).text, "");

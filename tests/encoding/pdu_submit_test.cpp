@@ -2,6 +2,8 @@
 // of the PDU that gammu's reading does not show.
 #include <gtest/gtest.h>
 
+#include "tests/support/test_support.h"
+
 #include "encoding/charset.h"
 #include "encoding/pdu_submit.h"
 
@@ -60,6 +62,7 @@ TEST(GsmPduTest, PictureTextItemByCharacterSet) {
   EXPECT_NE(BuildSubmitPdu(request).hex.find("30" "00" "0005" "536368F66E" "02010000481C01"),
             std::string::npos);
   request.characterSet = csCyrillic;  // UCS2 in item 01, length in octets, 16 characters
+  testsupport::ScopedCodePage cyrillic(1251);
   request.pictureText = std::string(20, '\xC0');
   std::string ucs2;
   for (int i = 0; i < 16; ++i) ucs2 += "0410";

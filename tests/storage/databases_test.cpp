@@ -159,7 +159,8 @@ TEST_F(DatabasesTest, OtherDatabasesRefuseAtTheLimit) {
   const std::string before = Bytes(kAddressFile);
   EXPECT_EQ(DBAddRecord(fDB->DBAddressBook, Entry("One more", "1")), DBResult::Full);
   EXPECT_EQ(Bytes(kAddressFile), before);
-  EXPECT_NE(Log().find("FATAL UNABLE TO DELETE ANY MESSAGES"), std::string::npos);
+  // The message store's texts are no part of another database's refusal.
+  EXPECT_EQ(Log().find("FATAL UNABLE TO DELETE ANY MESSAGES"), std::string::npos);
   EXPECT_EQ(Log().find("MAX NUMBER OF RECORDS"), std::string::npos);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/test_support.h"
 
+#include "platform/core/ansi_codec.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -124,5 +126,10 @@ std::string QueryValue(const std::string& requestLine, const std::string& key) {
   const std::string raw = query.substr(start, query.find('&', start) - start);
   return QByteArray::fromPercentEncoding(QByteArray::fromStdString(raw)).toStdString();
 }
+
+ScopedCodePage::ScopedCodePage(int codePage) : previous_(platform::AnsiCodePage()) {
+  platform::SetAnsiCodePage(codePage);
+}
+ScopedCodePage::~ScopedCodePage() { platform::SetAnsiCodePage(previous_); }
 
 }  // namespace testsupport

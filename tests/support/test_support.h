@@ -83,4 +83,17 @@ int FreeLoopbackPort();
 // ("GET /path?a=1&key=... HTTP/1.1"); "<none>" when the request has none.
 std::string QueryValue(const std::string& requestLine, const std::string& key);
 
+// The program's code page for one scope, as a run with that page would have
+// it (the page follows the character set unless the setting names one).
+class ScopedCodePage {
+ public:
+  explicit ScopedCodePage(int codePage);
+  ~ScopedCodePage();
+  ScopedCodePage(const ScopedCodePage&) = delete;
+  ScopedCodePage& operator=(const ScopedCodePage&) = delete;
+
+ private:
+  int previous_;
+};
+
 }  // namespace testsupport

@@ -29,7 +29,7 @@ int CounterLength(const QString& text, const LinkFacts& link) {
   int length = MemoLength(text);
   if (!link.gsmSeptets) return length;
   for (const char c : platform::QStringToAnsi(text))
-    if (GsmExtensionCode(static_cast<unsigned char>(c))) ++length;
+    if (IsGsmExtensionCharacter(static_cast<unsigned char>(c))) ++length;
   return length;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/gateways/gateway_account.h"
 #include "engine/internet/inet_com.h"
 #include "engine/phone/sms_receiver.h"
+#include "engine/queue/message_text_lines.h"
 #include "platform/core/file_util.h"
 #include "platform/qt_text.h"
 #include "platform/ui_services.h"
@@ -475,9 +476,8 @@ void MessagesTab::lvMessagesDblClick() {
         platform::kBoxOk | platform::kBoxIconError);
     return;
   }
-  std::string text;
-  for (const std::string& line : GetMessageLines(record.ID, record.NbrMsgLines)) text += line + "\n";
-  Box(GetMsgText("m147"), text, platform::kBoxOk);
+  Box(GetMsgText("m147"), JoinMessageTextLines(GetMessageLines(record.ID, record.NbrMsgLines), "\n") + "\n",
+      platform::kBoxOk);
 }
 
 bool MessagesTab::eventFilter(QObject* watched, QEvent* event) {

@@ -183,7 +183,7 @@ void SendForm::bOKClick() {
                                 composition_.imageFile, composition_.operatorEntry, composition_.pictureText);
   } catch (const MessageLinesError& e) {
     SessionLog(0, e.what());
-    Warn(this, e.Key());
+    ShowMsgBox(this, kAppTitle, 1, e.Shown());
     reject();
     return;
   }

@@ -36,9 +36,8 @@ class TapSession : public CentreSession {
 
 TEST_F(TapSession, PageIsAcceptedWithItsBlockCheckedTheSevenBitWay) {
   Centre({});
-  // A control character becomes a blank; a byte above 0x7F passes the
-  // centre's 7-bit checksum.
-  ASSERT_TRUE(Send("+1 (23)", "caf\xE9\rok")) << sender_->GetPagerReceipt();
+  // A control character becomes a blank.
+  ASSERT_TRUE(Send("+1 (23)", "cafe\rok")) << sender_->GetPagerReceipt();
 
   EXPECT_EQ(sender_->GetPagerReceipt().rfind(GetMsgText("msgMsgSent") + " => " + kService + " @ ", 0),
             0u);
@@ -48,13 +47,24 @@ TEST_F(TapSession, PageIsAcceptedWithItsBlockCheckedTheSevenBitWay) {
   ASSERT_EQ(blocks.size(), 1u);
   EXPECT_TRUE(blocks[0].checksumOk) << blocks[0].checksum;
   EXPECT_EQ(blocks[0].pager, "+123");
-  EXPECT_EQ(blocks[0].message, "caf\xE9 ok");
+  EXPECT_EQ(blocks[0].message, "cafe ok");
   ExpectConnectionEnded();
   const std::string log = SessionLogText(), trace = dir_->Read("SERIAL.TRC");
   EXPECT_EQ(log.find("PW4711"), std::string::npos);
   EXPECT_NE(log.find("****"), std::string::npos);
   EXPECT_NE(trace.find("PG1"), std::string::npos);
   EXPECT_EQ(trace.find("PW4711"), std::string::npos);
+}
+
+// The line has seven data bits: a page with a letter beyond ASCII would
+// arrive changed, so it is not sent (a page queued before the link changed).
+TEST_F(TapSession, APageBeyondSevenBitAsciiIsNeitherDialledNorSent) {
+  Centre({});
+  EXPECT_FALSE(Send("123", "Gr\xFC\xDF" "e"));
+  EXPECT_NE(sender_->GetPagerReceipt().find(GetMsgText("msgTextNotInCharacterSet")), std::string::npos)
+      << sender_->GetPagerReceipt();
+  EXPECT_EQ(centre_->WakeUps(), 0);
+  EXPECT_TRUE(centre_->Blocks().empty());
 }
 
 TEST_F(TapSession, PromptOnTheThirdWakeUpAndAnEmptyPassword) {

@@ -3,6 +3,7 @@
 
 #include "common/hex_digits.h"
 #include "common/language.h"
+#include "common/settings.h"
 #include "encoding/charset.h"
 #include "engine/link_spacing.h"
 #include "platform/core/profile_file.h"
@@ -96,6 +97,7 @@ TEST_F(GsmSenderTest, TextAndFlashUnderEachKindOfCharacterSet) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.expected);
     SystemConfig.CharacterSet = row.characterSet;
+    testsupport::ScopedCodePage page(CharacterSetCodePage(row.characterSet));
     StartPhone();
     ASSERT_TRUE(Send(row.number, row.text, row.type)) << sender_->GetPagerReceipt();
     const std::string pdu = CheckDialogue(CharacterSetPhoneName(row.characterSet));
@@ -157,6 +159,7 @@ TEST_F(GsmSenderTest, PictureMessagePartsJoinIntoOnePicture) {
     SCOPED_TRACE(row.expected);
     SystemConfig.CharacterSet = row.characterSet;
     std::vector<std::string> pdus;
+    testsupport::ScopedCodePage page(CharacterSetCodePage(row.characterSet));
     for (int part = 0; part < 3; ++part) {
       StartPhone();
       sender_->SetPartIndex(part);

@@ -2,6 +2,8 @@
 // encoded: what reaches the store, what is erased, the dialogue, refusals.
 #include <set>
 
+#include "common/settings.h"
+#include "encoding/charset.h"
 #include "engine/link_spacing.h"
 #include "engine/queue/pass_lock.h"
 #include "platform/wait.h"
@@ -414,4 +416,89 @@ TEST_F(InboxSyncTest, WaitsOutThePauseASendLeftOnThePortBeforeItsFirstCommand) {
   const auto times = phone_->CommandTimesMs();
   ASSERT_FALSE(times.empty());
   EXPECT_GE(times.front() - owedAt, 300);
+}
+
+// A received text whose letters the code page in force cannot hold is not
+// stored changed nor counted as copied: it stays on the phone (even when
+// copied messages are erased), the box counts it apart and names the set
+// that holds it, and a sync under that set copies it. Letters the code page
+// holds are stored as themselves.
+TEST_F(InboxSyncTest, TextsTheCodePageCannotHoldStayOnThePhoneUntilTheirSetIsChosen) {
+  const std::vector<PhoneSms> phone = {
+      {"SM", 1, 1, {.number = "+491701111111", .text = "Привет, мир", .unicode = true}},
+      {"SM", 2, 1, {.number = "+491702222222", .text = "café £ Ä €"}},
+  };
+  const std::string imported = GetMsgText("msgEntriesImported");
+  const std::string leftApart = GetMsgText("msgMessagesNotInCodePage") + " " + GetMsgText("msgChooseCharacterSet") + " ";
+  struct Step {
+    int set;
+    std::vector<std::string> stored;  // after the step
+    std::vector<int> left;            // indexes left in SM
+    std::string box;
+  } steps[] = {
+      {csGSM, {"Inbox|Bob|caf\xE9 \xA3 \xC4 \x80"}, {1},
+       "1 " + imported + "\n1 " + leftApart + CharacterSetListText(csCyrillic) + "."},
+      {csCyrillic,
+       {"Inbox|Anna|\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0", "Inbox|Bob|caf\xE9 \xA3 \xC4 \x80"}, {}, "1 " + imported},
+  };
+  StartPhone(PhoneWith(phone));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.set);
+    SystemConfig.CharacterSet = step.set;
+    testsupport::ScopedCodePage page(CharacterSetCodePage(step.set));
+    ui_.calls.clear();
+    ASSERT_EQ(Sync(true, true, &owner_), 1);
+    EXPECT_EQ(StoredMessages(), step.stored);
+    EXPECT_EQ(Indexes(phone_->Memory().Messages("SM")), step.left);
+    ASSERT_FALSE(ui_.calls.empty());
+    EXPECT_EQ(ui_.calls.back().text, step.box);
+    const unsigned icon = step.left.empty() ? platform::kBoxIconInformation : platform::kBoxIconWarning;
+    EXPECT_EQ(ui_.calls.back().flags, platform::kBoxOk | icon);
+  }
+
+  // Under the Cyrillic set the Latin letters of a text are not turned into
+  // Cyrillic ones: the text waits for the Latin set.
+  StartPhone(PhoneWith({phone[1]}));
+  ui_.calls.clear();
+  testsupport::ScopedCodePage cyrillic(1251);
+  ASSERT_EQ(Sync(false, true, &owner_), 1);
+  EXPECT_EQ(ui_.calls.back().text, "0 " + imported + "\n1 " + leftApart + CharacterSetListText(csISO8859_1) + ".");
+}
+
+// "Not copied" counts the messages left on the phone, by storage and index:
+// identical unreadable messages each count, the combined storage's repeats
+// of them do not, and a header with blanks around its status counts too.
+TEST_F(InboxSyncTest, TheBoxCountsEachMessageLeftOnThePhoneOnce) {
+  const std::string unreadable(40, '0');
+  const auto hello = peers::EncodeWithGammu({{.number = "+491701111111", .text = "Hello Anna"}})[0][0];
+  struct Case {
+    const char* name;
+    std::function<void(peers::PhoneScript&)> script;
+    std::string box;
+  } cases[] = {
+      {"four alike in SM and ME, listed again by MT",
+       [&](peers::PhoneScript& s) {
+         s.memory.storages["SM"] = {{1, 1, unreadable}, {2, 1, unreadable}};
+         s.memory.storages["ME"] = {{1, 1, unreadable}, {2, 0, unreadable}};
+       },
+       "0 " + GetMsgText("msgEntriesImported") + "\n4 " + GetMsgText("msgMessagesNotCopied")},
+      {"headers with blanks",
+       [&](peers::PhoneScript& s) {
+         s.memory.storageList = "+CPMS: (\"SM\"),(\"SM\"),(\"SM\")";
+         s.memory.blanksInHeaders = true;
+         s.memory.storages["SM"] = {{11, 1, hello}, {12, 0, hello}};
+       },
+       "0 " + GetMsgText("msgEntriesImported") + "\n2 " + GetMsgText("msgMessagesNotCopied")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    peers::PhoneScript script;
+    c.script(script);
+    StartPhone(script);
+    ui_.calls.clear();
+    ASSERT_EQ(Sync(true, true, &owner_), 1);
+    ASSERT_FALSE(ui_.calls.empty());
+    EXPECT_EQ(ui_.calls.back().text, c.box);
+    EXPECT_EQ(ui_.calls.back().flags, platform::kBoxOk | platform::kBoxIconWarning);
+  }
 }

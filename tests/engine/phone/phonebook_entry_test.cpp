@@ -2,8 +2,10 @@
 // international numbers, and names under the two-byte character sets.
 #include <gtest/gtest.h>
 
+#include "common/settings.h"
 #include "encoding/charset.h"
 #include "engine/phone/phonebook_entry.h"
+#include "tests/support/test_support.h"
 
 TEST(PhoneBookEntryTest, ImportedEntriesAreCleanedAndInternationalNumbersGetTheirPlus) {
   struct Row {
@@ -31,6 +33,7 @@ TEST(PhoneBookEntryTest, ImportedEntriesAreCleanedAndInternationalNumbersGetThei
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.listed.name);
+    testsupport::ScopedCodePage page(CharacterSetCodePage(row.characterSet));
     const ImportedPhoneBookEntry entry = ImportPhoneBookEntry(row.listed, row.characterSet);
     EXPECT_EQ(entry.name, row.name);
     EXPECT_EQ(entry.number, row.number);
@@ -55,6 +58,7 @@ TEST(PhoneBookEntryTest, WrittenEntriesCarryNoQuoteAndInternationalNumbersTravel
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.command);
+    testsupport::ScopedCodePage page(CharacterSetCodePage(row.characterSet));
     EXPECT_EQ(PhoneBookWriteCommand(row.location, row.name, row.number, row.characterSet), row.command);
   }
 }
@@ -67,6 +71,7 @@ TEST(PhoneBookEntryTest, NamesOfEveryTwoByteSetSurviveTheRoundTrip) {
   };
   for (const auto& [set, name] : samples) {
     SCOPED_TRACE(set);
+    testsupport::ScopedCodePage page(CharacterSetCodePage(set));
     const std::string wire = PhoneBookTextToPhone(name, set);
     EXPECT_EQ(wire.size(), name.size() * 4);
     EXPECT_EQ(PhoneBookTextFromPhone(wire, set), name);

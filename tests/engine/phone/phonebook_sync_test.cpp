@@ -40,9 +40,16 @@ TEST_F(PhoneBookSyncTest, ImportAddsOrReplacesByNameAndCountsBoth) {
                                   // Numbers the send would refuse are not stored, nor cut.
                                   {8, {"*100#", 129, "Balance"}},
                                   {9, {"123456789012345678901234", 129, "Long"}}}));
-  ASSERT_TRUE(Sync(2));
+  ASSERT_TRUE(Sync(2, &owner_));
   EXPECT_EQ(AddressBook(), (std::vector<std::string>{"Bob=+4930123", "Anna=0301111", "Eve xy=666"}));
-  EXPECT_TRUE(Logged("2 " + GetMsgText("msgEntriesImported") + " 2 " + GetMsgText("msgEntriesReplaced")));
+  // The box counts what was refused, and why, with the warning icon.
+  const std::string text = "2 " + GetMsgText("msgEntriesImported") + "\n2 " + GetMsgText("msgEntriesReplaced") +
+                           "\n1 " + GetMsgText("msgPhoneBookEntriesNoName") + "\n2 " +
+                           GetMsgText("msgPhoneBookEntriesBadNumber");
+  ASSERT_FALSE(ui_.calls.empty());
+  EXPECT_EQ(ui_.calls.back().text, text);
+  EXPECT_EQ(ui_.calls.back().flags, platform::kBoxOk | platform::kBoxIconWarning);
+  EXPECT_TRUE(Logged(ReplaceAll(text, "\n", " ")));
   EXPECT_TRUE(Logged(GetMsgText("msgPhoneBookNameEmpty") + " 555"));
   EXPECT_TRUE(Logged(GetMsgText("msgBadRecipientNumber") + ": Long (The number \"123456789012345678901234\" has 24 digits"));
   EXPECT_TRUE(Logged(GetMsgText("msgBadRecipientNumber") + ": Balance (The number \"*100#\""));
@@ -165,7 +172,8 @@ TEST_F(PhoneBookSyncTest, ErasingStopsAtTheAddressBooksLastLocationWhateverRange
 }
 
 // An import into an address book that fills up: the names it has no room
-// for are counted in the box and in one log line, not refused one by one.
+// for are counted in the box and each is named in the log; no message-store
+// text is logged for the address book.
 TEST_F(PhoneBookSyncTest, AnImportThatOverfillsTheAddressBookSaysHowManyItRefused) {
   std::string book = "[Index]\r\n";
   for (int i = 0; i < 990; ++i) book += "Name" + std::to_string(i) + "=#\r\n";
@@ -182,10 +190,11 @@ TEST_F(PhoneBookSyncTest, AnImportThatOverfillsTheAddressBookSaysHowManyItRefuse
   EXPECT_EQ(ui_.calls[1].text, text);
   EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconWarning);
   EXPECT_TRUE(Logged(ReplaceAll(text, "\n", " ")));
-  const std::string log = Log();
-  size_t refusals = 0;
-  for (size_t at = log.find("FATAL"); at != std::string::npos; at = log.find("FATAL", at + 1)) ++refusals;
-  EXPECT_LE(refusals, 1u);
+  EXPECT_FALSE(Logged("FATAL"));
+  for (int location = 10; location <= 30; ++location)
+    EXPECT_TRUE(Logged(GetMsgText("msgAddressBookFullEntriesRefused") + " New" + std::to_string(location) + "\r"))
+        << location;
+  EXPECT_FALSE(Logged(GetMsgText("msgAddressBookFullEntriesRefused") + " New9\r"));
   EXPECT_FALSE(Logged(GetMsgText("msgCouldNotAddEntry")));
 }
 
@@ -205,6 +214,7 @@ TEST_F(PhoneBookSyncTest, ARangeWithoutUpperEndImportsNothingAndErasesNothing) {
 
 TEST_F(PhoneBookSyncTest, CyrillicNamesRoundTripUnderUcs2ThroughThePhonesOwnBookNames) {
   SystemConfig.CharacterSet = csCyrillic;
+  testsupport::ScopedCodePage page(1251);
   AddContact("\xC0\xED\xED\xE0", "+74951234567");  // Анна in code page 1251
   StartPhone(PhoneWithBook("ME", {}));
   ASSERT_TRUE(Sync(3));
@@ -217,6 +227,24 @@ TEST_F(PhoneBookSyncTest, CyrillicNamesRoundTripUnderUcs2ThroughThePhonesOwnBook
   ASSERT_TRUE(Sync(2));
   EXPECT_EQ(AddressBook(), (std::vector<std::string>{"\xC1\xEE\xF0\xE8\xF1=+74957654321"}));
   EXPECT_EQ(CommandsAfterAt()[3], "AT+CPBS=\"0053004D\"");  // the second
+}
+
+// A name whose letters the code page in force cannot hold is not stored
+// without them: the entry stays on the phone, and the box counts it and
+// names the set that holds it.
+TEST_F(PhoneBookSyncTest, NamesTheCodePageCannotHoldAreNotImportedChanged) {
+  SystemConfig.CharacterSet = csCyrillic;
+  testsupport::ScopedCodePage page(1251);
+  StartPhone(PhoneWithBook("SM", {{1, {"+4930123", 145, "Ünïcödé"}}, {2, {"+7495", 145, "Борис"}}}));
+  ASSERT_TRUE(Sync(2, &owner_));
+  EXPECT_EQ(AddressBook(), (std::vector<std::string>{"\xC1\xEE\xF0\xE8\xF1=+7495"}));
+  ASSERT_FALSE(ui_.calls.empty());
+  EXPECT_EQ(ui_.calls.back().text, "1 " + GetMsgText("msgEntriesImported") + "\n1 " +
+                                       GetMsgText("msgPhoneBookNamesNotInCodePage") + " " +
+                                       GetMsgText("msgChooseCharacterSet") + " " +
+                                       CharacterSetListText(csISO8859_1) + ".");
+  EXPECT_EQ(ui_.calls.back().flags, platform::kBoxOk | platform::kBoxIconWarning);
+  EXPECT_TRUE(Logged(GetMsgText("msgPhoneBookNameNotInCodePage")));
 }
 
 TEST_F(PhoneBookSyncTest, FailuresCloseThePortAndSayWhy) {

@@ -3,8 +3,10 @@
 
 #include <QImage>
 
+#include "encoding/charset.h"
 #include "encoding/smart_messaging.h"
 #include "engine/queue/message_lines.h"
+#include "engine/queue/message_text_lines.h"
 #include "platform/core/text_lines.h"
 #include "storage/records.h"
 #include "tools/art/gif_writer.h"
@@ -22,6 +24,20 @@ MessageLineLayout Direct(bool ucs2 = false) {
 MessageLineLayout Modem() {
   MessageLineLayout l;
   l.linkType = ltModem;
+  return l;
+}
+MessageLineLayout Phone(int characterSet) {
+  MessageLineLayout l = Direct(IsUCS2CharSet(characterSet));
+  l.alphabet = TextAlphabet::kPhoneSet;
+  l.characterSet = characterSet;
+  l.gsmSeptets = !l.ucs2CharSet;
+  return l;
+}
+MessageLineLayout Centre(TextAlphabet alphabet) {
+  MessageLineLayout l = Modem();
+  l.alphabet = alphabet;
+  l.gsmSeptets = alphabet == TextAlphabet::kGsmDefault;
+  l.singleLine = alphabet == TextAlphabet::kAscii7;
   return l;
 }
 MessageLineLayout Gateway(const std::string& name = "Gateway", bool hexImage = false) {
@@ -105,6 +121,46 @@ TEST(MessageLines, ExtensionCharactersCountTwoSeptetsOfAPart) {
   EXPECT_THROW(BuildMessageLines(gsm, mtText, std::string(211, '~'), "", "", ""), MessageTooLargeError);
 }
 
+// A part is counted as the link transmits it: a line end goes as CR LF (a
+// blank to a centre that takes one line) and none follows the last line. A
+// line longer than a stored line goes on in the next one, and the send joins
+// them without adding a character, so each record sends exactly its share of
+// the text as typed, blanks and a final line end included.
+TEST(MessageLines, EachPartGoesOutAsTypedAndAsCounted) {
+  testsupport::ScopedCodePage cyrillic(1251);
+  const std::string privet = "\xCF\xF0\xE8\xE2\xE5\xF2";  // Привет
+  std::string abcd;
+  for (int i = 0; i < 28; ++i) abcd += i ? "\nabcd" : "abcd";  // 139 characters, 166 septets as sent
+  const std::string abcdSent = platform::ReplaceLineEnds(abcd, "\r\n");
+  struct Case {
+    const char* name;
+    MessageLineLayout layout;
+    std::string text;
+    std::vector<std::string> sent;  // what each record sends
+  } cases[] = {
+      {"UCS2: a line end and 61 letters fill one part", Phone(csCyrillic), privet + "\n" + std::string(61, '\xE4'),
+       {privet + "\r\n" + std::string(61, '\xE4')}},
+      {"GSM: lines whose line ends overflow a part", Phone(csGSM), abcd,
+       {abcdSent.substr(0, 140), abcdSent.substr(140)}},
+      {"the maker's gateway: 480 characters without a line end", Gateway("(Internet) KZQ Software"),
+       std::string(300, 'x') + std::string(180, 'y'), {std::string(300, 'x') + std::string(180, 'y')}},
+      {"the maker's gateway: a long line after a line end", Gateway("(Internet) KZQ Software"),
+       std::string(200, 'x') + "\n" + std::string(278, 'y'), {std::string(200, 'x') + "\r\n" + std::string(278, 'y')}},
+      {"blanks and a final line end are kept", Gateway(), " two \nlines \n", {" two \r\nlines \r\n"}},
+      {"one line to a TAP centre", Centre(TextAlphabet::kAscii7), "a\nb", {"a b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto records = BuildMessageLines(c.layout, mtText, c.text, "", "", "");
+    std::vector<std::string> sent;
+    for (const auto& lines : records) {
+      for (const auto& line : lines) EXPECT_LE(line.size(), 255u);
+      sent.push_back(JoinMessageTextLines(lines, c.layout.LineEnd()));
+    }
+    EXPECT_EQ(sent, c.sent);
+  }
+}
+
 // What a record cannot hold as given is refused with a reason of its own,
 // never cut and never reported as a picture fault.
 TEST(MessageLines, RefusalsNameTheirOwnReason) {
@@ -114,9 +170,12 @@ TEST(MessageLines, RefusalsNameTheirOwnReason) {
     int type;
     std::string text, operatorEntry, key;
   } cases[] = {
-      {"a 480-character line to the maker's gateway", Gateway("(Internet) KZQ Software"), mtText,
-       std::string(480, 'x'), "", "msgTextLineTooLong"},
-      {"a flash line beyond a stored line", Modem(), mtFlash, std::string(256, 'f'), "", "msgTextLineTooLong"},
+      {"a letter the phone's set lacks", Phone(csISO8859_1), mtText, "Sch\x8An", "", "msgTextNotInCharacterSet"},
+      {"a letter the centre's alphabet lacks", Centre(TextAlphabet::kGsmDefault), mtFlash, "caf\xEA", "",
+       "msgTextNotInCharacterSet"},
+      {"a letter beyond 7-bit ASCII", Centre(TextAlphabet::kAscii7), mtText, "Gr\xFC\xDF" "e", "",
+       "msgTextNotInCharacterSet"},
+      {"the mark of a line that goes on", Gateway(), mtText, "a\x1F", "", "msgTextNotInCharacterSet"},
       {"a text beyond three parts", Modem(), mtText, std::string(481, 't'), "", "msgTextTooLong"},
       {"a ring tone beyond a message", Modem(), mtRingTone, LongTune(), "", "msgRingToneTooLong"},
       {"a letter as a ring tone", Modem(), mtRingTone, "Dear Bob, ", "", "msgNoRingTone"},

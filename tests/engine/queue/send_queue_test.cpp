@@ -14,6 +14,7 @@
 #include "engine/queue/idle_poll.h"
 #include "engine/queue/send_queue.h"
 #include "engine/queue/pass_lock.h"
+#include "platform/core/text_lines.h"
 #include "platform/ui_services.h"
 #include "platform/wait.h"
 #include "tests/engine/queue/queue_fixture.h"
@@ -302,7 +303,8 @@ TEST_F(SendQueueTest, RecordTextsByTypeAndLink) {
     std::string message, picture;
   } cases[] = {
       {"single-line centre", modem, false, false, mtPicture, 0, false, "a b c d ", ""},
-      {"text", internet, true, true, mtText, 0, false, "a\r\nb\r\nc\r\nd\r\n", ""},
+      {"text", internet, true, true, mtText, 0, false, "a\r\nb\r\nc\r\nd", ""},
+      {"text to a single-line centre", modem, false, false, mtText, 0, false, "a b c d", ""},
       {"ring tone", internet, true, true, mtRingTone, 0, false, "abcd", ""},
       {"gateway picture", internet, true, true, mtPicture, 0, false, "abc", "d"},
       {"serial picture part 1", modem, false, true, mtPicture, 1, false, "b", ""},
@@ -647,5 +649,27 @@ TEST_F(SendQueueTest, SerialSendsAfterTheFirstWaitTheConfiguredDelay) {
     platform::SetPauseScale(0);
     platform::SetClockHooks(nullptr, nullptr);
     EXPECT_EQ(sendTimes, c.sendTimes) << "delay " << c.delay;
+  }
+}
+
+// A text goes through the store and the pass exactly as typed: blanks at
+// either end of a line, a final line end, and a line longer than a stored
+// line (the maker's gateway takes parts of 480 characters).
+TEST_F(SendQueueTest, TextsReachTheSenderAsTypedThroughTheStore) {
+  AddService("(Internet) KZQ Software", spInternet, "gw.example");
+  Configure(ltInternet, "(Internet) KZQ Software");
+  const std::string texts[] = {" two \nlines \n", std::string(300, 'x') + " " + std::string(179, 'y'), "end "};
+  for (const std::string& text : texts) {
+    SendRequest request;
+    request.recipient = "[SMS:1]";
+    request.text = text;
+    ASSERT_EQ(QueueSendRequest(CurrentMessageLineLayout(), request).ids.size(), 1u);
+  }
+  queue_.SendOutbox();
+  ASSERT_EQ(sender_.calls.size(), std::size(texts));
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    const std::string& call = sender_.calls[i];
+    const size_t from = call.find('|', call.find('|', call.find('|') + 1) + 1) + 1;  // INET|name|number|message
+    EXPECT_EQ(call.substr(from, call.find('|', from) - from), platform::ReplaceLineEnds(texts[i], "\r\n"));
   }
 }
