@@ -1,6 +1,7 @@
 #include "storage/message_store.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "common/globals.h"
 #include "common/session_log.h"
@@ -404,11 +405,8 @@ std::optional<TParsedRecord> ParseDBRecord(const std::vector<std::string>& lines
         raw.SetInt(f.name, TextToInt(value));
       } else {
         // A message's numbers are read as the Outbox pass reads them.
-        std::optional<int32_t> number;
-        if (int32_t n = 0; kind == "MessagesDB")
-          number = MessageFieldNumber(value);
-        else if (StrictInt(value, n))
-          number = n;
+        const std::optional<int32_t> number =
+            kind == "MessagesDB" ? MessageFieldNumber(value) : StrictStoredNumber(value);
         seen.push_back(f.name);
         if (!number) noNumber.push_back(f.name + "=" + value);
         raw.SetInt(f.name, number.value_or(kNoNumber));

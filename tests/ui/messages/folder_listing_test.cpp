@@ -2,7 +2,6 @@
 // on the first line only, the count line, captions from the ID, the fixed
 // folders by position, and the delivery reports merged into Sent.
 #include <QAction>
-#include <QDate>
 #include <QLineEdit>
 #include <QTest>
 
@@ -404,7 +403,6 @@ TEST_F(MessagesTabTest, DeliveryReportsAreMergedIntoSentAndStoredByExactId) {
   for (const Case& c : cases) ids.push_back(Add("20261217100000", "Sent", msSent, {"x"}, c.receipt));
   const std::string queued = Add("20261217100001", "Outbox", msQueued, {"x"}, "ok MsgID=77");
   Tab();
-  const std::string dayAfter = today();
   EXPECT_EQ(reportFetches_, 1);
   for (size_t i = 0; i < ids.size(); ++i) {
     const Case& c = cases[i];
