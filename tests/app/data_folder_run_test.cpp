@@ -68,7 +68,7 @@ TEST_F(AppTest, AFolderOrStoreAnotherUserCouldChangeSendsNothing) {
          EXPECT_EQ(::chown(dir_->File("Services.DB").c_str(), 12345, 12345), 0);
          return home;
        },
-       255, "\"" + dir_->File("Services.DB") + "\" belongs to another user (uid 12345)"},
+       2, "\"" + dir_->File("Services.DB") + "\" belongs to another user (uid 12345)"},
   };
   for (const Case& c : cases) {
     QProcessEnvironment env = Environment();
