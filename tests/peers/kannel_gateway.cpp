@@ -1,5 +1,7 @@
 #include "tests/peers/kannel_gateway.h"
 
+#include "tests/support/test_support.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -17,20 +19,6 @@ const char* const kSmsbox = "/usr/sbin/smsbox";
 const char* const kFakeSmsc = "/usr/lib/kannel/test/fakesmsc";
 const char* const kAdminPassword = "admin-secret";
 
-// A port no one listens on now, on 127.0.0.1.
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-    port = ntohs(addr.sin_port);
-  ::close(fd);
-  return port;
-}
 
 // One GET on 127.0.0.1, the whole answer; empty when nothing answered.
 std::string LocalGet(int port, const std::string& path) {
@@ -54,10 +42,10 @@ std::string LocalGet(int port, const std::string& path) {
 }  // namespace
 
 KannelGateway::KannelGateway() : dir_(std::make_unique<testsupport::TempDir>(false)) {
-  adminPort_ = FreePort();
-  boxPort_ = FreePort();
-  smscPort_ = FreePort();
-  sendsmsPort_ = FreePort();
+  adminPort_ = testsupport::FreeLoopbackPort();
+  boxPort_ = testsupport::FreeLoopbackPort();
+  smscPort_ = testsupport::FreeLoopbackPort();
+  sendsmsPort_ = testsupport::FreeLoopbackPort();
   const std::string dir = dir_->File("");
   std::ostringstream conf;
   conf << "group = core\n"
