@@ -33,6 +33,17 @@ TINETCom& TSMSSender::RequiredInternetLink() const {
   return *inetCom_;
 }
 
+void TSMSSender::BeginSend() {
+  handedOver_ = false;
+  peerRefused_ = false;
+}
+
+void TSMSSender::HandingOver() {
+  if (handedOver_) return;
+  if (handOverHook_) handOverHook_();
+  handedOver_ = true;
+}
+
 void TSMSSender::TerminatePagerService() {
   DebugTrace(logChannel_, "void TSMSSender::TerminatePagerService() ");
   if (serialCom_) serialCom_->SerialSendLine("\x04");

@@ -3,6 +3,7 @@
 // (GSM phone, UCP or TAP centre) or the internet link (gateway), and keeps the
 // result text of the last attempt. Each send operation lives in its own file.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TSerialCom;
@@ -22,6 +23,22 @@ class TSMSSender {
   bool PagerServiceOpen() const { return pagerServiceOpen_; }
   // The UCP and TAP senders mark an open centre connection.
   void SetPagerServiceOpen(bool open) { pagerServiceOpen_ = open; }
+
+  // The hand-over. Each send operation calls HandingOver() just before the
+  // request, frame or PDU leaves for the peer (the last moment at which
+  // nothing has left). From then on the message is the peer's: a failure
+  // without the peer's own clear refusal (SetPeerRefused) means it may have
+  // been sent, and the program never sends it again by itself.
+  // The Outbox pass calls BeginSend() before each send and may give a hook
+  // that notes the hand-over durably before anything leaves.
+  void BeginSend();
+  void SetHandOverHook(std::function<void()> hook) { handOverHook_ = std::move(hook); }
+  void HandingOver();
+  bool HandedOver() const { return handedOver_; }
+  // The peer answered with a clear refusal (its code and text kept in the
+  // result text): nothing was sent.
+  void SetPeerRefused() { peerRefused_ = true; }
+  bool PeerRefused() const { return peerRefused_; }
 
   // Ends a dial-up centre connection: EOT CR, pause, close the port.
   void TerminatePagerService();
@@ -68,6 +85,9 @@ class TSMSSender {
   int32_t concatRef_ = 0;
   bool pagerServiceOpen_ = false;
   int32_t logChannel_ = 0;
+  std::function<void()> handOverHook_;
+  bool handedOver_ = false;
+  bool peerRefused_ = false;
 };
 
 extern TSMSSender* SMSSender;

@@ -8,6 +8,12 @@ int32_t SMSSenderOutbox::GetPartIndex() { return sender_.GetPartIndex(); }
 void SMSSenderOutbox::SetPartIndex(int32_t index) { sender_.SetPartIndex(index); }
 int32_t SMSSenderOutbox::GetConcatRef() { return sender_.GetConcatRef(); }
 void SMSSenderOutbox::SetConcatRef(int32_t ref) { sender_.SetConcatRef(ref); }
+void SMSSenderOutbox::BeginSend() { sender_.BeginSend(); }
+void SMSSenderOutbox::SetHandOverHook(std::function<void()> hook) {
+  sender_.SetHandOverHook(std::move(hook));
+}
+bool SMSSenderOutbox::HandedOver() { return sender_.HandedOver(); }
+bool SMSSenderOutbox::PeerRefused() { return sender_.PeerRefused(); }
 
 bool SMSSenderOutbox::SendINET(const std::string& sServiceName, const std::string& sSMSNumber,
                                const std::string& sMessage, const std::string& sUserID,

@@ -3,6 +3,7 @@
 // so that the dispatch can be checked without links. The real one forwards
 // to the program's sender object.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TSMSSender;
@@ -16,6 +17,11 @@ class OutboxSender {
   virtual void SetPartIndex(int32_t index) = 0;
   virtual int32_t GetConcatRef() = 0;
   virtual void SetConcatRef(int32_t ref) = 0;
+  // The hand-over marks of the last send (see TSMSSender::HandingOver).
+  virtual void BeginSend() {}
+  virtual void SetHandOverHook(std::function<void()> /*hook*/) {}
+  virtual bool HandedOver() { return false; }
+  virtual bool PeerRefused() { return false; }
 
   virtual bool SendINET(const std::string& sServiceName, const std::string& sSMSNumber,
                         const std::string& sMessage, const std::string& sUserID,
@@ -49,6 +55,10 @@ class SMSSenderOutbox : public OutboxSender {
   void SetPartIndex(int32_t index) override;
   int32_t GetConcatRef() override;
   void SetConcatRef(int32_t ref) override;
+  void BeginSend() override;
+  void SetHandOverHook(std::function<void()> hook) override;
+  bool HandedOver() override;
+  bool PeerRefused() override;
   bool SendINET(const std::string& sServiceName, const std::string& sSMSNumber,
                 const std::string& sMessage, const std::string& sUserID, const std::string& sAPI_ID,
                 const std::string& sPassword, const std::string& sHost1, const std::string& Param2,
