@@ -35,6 +35,9 @@ class TSMSSender {
   void SetHandOverHook(std::function<void()> hook) { handOverHook_ = std::move(hook); }
   void HandingOver();
   bool HandedOver() const { return handedOver_; }
+  // Nothing left after all (the connection was refused before a byte of
+  // the request went out): the send is back to "not sent".
+  void NothingHandedOver() { handedOver_ = false; }
   // The peer answered with a clear refusal (its code and text kept in the
   // result text): nothing was sent.
   void SetPeerRefused() { peerRefused_ = true; }

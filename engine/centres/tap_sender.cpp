@@ -92,6 +92,7 @@ bool TSMSSender::SendAlphaNumPagerMsgXIO(const std::string& sDevice, int32_t Use
   }
   WaitMs(1000);
 
+  HandingOver();
   if (CentreAccepts(*serialCom_, TapBlock(pager, sMessage), kBlockTimeoutMs))
     return CentreAccepted(*this, sServiceName);
   return failConnected("msgSMSCenterMsgNotACK");

@@ -148,6 +148,7 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
   const std::string trn = UcpTransactionNumber(submit);
   const std::string operation = UcpOperationType(submit);
   UcpResult result;
+  HandingOver();
   const TSerialCom::AnswerWait wait = serialCom_->ExchangeAnswer(
       frame,
       [&](const std::string& received) {

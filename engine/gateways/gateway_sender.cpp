@@ -100,6 +100,7 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
   SessionLog(logChannel_, GetMsgText("msgTryingHost") + sHost1);
   DebugTrace(logChannel_, "URL: " + MaskSecrets(url));
 
+  HandingOver();
   const std::string reply = link.GetURL(url, encodedPassword);
   const long status = link.LastHttpStatus();
   const std::string toService = " =>" + sServiceName;

@@ -93,6 +93,7 @@ bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
   if (!link.ExchangeString("AT+CMGS=" + std::to_string(pdu.TpduOctets()), ">", "", "",
                            kCommandTimeOutMs, ""))
     return failKey("msgNoCompatibleMobilePhone");
+  HandingOver();
   if (!link.ExchangeString(pdu.hex + "\x1A", "+CMGS:", "OK", "", kSubmitTimeOutMs, ""))
     return failKey("msgNoCompatibleMobilePhone");
 
