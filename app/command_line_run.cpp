@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "app/program_objects.h"
+#include "app/quit_signals.h"
 #include "app/test_hooks.h"
 #include "ui/tray_status.h"
 #include "common/globals.h"
@@ -41,11 +43,15 @@ const int kOutcomeWaitSecondsDefault = 600;
 // a record the store refuses to file; logged) sets failed and ends them; so
 // does giving up waiting for another process's pass, which sets gaveUp: that
 // process holds the Outbox and sends what is queued.
+// Records that went out but could not be filed, in this process.
+std::set<std::string> sentUnfiled;
+
 bool RunPasses(SendQueue& queue, bool& failed, bool& gaveUp) {
   bool any = false;
   PassLockWait wait;
   while (!AppTerminating) {
     const OutboxPassResult r = queue.SendOutbox();
+    sentUnfiled.insert(r.sentNotFiled.begin(), r.sentNotFiled.end());
     if (!r.error.empty()) {
       failed = true;
       break;
@@ -117,9 +123,20 @@ std::string NotFiledText() {
                     "The next run files it there: do not send it again");
 }
 
-// Whether the record went out but could not be filed (noted for the next pass).
+// Whether the record went out but could not be filed (noted for the next
+// pass, or known to this run when even the note could not be written).
 bool SentNotFiled(const TMessageType& record) {
-  return record.Sent == msSending && SentNotFiledReceipt(record.ID).has_value();
+  return record.Sent == msSending &&
+         (sentUnfiled.count(record.ID) > 0 || SentNotFiledReceipt(record.ID).has_value());
+}
+
+// The reason of a "may have been sent" record: its result text without the head.
+std::string MayHaveBeenSentReason(const TMessageType& record) {
+  const std::string head = GetMsgText("msgMayHaveBeenSent", "May have been sent: do not send it again.");
+  std::string reason = record.Receipt;
+  if (reason.rfind(head, 0) == 0) reason = reason.substr(head.size());
+  while (!reason.empty() && reason[0] == ' ') reason.erase(0, 1);
+  return reason;
 }
 
 // Added to the reason of a run that did not send everything when one of its
@@ -133,13 +150,23 @@ std::string AlsoNotFiled(const std::vector<std::string>& ids) {
   return "";
 }
 
-// The outcome of this run's own records: 255 when one failed, or when one is
-// still waiting and no run will send it; 4 when one still waits for the
-// process that sends (the wait for it ran out); 3 when they all went out but
-// one could not be filed; else 0: every one was sent.
+// The outcome of this run's own records: 5 when one may have been sent
+// (whatever the others did: a blind resend is what it guards against); 255
+// when one failed, or when one is still waiting and no run will send it; 4
+// when one still waits for the process that sends (the wait for it ran
+// out); 3 when they all went out but one could not be filed; else 0: every
+// one was sent.
 int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::string& why) {
   std::vector<std::string> waiting;
   size_t notFiled = 0;
+  for (const auto& id : ids) {
+    TMessageType record;
+    if (DBGetRecord(fDB->DBMessages, id, record) != DBResult::Done) continue;
+    if (record.Sent == msMayHaveBeenSent) {
+      why = MayHaveBeenSentReason(record);
+      return kExitMayHaveBeenSent;
+    }
+  }
   for (const auto& id : ids) {
     TMessageType record;
     if (DBGetRecord(fDB->DBMessages, id, record) != DBResult::Done) continue;
@@ -166,7 +193,13 @@ int OwnRecordsOutcome(const std::vector<std::string>& ids, Sender sender, std::s
     }
     SessionLog(0, "Not sent: no run can send " + std::to_string(waiting.size()) +
                       " message(s) of this run, which stay in the Outbox (the first " + waiting.front() + ")");
-    why = GetMsgText("msgCmdNobodySends", "no run can send it now, so it stays in the Outbox") + AlsoNotFiled(ids);
+    if (QuitRequested())
+      why = GetMsgText("msgCmdStoppedBySignal", "the run was stopped by") + " " + QuitSignalName() + ": " +
+            GetMsgText("msgCmdStoppedQueued",
+                       "the message stays queued in the Outbox, and the next run sends what is left of it") +
+            AlsoNotFiled(ids);
+    else
+      why = GetMsgText("msgCmdNobodySends", "no run can send it now, so it stays in the Outbox") + AlsoNotFiled(ids);
     return kExitFailed;
   }
   if (notFiled == 0) return kExitSent;
@@ -181,7 +214,7 @@ bool AnyStillWaiting(const std::vector<std::string>& ids) {
     int state = msFailed;
     if (!outbox_store::StateOf(id, state)) continue;
     if (state == msQueued) return true;
-    if (state == msSending && !SentNotFiledReceipt(id).has_value()) return true;
+    if (state == msSending && sentUnfiled.count(id) == 0 && !SentNotFiledReceipt(id).has_value()) return true;
   }
   return false;
 }
@@ -199,7 +232,7 @@ Sender AwaitOwnRecords(const std::vector<std::string>& ids, QLockFile& lock) {
   for (;;) {
     if (lock.tryLock(0)) return Sender::ThisRun;
     if (HolderAfterFailedTry(lock) == Sender::Nobody) return Sender::Nobody;
-    if (!AnyStillWaiting(ids)) return Sender::AnotherRun;
+    if (!AnyStillWaiting(ids) || AppTerminating) return Sender::AnotherRun;
     if (waited.elapsed() >= waitMs) return Sender::AnotherRun;
     if (!logged) SessionLog(0, "Another run sends: this run waits for the outcome of its messages");
     logged = true;
@@ -295,6 +328,9 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
                    bool sending, const std::string& displayNote) {
   CommandLineMode = true;
   QCoreApplication::setApplicationName("Sending ...");
+  // A quit signal ends the passes in order: what was handed over is filed as
+  // the sender reports it, what was not stays queued.
+  QuitWatch quitWatch;
   SecondInstance = !sending;
   int exitCode = kExitNothing;
   Queued queued;
@@ -338,11 +374,13 @@ int RunCommandLine(const CommandLineWords& words, const std::string& commandLine
       std::string why = queued.why;
       exitCode = ids.empty() ? kExitNothing : OwnRecordsOutcome(ids, sender, why);
       // A record that went out is never reported as not sent.
-      if (passesFailed && exitCode != kExitSentNotFiled) {
+      if (passesFailed && exitCode != kExitSentNotFiled && exitCode != kExitMayHaveBeenSent) {
         exitCode = kExitFailed;
         why = GetMsgText("msgCmdPassFailed", "the Outbox could not be sent") + AlsoNotFiled(ids);
       }
-      if (exitCode == kExitSentNotFiled)
+      if (exitCode == kExitMayHaveBeenSent)
+        failureLine = FailureLine(why, GetMsgText("msgCmdMayHaveBeenSent", "may have been sent: do not send it again"));
+      else if (exitCode == kExitSentNotFiled)
         failureLine = FailureLine(why, GetMsgText("msgCmdSentNotFiled", "sent, but not filed"));
       else if (exitCode == kExitQueuedForSender)
         failureLine = FailureLine(why, GetMsgText("msgCmdQueued", "queued, not sent yet"));

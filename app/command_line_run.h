@@ -23,6 +23,10 @@ inline constexpr int kExitSentNotFiled = 3;
 // Queued, not sent yet: another process holds the Outbox and sends it (this
 // run gave up waiting for it). It must not be sent again.
 inline constexpr int kExitQueuedForSender = 4;
+// Handed over without a clear answer (a time-out, a cut reply, an
+// interruption): it may have reached the recipient; do not send it again.
+// It wins over every other code when the run's messages differ.
+inline constexpr int kExitMayHaveBeenSent = 5;
 
 // commandLine is the whole command line for the start-up log line (UTF-8);
 // lock is "Velmira.lock", held when sending is true; displayNote, when not

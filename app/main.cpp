@@ -4,7 +4,6 @@
 #include <QLockFile>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "app/font_warm_up.h"
 #include "app/program_objects.h"
 #include "app/program_windows.h"
+#include "app/quit_signals.h"
 #include "app/test_hooks.h"
 #include "app/usage.h"
 #include "common/application_dir.h"
@@ -71,11 +71,6 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
   if (qtDefaultHandler) qtDefaultHandler(type, context, message);
 }
 
-// Set by the handler of SIGINT and SIGTERM, which may run on any thread.
-std::atomic<bool> quitRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
-void RequestQuit(int) { quitRequested.store(true); }
-
 // An interactive run shows the phone window and sends what is queued from its
 // idle poll until the user quits (or SIGINT or SIGTERM arrives).
 int RunInteractive(QCoreApplication& app, FontConfigWarmUp& fonts, const std::string& shippedDir,
@@ -109,16 +104,10 @@ int RunInteractive(QCoreApplication& app, FontConfigWarmUp& fonts, const std::st
       windows.Connect(queue, reports);
       OutboxIdlePoll poll(queue);
       poll.Start();
-      QTimer quitCheck;
-      QObject::connect(&quitCheck, &QTimer::timeout, [&] {
-        if (!quitRequested) return;
-        // A pass that runs now files what it still reaches as not sent.
-        AppTerminating = true;
-        app.quit();
-      });
-      quitCheck.start(100);
+      // A pass that runs now leaves what it has not handed over queued.
+      QuitWatch quitWatch([&] { app.quit(); });
       // A quit asked for while the program was made shows no window.
-      if (!quitRequested) {
+      if (!QuitRequested()) {
         windows.Show();
         if (!shippedProblem.empty())
           QTimer::singleShot(0, &app, [&] { ShowMsgBox(nullptr, kAppTitle, 1, shippedProblem + "."); });
@@ -161,12 +150,10 @@ int main(int argc, char** argv) {
   }
   const CommandLineWords words = ParseCommandLine(parameters);
   const bool commandLineRun = words.commandLineRun;
-  // From here on SIGINT and SIGTERM end an interactive run in order, however
-  // early they come: the window shows only if none came before it.
-  if (!commandLineRun) {
-    std::signal(SIGINT, RequestQuit);
-    std::signal(SIGTERM, RequestQuit);
-  }
+  // From here on SIGINT and SIGTERM end a run in order, however early they
+  // come: the window shows only if none came before it, and a command-line
+  // run files what it handed over before it ends.
+  InstallQuitSignals();
   // An interactive run lays out text first thing: fontconfig reads meanwhile.
   std::optional<FontConfigWarmUp> fonts;
   if (!commandLineRun) fonts.emplace();

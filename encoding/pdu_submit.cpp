@@ -11,13 +11,13 @@ namespace {
 
 std::string Hex4(unsigned value) { return HexOctet(value >> 8) + HexOctet(value); }
 
-// One of the three parts of a picture message, always with reference 01 and
-// the port element first: phones read the elements in any order, but readers
-// that match Smart Messaging headers byte for byte (gammu among them) know
-// the picture header only in this order.
-std::string PictureHeader(int partIndex) {
-  return SmartConcatPortUdh(1, 3, static_cast<uint8_t>(partIndex + 1), smart::kPortPicture,
-                            UdhOrder::kPortFirst);
+// One of the three parts of a picture message, with its concatenation
+// reference and the port element first: phones read the elements in any
+// order, but readers that match Smart Messaging headers byte for byte (gammu
+// among them) know the picture header only in this order.
+std::string PictureHeader(int partIndex, int concatRef) {
+  return SmartConcatPortUdh(static_cast<uint8_t>(concatRef), 3, static_cast<uint8_t>(partIndex + 1),
+                            smart::kPortPicture, UdhOrder::kPortFirst);
 }
 
 // The first picture part's items before the bitmap bytes: version "30", the
@@ -126,7 +126,7 @@ SubmitPdu BuildSubmitPdu(const SubmitRequest& request) {
     switch (request.type) {
       case 3: ud.hex = SmartPortUdh(smart::kPortRingTone) + EncodeRingTone(request.payload); break;
       case 4:
-        ud.hex = PictureHeader(request.partIndex) +
+        ud.hex = PictureHeader(request.partIndex, request.concatRef) +
                  (request.partIndex == 0 ? PictureItems(request.pictureText, request.characterSet)
                                          : std::string()) +
                  payload;

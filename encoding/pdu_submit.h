@@ -28,6 +28,9 @@ struct SubmitRequest {
   std::string payload;      // text; RTTTL; logo or bitmap hex
   std::string pictureText;  // shown with a picture (first part only)
   int32_t partIndex = 0;    // picture part 0, 1 or 2
+  // The picture's concatenation reference (one octet): the same in its three
+  // parts, another for the next picture, so a phone never joins two.
+  int32_t concatRef = 1;
   int characterSet = 0;     // TCharacterSet
 };
 

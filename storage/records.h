@@ -15,6 +15,9 @@ enum MsgState : int32_t {
   msFailed = 3,
   msReceived = 4,
   msConfirmed = 5,  // delivery confirmed by the gateway
+  // Handed over to the peer without a clear answer (a time-out, a cut reply,
+  // an interruption): filed under "Sent", never resent by the program.
+  msMayHaveBeenSent = 6,
 };
 
 enum LinkType : int32_t {

@@ -4,7 +4,8 @@
 // Such a record stays in msSending; this note, a small file of its own
 // ("SentNotFiled.ini" in ApplicationDir), tells the next pass that it was
 // sent, so it is filed under "Sent" then and never taken for a send that was
-// interrupted (which the user might send again).
+// interrupted (which the user might send again). The record's hand-over mark
+// (storage/hand_over_marks.h) takes the note first, in place.
 #include <optional>
 #include <string>
 

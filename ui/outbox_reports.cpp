@@ -12,3 +12,19 @@ void OutboxReports::ShowSendFailure(const std::string& /*id*/, const std::string
   platform::Ui().Beep();
   platform::Ui().MessageBox(nullptr, GetMsgText("m154"), receipt, platform::kBoxIconError, 0);
 }
+
+void OutboxReports::ShowMayHaveBeenSent(const std::string& /*id*/, const std::string& receipt) {
+  platform::Ui().Beep();
+  platform::Ui().MessageBox(nullptr, GetMsgText("msgMayHaveBeenSentState", "May have been sent"), receipt,
+                            platform::kBoxIconWarning, 0);
+}
+
+void OutboxReports::ShowSentNotFiled(const std::string& /*id*/, const std::string& receipt) {
+  platform::Ui().MessageBox(nullptr, GetMsgText("m153"),
+                            receipt + "\n\n" +
+                                GetMsgText("msgSentNotFiled",
+                                           "The message was sent, but it could not be filed under Sent, as the "
+                                           "message store cannot be written (the log says why). It is filed there "
+                                           "once the store can be written: do not send it again."),
+                            platform::kBoxIconWarning, 0);
+}

@@ -14,6 +14,9 @@ class OutboxReports : public MsgChangeObserver {
   void ShowMsgChangeInList(const std::string& id, int state, const std::string& folder,
                            const std::string& receipt) override;
   void ShowSendFailure(const std::string& id, const std::string& receipt) override;
+  // A warning, not a failure: the message may be the recipient's already.
+  void ShowMayHaveBeenSent(const std::string& id, const std::string& receipt) override;
+  void ShowSentNotFiled(const std::string& id, const std::string& receipt) override;
 
  private:
   MsgChangeObserver* list_ = nullptr;

@@ -162,6 +162,7 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
     return true;
   }
   pagerReceipt_ = CentreResult("msgSMSCenterMsgNotACK", sServiceName);
+  if (result.kind == UcpResult::Kind::kRefused) SetPeerRefused();
   if (result.kind == UcpResult::Kind::kRefused)
     pagerReceipt_ += ". " + GetMsgText("msgCentreErrorCode", "The centre's error:") + " " +
                      MaskSecrets(UcpRefusalReason(result));

@@ -108,6 +108,7 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
     // An error answer keeps the gateway's own reason; a redirect or an
     // interim answer accepts nothing, whatever its body says.
     const std::string reason = status >= 400 ? link.LastErrorReply() : std::string();
+    if (status >= 400) SetPeerRefused();
     return fail(GetMsgText("msgGatewayStatus", "The gateway did not take the message: HTTP status") + " " +
                 std::to_string(status) + (reason.empty() ? std::string() : ": " + reason) + toService);
   }
@@ -148,5 +149,6 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
                            "beginning into the service's field Accepted Reply") +
                 toService);
   }
+  SetPeerRefused();  // one of the gateway's known error replies
   return fail(GetMsgText("msgSMSCenterNotRespond") + ". " + GetMsgText("msgServerResult") + quoted + toService);
 }

@@ -66,6 +66,7 @@ bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
   request.payload = sMessage;
   request.pictureText = sPictureMessage;
   request.partIndex = partIndex_;
+  request.concatRef = concatRef_ & 0xFF;
   request.characterSet = SystemConfig.CharacterSet;
   if (mType == mtWAPDownload) {
     // The upload replaces the file's path by the text to send.

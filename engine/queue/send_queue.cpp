@@ -14,12 +14,28 @@
 #include "platform/core/file_util.h"
 #include "platform/wait.h"
 #include "storage/records.h"
+#include "storage/hand_over_marks.h"
 #include "storage/sent_not_filed.h"
 
 namespace {
 
 const int kReceiptSize = 255;
 const int kFailureLabelColourPause = 500;
+const int kPictureParts = 3;
+
+// The result text of a message that may have reached its recipient: the
+// head first, then the reason.
+std::string MayHaveBeenSentText(const std::string& reason) {
+  return GetMsgText("msgMayHaveBeenSent", "May have been sent: do not send it again.") + " " + reason;
+}
+
+// Which parts of a picture went, for its result text: "" for a message of
+// one part.
+std::string PartsText(int parts) {
+  if (parts <= 0) return "";
+  return GetMsgText("msgPicturePartsHandedOver", "Picture parts handed over:") + " " +
+         (parts == 1 ? std::string("1") : "1-" + std::to_string(parts)) + " / " + std::to_string(kPictureParts);
+}
 
 
 std::string JoinEach(const std::vector<std::string>& lines, const std::string& after) {
@@ -30,7 +46,27 @@ std::string JoinEach(const std::vector<std::string>& lines, const std::string& a
 
 }  // namespace
 
-SendQueue::SendQueue(OutboxSender& sender, QueueMode mode) : sender_(sender), mode_(mode) {}
+SendQueue::SendQueue(OutboxSender& sender, QueueMode mode) : sender_(sender), mode_(mode) {
+  sender_.SetHandOverHook([this] { NoteHandOver(); });
+}
+
+SendQueue::~SendQueue() { sender_.SetHandOverHook(nullptr); }
+
+void SendQueue::NoteHandOver() {
+  if (handOver_.id.empty()) return;
+  // The first part of a picture takes its reference: the next picture gets the next one.
+  const std::optional<int> nextRef =
+      handOver_.picturePart && handOver_.part == 1 ? std::optional<int>(handOver_.ref % 255 + 1) : std::nullopt;
+  if (!MarkHandedOver(handOver_.id, handOver_.part, handOver_.ref, nextRef))
+    SessionLog(0, "The hand-over of the message " + handOver_.id + " cannot be noted: " + platform::LastFileError());
+}
+
+void SendQueue::DropStaleMarks() {
+  for (const std::string& id : MarkedIds()) {
+    int state = 0;
+    if (!outbox_store::StateOf(id, state) || (state != msQueued && state != msSending)) ClearHandOverMark(id);
+  }
+}
 
 void SendQueue::Label(SendingLabel state, const std::string& text) {
   if (label_) label_(state, text);
@@ -93,15 +129,18 @@ OutboxPassResult SendQueue::SendOutbox() {
   sendDelayPending_ = false;
   config_ = outbox_store::CurrentConfig();
   ForgetVanishedPicture();
+  DropStaleMarks();
   // Only the records waiting or left in the sending state, from the store's
   // index and state entries: sent and received ones cost nothing here. The
   // claim re-reads each record under the lock before it is sent.
   for (const OutboxCandidate& candidate : outbox_store::Candidates()) {
+    // A quit leaves what is still queued as it is.
+    if (AppTerminating) break;
     // A record that cannot be filed is not handled: counting it would make
     // the caller come back for it for ever.
     if (candidate.state == msSending) {
       // Every pass holds the pass lock, so no one is sending this record now.
-      if (FileLeftSending(candidate.id, result)) ++result.handled;
+      if (HandleLeftSending(candidate, result)) ++result.handled;
     } else if (HandleRecord(candidate, result)) {
       ++result.handled;
     }
@@ -115,7 +154,6 @@ OutboxPassResult SendQueue::SendOutbox() {
 }
 
 void SendQueue::EndPicture() {
-  sender_.SetConcatRef(sender_.GetConcatRef() + 1);
   sender_.SetPartIndex(0);
   pictureInProgress_.clear();
 }
@@ -142,7 +180,8 @@ bool SendQueue::File(const std::string& id, int state, const std::string& folder
   return false;
 }
 
-bool SendQueue::FileLeftSending(const std::string& id, OutboxPassResult& result) {
+bool SendQueue::HandleLeftSending(const OutboxCandidate& candidate, OutboxPassResult& result) {
+  const std::string& id = candidate.id;
   if (const std::optional<std::string> receipt = SentNotFiledReceipt(id)) {
     // It went out; only its filing failed then.
     if (!File(id, msSent, folders::kSent, *receipt, result)) return false;
@@ -151,14 +190,29 @@ bool SendQueue::FileLeftSending(const std::string& id, OutboxPassResult& result)
     Report(id, msSent, folders::kSent, *receipt);
     return true;
   }
-  const std::string text = GetMsgText("msgSendInterrupted");
+  const std::optional<HandOverMark> mark = HandOverMarkOf(id);
+  if (!mark || mark->status == HandOverMark::Status::PartsAccepted) {
+    // Claimed, and nothing of it left unanswered: no peer has more than the
+    // parts it accepted. It goes back to the queue and out once.
+    if (!outbox_store::ClaimRecord(id, msSending, msQueued)) return false;
+    SessionLog(0, "The message " + id + " was not handed over before its run ended; it is sent now");
+    Report(id, msQueued, folders::kOutbox, "");
+    HandleRecord(OutboxCandidate{id, msQueued, candidate.type}, result);
+    return true;
+  }
+  std::string reason = GetMsgText("msgSendInterruptedAfterHandOver",
+                                  "The run that sent it ended after the message was handed over, before its answer came.");
+  if (candidate.type == mtPicture && mark->ref != 0) reason += " " + PartsText(mark->parts);
+  const std::string text = LeftText(MayHaveBeenSentText(reason), kReceiptSize);
   if (unfiled_.count(id) == 0) SessionLog(0, text + " " + id);
-  if (!File(id, msFailed, folders::kFailed, text, result)) return false;
-  Report(id, msFailed, folders::kFailed, text);
+  if (!File(id, msMayHaveBeenSent, folders::kSent, text, result)) return false;
+  ClearHandOverMark(id);
+  Report(id, msMayHaveBeenSent, folders::kSent, text);
   return true;
 }
 
 bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult& result) {
+  if (AppTerminating) return false;
   const bool gateway = outbox_store::IsInternetGateway(config_.smsCentral, config_.linkType);
   // The part index belongs to one picture: another picture waits until it
   // is done, and the records in between leave the index alone.
@@ -166,36 +220,57 @@ bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult&
       pictureInProgress_ != candidate.id)
     return false;
   // What the previous record owes its links is waited out here, as its own
-  // pauses were, so a quit during that wait files this record unsent.
+  // pauses were, so a quit during that wait leaves this record queued.
   for (const std::string& link : previousLinks_) link_spacing::WaitForTurn(link);
+  if (AppTerminating) return false;
   // The claim: only the pass that moves the record out of msQueued sends it,
   // and it reads the record as stored now.
   OutboxRecord record;
   if (!outbox_store::ClaimRecord(candidate.id, msQueued, msSending, &record)) return false;
+  // A picture in parts goes on where its mark says, with the reference its
+  // first part took, in this run or an earlier one.
+  const bool pictureParts = record.type == mtPicture && !gateway;
+  if (pictureParts) {
+    const std::optional<HandOverMark> mark = HandOverMarkOf(record.id);
+    if (mark && mark->status == HandOverMark::Status::PartsAccepted && mark->parts < kPictureParts) {
+      sender_.SetPartIndex(mark->parts);
+      sender_.SetConcatRef(mark->ref);
+    } else {
+      sender_.SetPartIndex(0);
+      sender_.SetConcatRef(NextPictureRef());
+    }
+    pictureInProgress_ = record.id;
+  }
+  const int partIndex = pictureParts ? sender_.GetPartIndex() : 0;
   Label(SendingLabel::Sending, GetMsgText("m152"));
   Report(record.id, msSending, folders::kOutbox, "");
   const bool multiLine = config_.linkType == ltModem && record.lines.size() >= 2
                              ? outbox_store::IsMultiLineService(config_.smsCentral)
                              : true;
   const Texts texts = RecordTexts(config_, gateway, multiLine, record.type, record.lines,
-                                  sender_.GetPartIndex(), config_.linkType == ltDirectLink);
+                                  partIndex, config_.linkType == ltDirectLink);
 
   link_spacing::TakeUsed();  // from here on: the links this record uses
   // A record cut short has lost its lines; one of a type the program does not
   // send would go out as something else or as nothing: neither is sent, on any link.
   const bool knownType = record.type >= mtText && record.type <= mtWAPDownload;
+  sender_.BeginSend();
+  handOver_ = HandOver{record.id, partIndex + 1, pictureParts ? sender_.GetConcatRef() : 0, pictureParts};
   const bool ok =
       !record.whole ? RefuseRecord(GetMsgText("msgDamagedRecord"), record.id)
       : !knownType  ? RefuseRecord(GetMsgText("msgUnknownTypeRecord",
                                              "This message record's type is unknown or cannot be read, so it was not sent:"),
                                   record.id)
                     : SendMsgToRecipient(record.recipient, record.id, texts.message, record.type, texts.picture);
+  handOver_ = HandOver{};
+  const bool handedOver = sender_.HandedOver();
   previousLinks_ = link_spacing::TakeUsed();
+  std::string receipt = LeftText(sender_.GetPagerReceipt(), kReceiptSize);
   int state;
   std::string folder = record.folder;
   bool done = false;
   if (ok) {
-    done = record.type != mtPicture || sender_.GetPartIndex() >= 2 || gateway;
+    done = !pictureParts || partIndex + 1 >= kPictureParts;
     if (done) {
       if (record.type == mtPicture) EndPicture();
       state = msSent;
@@ -203,21 +278,47 @@ bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult&
       Label(SendingLabel::Sent, GetMsgText("m153"));
       result.last = SendOutcome::Sent;
     } else {
+      // The part is the phone's: a later run goes on with the next one.
+      if (!MarkPartsAccepted(record.id, partIndex + 1, sender_.GetConcatRef()))
+        SessionLog(0, "The parts sent of the message " + record.id + " cannot be noted: " +
+                          platform::LastFileError());
       state = msQueued;
-      pictureInProgress_ = record.id;
-      sender_.SetPartIndex(sender_.GetPartIndex() + 1);
+      receipt = LeftText(PartsText(partIndex + 1), kReceiptSize);
+      sender_.SetPartIndex(partIndex + 1);
     }
+  } else if (!handedOver && AppTerminating) {
+    // A quit before anything left: the record stays queued as it was, and
+    // the next pass sends it (a picture from its next part).
+    pictureInProgress_.clear();
+    sender_.SetPartIndex(0);
+    if (!outbox_store::ClaimRecord(record.id, msSending, msQueued)) {
+      const std::string error = "The message " + record.id + " cannot be put back in the Outbox: " +
+                                platform::LastFileError();
+      SessionLog(0, error);
+      if (result.error.empty()) result.error = error;
+      return false;
+    }
+    Report(record.id, msQueued, record.folder, record.receipt);
+    return true;
   } else {
+    const bool uncertain = handedOver && !sender_.PeerRefused();
+    if (pictureParts && (partIndex > 0 || uncertain)) receipt = LeftText(receipt + " " + PartsText(uncertain ? partIndex + 1 : partIndex), kReceiptSize);
     if (record.type == mtPicture) EndPicture();
-    state = msFailed;
-    folder = folders::kFailed;
-    result.last = SendOutcome::Failed;
+    if (uncertain) {
+      state = msMayHaveBeenSent;
+      folder = folders::kSent;
+      receipt = LeftText(MayHaveBeenSentText(receipt), kReceiptSize);
+      result.last = SendOutcome::MayHaveBeenSent;
+    } else {
+      state = msFailed;
+      folder = folders::kFailed;
+      result.last = SendOutcome::Failed;
+    }
   }
-  if (sender_.GetConcatRef() > 99) sender_.SetConcatRef(0);
-  const std::string receipt = LeftText(sender_.GetPagerReceipt(), kReceiptSize);
   // Stored before any pause or box, so a process that dies now leaves no
   // record in msSending that was in fact handled.
   const bool filed = File(record.id, state, folder, receipt, result);
+  if (filed && state != msQueued) ClearHandOverMark(record.id);
   sendDelayPending_ = true;
   // The pause after a sent record is owed to the next use of the links
   // this one used; a run does not wait it out after its last message.
@@ -233,12 +334,18 @@ bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult&
       else
         SessionLog(0, "The message " + record.id + " was sent, and that cannot be noted either: " +
                           platform::LastFileError());
+      if (!mode_.commandLine && observer_ && !AppTerminating)
+        observer_->ShowSentNotFiled(record.id, receipt);
     }
     return false;
   }
 
   if (ok && done) {
     Report(record.id, state, folder, receipt);
+  } else if (state == msMayHaveBeenSent) {
+    SessionLog(0, receipt + " " + record.id);
+    Report(record.id, state, folder, receipt);
+    if (!mode_.commandLine && !AppTerminating && observer_) observer_->ShowMayHaveBeenSent(record.id, receipt);
   } else if (!ok) {
     if (!mode_.commandLine && !AppTerminating) {
       Label(SendingLabel::Failed, GetMsgText("m154"));

@@ -5,8 +5,10 @@
 //
 // Records are claimed by compare-and-set (msQueued -> msSending) and every
 // pass of every process holds the pass lock while it runs, so no record is
-// sent twice, and a record found in msSending was left by a process that
-// died mid-send: it is filed under "Failed" and never resent on its own.
+// sent twice. A record found in msSending was left by a process that died
+// mid-send: the hand-over marks (storage/hand_over_marks.h) tell whether a
+// peer may have it. One that never left is put back and sent; one that left
+// is filed "may have been sent" and never resent on its own.
 #include <functional>
 #include <set>
 #include <string>
@@ -25,6 +27,10 @@ class MsgChangeObserver {
   virtual void ShowMsgChangeInList(const std::string& id, int state, const std::string& folder,
                                    const std::string& receipt) = 0;
   virtual void ShowSendFailure(const std::string& /*id*/, const std::string& /*receipt*/) {}
+  // A send of an interactive run that may have reached the recipient, and
+  // one that went out but could not be filed under "Sent".
+  virtual void ShowMayHaveBeenSent(const std::string& /*id*/, const std::string& /*receipt*/) {}
+  virtual void ShowSentNotFiled(const std::string& /*id*/, const std::string& /*text*/) {}
 };
 
 // How the run uses the queue: a command-line run reports to no window and
@@ -38,7 +44,7 @@ enum class SendingLabel { Hidden, Sending, Sent, Failed, Normal };
 using SendingLabelHook = std::function<void(SendingLabel state, const std::string& text)>;
 
 // What a pass did.
-enum class SendOutcome { None, Sent, Failed };
+enum class SendOutcome { None, Sent, Failed, MayHaveBeenSent };
 struct OutboxPassResult {
   bool lockBusy = false;  // another pass runs (this or another process): nothing was done
   int handled = 0;        // records sent, failed, put back or filed as interrupted
@@ -57,6 +63,9 @@ struct OutboxPassResult {
 class SendQueue {
  public:
   explicit SendQueue(OutboxSender& sender, QueueMode mode = {});
+  ~SendQueue();
+  SendQueue(const SendQueue&) = delete;
+  SendQueue& operator=(const SendQueue&) = delete;
 
   void SetObserver(MsgChangeObserver* observer) { observer_ = observer; }
   void SetLabelHook(SendingLabelHook hook) { label_ = std::move(hook); }
@@ -84,9 +93,14 @@ class SendQueue {
   // True when the record was handled; false when it was left alone, or when
   // it could not be filed (result.error then says why).
   bool HandleRecord(const OutboxCandidate& candidate, OutboxPassResult& result);
-  // A record left in msSending: filed under "Sent" when it was noted as sent
-  // but not filed, else under "Failed" as interrupted.
-  bool FileLeftSending(const std::string& id, OutboxPassResult& result);
+  // A record left in msSending by a run that died: filed under "Sent" when
+  // it was noted as sent but not filed; put back and sent when no part of it
+  // was handed over unanswered; else filed "may have been sent".
+  bool HandleLeftSending(const OutboxCandidate& candidate, OutboxPassResult& result);
+  // Notes the hand-over of the record being sent (the sender's hook).
+  void NoteHandOver();
+  // Drops the marks of records that are neither queued nor being sent.
+  void DropStaleMarks();
   // A record that must not be sent: logged, and its result text says why.
   bool RefuseRecord(const std::string& reason, const std::string& id);
   // Files the record; on failure logs it (once per record) and sets result.error.
@@ -105,6 +119,14 @@ class SendQueue {
   MsgChangeObserver* observer_ = nullptr;
   SendingLabelHook label_;
   std::string pictureInProgress_;  // the picture whose next part is due on a serial link
+  // The send under way, for the hand-over mark: the record, the part it
+  // hands over (1 for every message but a picture's) and the reference.
+  struct HandOver {
+    std::string id;
+    int part = 1;
+    int ref = 0;
+    bool picturePart = false;
+  } handOver_;
   std::vector<std::string> previousLinks_;  // the links the pass's last record used
   std::set<std::string> unfiled_;  // records whose filing failed, logged once each
   std::string lockErrorLogged_;    // the unusable pass lock, logged once

@@ -111,9 +111,10 @@ TEST_F(AppTest, KilledRunLeavesAnInterruptedRecordAndItsLockIsTakenOver) {
   EXPECT_EQ(Run({"SMST", "[SMS:+2]", "next"}), 0);
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0].Sent, msFailed);
-  EXPECT_EQ(messages[0].Folder, "Failed");
-  EXPECT_NE(messages[0].Receipt.find("interrupted"), std::string::npos) << messages[0].Receipt;
+  // It was handed over: the gateway may have it, and it is never sent again.
+  EXPECT_EQ(messages[0].Sent, msMayHaveBeenSent);
+  EXPECT_EQ(messages[0].Folder, "Sent");
+  EXPECT_EQ(messages[0].Receipt.rfind("May have been sent: do not send it again. ", 0), 0u) << messages[0].Receipt;
   EXPECT_EQ(messages[1].Sent, msSent);
   // The interrupted record was not sent again.
   const auto sends = SendRequests();
@@ -148,7 +149,7 @@ TEST_F(AppTest, FewerThanThreeParametersIsAnInteractiveRunThatSendsFromItsIdlePo
   ASSERT_EQ(SendRequests().size(), 1u);
 }
 
-TEST_F(AppTest, QuittingAnInteractiveRunMidPassFilesTheRestAsNotSent) {
+TEST_F(AppTest, QuittingAnInteractiveRunMidPassLeavesTheRestQueuedForTheNextRun) {
   std::vector<std::string> ids;
   for (int i = 0; i < 3; ++i)
     ids.push_back(AddMessageToDB("2026010112000" + std::to_string(i),
@@ -163,9 +164,13 @@ TEST_F(AppTest, QuittingAnInteractiveRunMidPassFilesTheRestAsNotSent) {
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0].Sent, msSent);
   for (size_t i = 1; i < 3; ++i) {
-    EXPECT_EQ(messages[i].Sent, msFailed) << i;
-    EXPECT_EQ(messages[i].Folder, "Failed") << i;
-    EXPECT_NE(messages[i].Receipt.find("shutting down"), std::string::npos) << messages[i].Receipt;
+    EXPECT_EQ(messages[i].Sent, msQueued) << i;
+    EXPECT_EQ(messages[i].Folder, "Outbox") << i;
+    EXPECT_EQ(messages[i].Receipt, "") << i;
   }
   EXPECT_EQ(SendRequests().size(), 1u);
+  // The next run sends each of them once.
+  EXPECT_EQ(Run({"SMST", "[SMS:+7]", "next"}), 0);
+  for (const auto& m : Messages()) EXPECT_EQ(m.Sent, msSent) << m.ID;
+  EXPECT_EQ(SendRequests().size(), 4u);
 }

@@ -1,7 +1,7 @@
 // A window run told to end (SIGTERM, as a session manager at logout) while
-// a gateway keeps a send waiting: the transfer ends at once, the record is
-// filed with the reason, and the process leaves, long before the
-// transfer's time-out.
+// a gateway keeps a send waiting: the transfer ends at once, the record,
+// which the gateway had, is filed "may have been sent" with the reason, and
+// the process leaves, long before the transfer's time-out.
 #include "tests/app/app_fixture.h"
 
 TEST_F(AppTest, ATermSignalEndsASendThatAGatewayNeverAnswersAndFilesItsRecord) {
@@ -16,7 +16,7 @@ TEST_F(AppTest, ATermSignalEndsASendThatAGatewayNeverAnswersAndFilesItsRecord) {
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].ID, id);
-  EXPECT_EQ(messages[0].Sent, msFailed);
-  EXPECT_EQ(messages[0].Folder, "Failed");
-  EXPECT_NE(messages[0].Receipt.find("shutting down"), std::string::npos) << messages[0].Receipt;
+  EXPECT_EQ(messages[0].Sent, msMayHaveBeenSent);
+  EXPECT_EQ(messages[0].Folder, "Sent");
+  EXPECT_EQ(messages[0].Receipt.rfind("May have been sent: do not send it again. ", 0), 0u) << messages[0].Receipt;
 }

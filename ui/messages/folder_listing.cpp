@@ -32,12 +32,13 @@ void MergeDeliveryReports(std::vector<TMessageType>& rows, const std::string& pa
   std::vector<TMessageType> before;
   for (size_t i = 0; i < rows.size(); ++i) {
     TMessageType& record = rows[i];
-    if (record.Sent != msSent) continue;
+    // A report may confirm a message that may have been sent.
+    if (record.Sent != msSent && record.Sent != msMayHaveBeenSent) continue;
     const TMessageType stored = record;
     if (!MergeDeliveryReport(page, record, stamp)) continue;
     MessageChange c;
     c.id = record.ID;
-    c.onlyIn = msSent;
+    c.onlyIn = stored.Sent;
     c.state = record.Sent;
     // The folder only when it changes: a move made meanwhile stays.
     if (record.Folder != stored.Folder) c.folder = record.Folder;
@@ -58,7 +59,7 @@ void MergeDeliveryReports(std::vector<TMessageType>& rows, const std::string& pa
 }
 
 bool AwaitsReport(const TMessageType& record) {
-  return record.Sent == msSent && !GatewayMessageId(record.Receipt).empty();
+  return (record.Sent == msSent || record.Sent == msMayHaveBeenSent) && !GatewayMessageId(record.Receipt).empty();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ std::string StateKey(int state) {
     case msFailed: return "m154";
     case msReceived: return "m068";
     case msConfirmed: return "msgConfirmed";
+    case msMayHaveBeenSent: return "msgMayHaveBeenSentState";
     case kNoNumber: return "msgRecordUnreadable";
     default: return "";
   }
@@ -60,7 +61,8 @@ std::string MessageCountText(int count, const std::string& filter) {
 }
 
 bool ResubmitOffered(int selectedRows, int state) {
-  return selectedRows == 1 && (state == msSent || state == msFailed || state == msConfirmed);
+  return selectedRows == 1 &&
+         (state == msSent || state == msFailed || state == msConfirmed || state == msMayHaveBeenSent);
 }
 
 std::string NewFolderName(const std::vector<std::string>& nodeTexts) {
