@@ -10,6 +10,7 @@
 #include "engine/gateways/gateway_reply.h"
 #include "engine/gateways/gateway_template.h"
 #include "engine/internet/inet_com.h"
+#include "engine/link_spacing.h"
 #include "engine/sms_sender.h"
 #include "engine/gateways/wap_upload.h"
 #include "platform/core/ansi_codec.h"
@@ -100,6 +101,10 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
   SessionLog(logChannel_, GetMsgText("msgTryingHost") + sHost1);
   DebugTrace(logChannel_, "URL: " + MaskSecrets(url));
 
+  // The host's spacing is waited out before the hand-over: a run stopped
+  // inside that wait has handed nothing over.
+  link_spacing::WaitForTurn(link_spacing::HostKey(url));
+  if (AppTerminating) return fail(GetMsgText("m070"));
   HandingOver();
   const std::string reply = link.GetURL(url, encodedPassword);
   const long status = link.LastHttpStatus();

@@ -191,24 +191,24 @@ TEST_F(PhoneHandOverTest, AKilledPhoneSendIsSentOnceOrFiledAsMayHaveBeenSent) {
   ASSERT_TRUE(WaitFor([&] { return !phone_->Commands().empty(); }));
   Signal(*run, SIGKILL);
   run->waitForFinished();
+  UsePhone(peers::PhoneScript{});
+  EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "next"}), 0);
+  EXPECT_EQ(phone_->Pdus().size(), 2u);  // the killed run's message, once, and its own
 
   peers::PhoneScript noAnswer;
   noAnswer.submitReply = "";
   UsePhone(noAnswer);
   run = Start({"SMST", "[SMS:+4917112345]", "after"}, Environment());
-  // The first message goes out now; then the second's PDU meets silence.
-  ASSERT_TRUE(WaitFor([&] { return phone_->Pdus().size() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return phone_->Pdus().size() == 1; }));
   Signal(*run, SIGKILL);
   run->waitForFinished();
-
   UsePhone(peers::PhoneScript{});
-  EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "next"}), 0);
+  EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "last"}), 0);
   EXPECT_EQ(phone_->Pdus().size(), 1u);  // only its own
   const auto messages = Messages();
-  ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages[0].Sent, msMayHaveBeenSent) << messages[0].Receipt;
-  EXPECT_EQ(messages[1].Sent, msSent) << messages[1].Receipt;
-  EXPECT_EQ(messages[2].Sent, msSent) << messages[2].Receipt;
+  ASSERT_EQ(messages.size(), 4u);
+  for (size_t i : {0, 1, 3}) EXPECT_EQ(messages[i].Sent, msSent) << messages[i].Receipt;
+  EXPECT_EQ(messages[2].Sent, msMayHaveBeenSent) << messages[2].Receipt;
 }
 
 // A picture goes to the phone in three parts. A run stopped between two
@@ -228,7 +228,9 @@ TEST_F(PhoneHandOverTest, APictureStoppedBetweenItsPartsIsFinishedUnderItsRefere
     run->waitForFinished(30000);
     EXPECT_EQ(phone_->Pdus().size(), pdus + 1) << signal;
     if (signal == SIGTERM) EXPECT_EQ(run->exitCode(), 255);
-    EXPECT_EQ(Messages().back().Sent, msQueued) << signal;
+    // Quit: put back at once; killed: put back by the next pass (the part
+    // the mark names as accepted is not sent again either way).
+    if (signal == SIGTERM) EXPECT_EQ(Messages().back().Sent, msQueued);
     EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "next"}), 0) << signal;
     pdus += 4;
     ASSERT_EQ(phone_->Pdus().size(), pdus) << signal;
@@ -243,7 +245,11 @@ TEST_F(PhoneHandOverTest, APictureStoppedBetweenItsPartsIsFinishedUnderItsRefere
     }
   EXPECT_NE(parts[0].first, parts[3].first);
   const QJsonObject decoded = DecodeWithGammu(all);
-  EXPECT_EQ(decoded["linked"].toArray().size(), 2);
+  int pictures = 0;
+  for (const auto& linked : decoded["linked"].toArray())
+    for (const auto& entry : linked.toObject()["Entries"].toArray())
+      if (entry.toObject().contains("Bitmap")) ++pictures;
+  EXPECT_EQ(pictures, 2);  // each joined from its three parts
   for (const auto& m : Messages()) EXPECT_EQ(m.Sent, msSent) << m.Receipt;
 }
 
