@@ -34,7 +34,7 @@ TEST_F(AppTest, RunsKilledAtRandomMomentsSendEachMessageOnceOrSayItMayHaveBeenSe
   ++next;
   const auto requests = SendRequests();
   const auto messages = Messages();
-  int sent = 0, mayHave = 0, notQueued = 0;
+  int sent = 0, mayHave = 0, notQueued = 0, markedNotReached = 0;
   for (const auto& m : messages) {
     const std::string to = "to=%2B" + m.Recipient.substr(6, 3);
     const auto reached = std::count_if(requests.begin(), requests.end(),
@@ -44,14 +44,17 @@ TEST_F(AppTest, RunsKilledAtRandomMomentsSendEachMessageOnceOrSayItMayHaveBeenSe
       EXPECT_EQ(reached, 1) << m.Recipient << " seed " << seed;
     } else if (m.Sent == msMayHaveBeenSent) {
       ++mayHave;
-      EXPECT_EQ(reached, 1) << m.Recipient << " seed " << seed << ": " << m.Receipt;
+      // Never twice. A kill between the mark and the request's first byte
+      // leaves one the gateway never had: on the safe side, and counted.
+      EXPECT_LE(reached, 1) << m.Recipient << " seed " << seed << ": " << m.Receipt;
+      if (reached == 0) ++markedNotReached;
     } else {
       ++notQueued;
       ADD_FAILURE() << m.Recipient << " left in state " << m.Sent << " seed " << seed;
     }
   }
   // Runs killed before they queued leave no record and send nothing.
-  EXPECT_EQ(requests.size(), messages.size()) << "seed " << seed;
-  std::printf("kill hunt: %d kills, %zu messages queued, %d sent once, %d may have been sent, %d other, seed %u\n",
-              kills, messages.size(), sent, mayHave, notQueued, seed);
+  EXPECT_EQ(requests.size() + markedNotReached, messages.size()) << "seed " << seed;
+  std::printf("kill hunt: %d kills, %zu messages queued, %d sent once, %d may have been sent (%d of them never reached the gateway), %d other, seed %u\n",
+              kills, messages.size(), sent, mayHave, markedNotReached, notQueued, seed);
 }
