@@ -80,4 +80,9 @@ bool TakeUtf8Mark(std::string& bytes) {
   return true;
 }
 
+bool TakeUtf8Text(std::string& bytes) {
+  const bool marked = TakeUtf8Mark(bytes);
+  return marked || IsUtf8WithMultiByteCharacters(bytes);
+}
+
 }  // namespace platform

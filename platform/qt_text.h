@@ -29,6 +29,11 @@ bool TakeUtf8Mark(std::string& bytes);
 // of several bytes: code-page text hardly ever is, as its letters above 127
 // would have to fall into exactly the byte pairs UTF-8 allows.
 bool IsUtf8WithMultiByteCharacters(const std::string& bytes);
+// How a text file is read: with a byte-order mark (taken off) or as valid
+// UTF-8 holding characters of several bytes it is UTF-8 (true), else it is
+// already in the code page (false). The address-book import and a text file
+// named on the command line read their files this one way.
+bool TakeUtf8Text(std::string& bytes);
 // The first character of text that the code page cannot hold (where the
 // conversions above would write "?"); 0 when it holds every one.
 char32_t FirstCharacterOutside(const QString& text, int codePage);

@@ -48,8 +48,7 @@ AddressFileRead ReadAddressBookText(const std::string& bytes) {
   // A byte-order mark says the text is UTF-8, not the code page; so does
   // valid UTF-8 with letters beyond ASCII (as most Linux tools save).
   std::string body = bytes;
-  const bool marked = platform::TakeUtf8Mark(body);
-  const bool utf8 = marked || platform::IsUtf8WithMultiByteCharacters(body);
+  const bool utf8 = platform::TakeUtf8Text(body);
   int line = 0;
   for (std::string text : platform::SplitLines(body)) {
     ++line;

@@ -79,8 +79,12 @@ QString QtFileFilter(const std::string& filter) {
 
 int QtUiServices::MessageBox(void* owner, const std::string& caption, const std::string& text, unsigned flags,
                              int buttonLanguage) {
-  QMessageBox box(IconFor(flags), AnsiToQString(caption), AnsiToQString(text), QMessageBox::NoButton,
+  QMessageBox box(IconFor(flags), AnsiToQString(caption), QString(), QMessageBox::NoButton,
                   static_cast<QWidget*>(owner));
+  // A box shows users' and peers' texts (messages, names, replies): never
+  // read as markup, so "<i>" or "1<2" show as written.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(AnsiToQString(text));
   std::vector<ButtonSpec> specs = ButtonsFor(flags);
   std::vector<std::pair<QAbstractButton*, int>> ids;
   for (const ButtonSpec& spec : specs) {

@@ -3,6 +3,7 @@
 #include "common/hex_digits.h"
 #include "common/text_helpers.h"
 #include "platform/core/ansi_codec.h"
+#include "platform/qt_text.h"
 #include "storage/records.h"
 
 namespace {
@@ -36,18 +37,7 @@ GatewayTemplate ParseGatewayTemplate(const std::string& param2, const std::strin
   return tpl;
 }
 
-std::string URLEncodeMsg(const std::string& text) {
-  static const std::string kEscaped = std::string("\n\r&+%#= ,\t$/:;?@\"<>") + '\xE7';
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (kEscaped.find(c) != std::string::npos)
-      out += Percent(static_cast<unsigned char>(c));
-    else
-      out += c;
-  }
-  return out;
-}
+std::string URLEncodeMsg(const std::string& text) { return EncodeQueryValue(text); }
 
 std::string EncodeQueryValue(const std::string& value) {
   std::string out;
@@ -57,6 +47,25 @@ std::string EncodeQueryValue(const std::string& value) {
     out += unreserved ? std::string(1, static_cast<char>(c)) : Percent(c);
   }
   return out;
+}
+
+GatewayText GatewayTextValue(const std::string& host1, const std::string& text, int ansiCodePage) {
+  if (IsInfobipHost(host1))
+    return {URLEncodeMsg(platform::AnsiToQString(text, ansiCodePage).toUtf8().toStdString()), ""};
+  if (IsClickatellHost(host1)) {
+    const QString letters = platform::AnsiToQString(text, ansiCodePage);
+    std::string latin1, ucs2;
+    bool fitsLatin1 = true;
+    for (QChar c : letters) {
+      const char16_t unit = c.unicode();
+      if (unit > 0xFF) fitsLatin1 = false;
+      latin1 += static_cast<char>(unit & 0xFF);
+      ucs2 += HexOctet(static_cast<unsigned char>(unit >> 8)) + HexOctet(static_cast<unsigned char>(unit & 0xFF));
+    }
+    if (fitsLatin1) return {URLEncodeMsg(latin1), ""};
+    return {ucs2, "&unicode=1"};
+  }
+  return {URLEncodeMsg(text), ""};
 }
 
 std::string PrepareGatewayNumber(const std::string& number, bool delPlus) {
@@ -72,6 +81,10 @@ bool IsKzqnetHost(const std::string& host1) {
 
 bool IsInfobipHost(const std::string& host1) {
   return UpperText(host1).find("INFOBIP") != std::string::npos;
+}
+
+bool IsClickatellHost(const std::string& host1) {
+  return UpperText(host1).find("CLICKATELL") != std::string::npos;
 }
 
 std::string GatewayBaseURL(const std::string& host1) {
@@ -92,8 +105,12 @@ std::string BuildGatewayURL(const std::string& host1, const GatewayTemplate& tpl
   const std::string common = k[0] + EncodeQueryValue(msg.userId) + k[1] +
                              EncodeQueryValue(msg.apiId) + k[2] + EncodeQueryValue(msg.password) +
                              k[3] + EncodeQueryValue(msg.number);
-  const std::string senderPart = msg.sendSenderId ? k[8] + URLEncodeMsg(msg.senderId) : "";
-  const std::string text = URLEncodeMsg(msg.message);
+  // A sender ID is one value: never the hex form of a whole text.
+  const GatewayText sender = GatewayTextValue(host1, msg.senderId, ansiCodePage);
+  const std::string senderPart =
+      msg.sendSenderId ? k[8] + (sender.flags.empty() ? sender.value : URLEncodeMsg(msg.senderId)) : "";
+  const GatewayText textValue = GatewayTextValue(host1, msg.message, ansiCodePage);
+  const std::string text = textValue.value + textValue.flags;
 
   std::string path, query;
   switch (msg.type) {
@@ -108,12 +125,15 @@ std::string BuildGatewayURL(const std::string& host1, const GatewayTemplate& tpl
       break;
     case mtRingTone:
       path = tpl.paths[1];
-      query = common + f[2] + k[5] + text;
+      query = common + f[2] + k[5] + URLEncodeMsg(msg.message);
       break;
     case mtPicture:
       path = tpl.paths[2];
       query = common + f[5] + k[6] + EncodeQueryValue(msg.message);
-      if (!msg.noPicMsg) query += k[4] + URLEncodeMsg(msg.pictureText);
+      if (!msg.noPicMsg) {
+        const GatewayText pictureText = GatewayTextValue(host1, msg.pictureText, ansiCodePage);
+        query += k[4] + pictureText.value + pictureText.flags;
+      }
       break;
     case mtLogo:
       path = tpl.paths[2];

@@ -15,12 +15,25 @@ struct GatewayTemplate {
 
 GatewayTemplate ParseGatewayTemplate(const std::string& param2, const std::string& param3);
 
-// The message text's encoding: the reserved characters, blanks, CR, LF, tab
-// and the byte 0xE7 become "%XX"; every other byte passes unchanged.
+// The message text's encoding: every byte outside the unreserved set becomes
+// "%XX" (the same as EncodeQueryValue), so a server decodes exactly the bytes
+// of the text and a strict one does not refuse the URL.
 std::string URLEncodeMsg(const std::string& text);
 // A value that must stay one value (account, password, number, codes):
 // every byte but letters, digits and "-._~" becomes "%XX".
 std::string EncodeQueryValue(const std::string& value);
+
+// A text (in the code page ansiCodePage) as the service at host1 reads it:
+// Infobip takes UTF-8; Clickatell takes ISO-8859-1, or with "&unicode=1"
+// the hex digits of the text in UCS-2 (big-endian) when a letter lies beyond
+// ISO-8859-1; every other gateway gets the code page's own bytes (a gateway
+// of the user's own names that code page in its template, as Kannel's
+// "charset"). value is percent-encoded; flags go right after it.
+struct GatewayText {
+  std::string value;
+  std::string flags;
+};
+GatewayText GatewayTextValue(const std::string& host1, const std::string& text, int ansiCodePage);
 
 // What the request of one message needs besides the template.
 struct GatewayMessage {
@@ -51,6 +64,7 @@ std::string GatewayBaseURL(const std::string& host1);
 std::string BuildGatewayURL(const std::string& host1, const GatewayTemplate& tpl,
                             const GatewayMessage& msg, int ansiCodePage);
 
-// "KZQNET" / "INFOBIP" in the upper-cased host.
+// "KZQNET" / "INFOBIP" / "CLICKATELL" in the upper-cased host.
 bool IsKzqnetHost(const std::string& host1);
 bool IsInfobipHost(const std::string& host1);
+bool IsClickatellHost(const std::string& host1);

@@ -69,6 +69,38 @@ bool IntoMessageText(const std::string& utf8, std::string& ansi, std::string& er
   return false;
 }
 
+std::string CodeOf(char32_t letter) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(letter));
+  return code;
+}
+
+// A text file's bytes as the message text in the code page: a UTF-8 file
+// (read as the address-book import reads one) converted, a letter the code
+// page lacks refused by name; a file in the code page as it is. A tab goes
+// as a blank, line ends stay; any other control character is refused, as
+// it would reach the recipient as a blank or not at all.
+bool FileTextIntoCodePage(const std::string& path, std::string& bytes, std::string& error) {
+  if (platform::TakeUtf8Text(bytes)) {
+    if (const char32_t outside = platform::FirstCharacterOutside(bytes)) {
+      error = "The file \"" + Shown(path) + "\" cannot be sent as written: " + CharacterOutsideCodePageText(outside);
+      return false;
+    }
+    bytes = platform::Utf8ToAnsi(bytes);
+  }
+  for (char& c : bytes) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b == '\t') {
+      c = ' ';
+    } else if ((b < 0x20 && b != '\r' && b != '\n') || b == 0x7F) {
+      error = "The file \"" + Shown(path) + "\" holds the control character " + CodeOf(b) +
+              ", which a message cannot carry";
+      return false;
+    }
+  }
+  return true;
+}
+
 // A file the request names: a regular file (reached through a link or not),
 // read up to maxBytes. The error names the file and the real reason.
 bool ReadGivenFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error) {
@@ -108,8 +140,8 @@ bool GatherText(const std::vector<std::string>& words, std::string& text, std::s
     if (!IntoMessageText(joined, text, error)) return false;
   } else {
     std::string bytes;
-    if (!ReadGivenFile(joined, kMaxTextFileBytes, bytes, error)) return false;
-    // A file is stored text: its bytes are already in the code page.
+    if (!ReadGivenFile(joined, kMaxTextFileBytes, bytes, error) || !FileTextIntoCodePage(joined, bytes, error))
+      return false;
     const auto lines = platform::SplitLines(bytes);
     if (lines.empty()) {
       text.clear();

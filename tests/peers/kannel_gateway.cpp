@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QString>
 #include <QStringList>
 #include <QThread>
 #include <fstream>
@@ -37,6 +39,22 @@ std::string LocalGet(int port, const std::string& path) {
   }
   ::close(fd);
   return answer;
+}
+
+// "sender recipient ucs-2 <URL-encoded UTF-16BE>" with its text in UTF-8;
+// any other line as it is.
+std::string DecodedSmscLine(const std::string& line) {
+  const std::string kind = " ucs-2 ";
+  const size_t at = line.find(kind);
+  if (at == std::string::npos) return line;
+  QByteArray encoded = QByteArray::fromStdString(line.substr(at + kind.size()));
+  encoded.replace('+', ' ');
+  const QByteArray bytes = QByteArray::fromPercentEncoding(encoded);
+  QString text;
+  for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+    text += QChar(static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8) |
+                                        static_cast<unsigned char>(bytes[i + 1])));
+  return line.substr(0, at + kind.size()) + text.toStdString();
 }
 
 }  // namespace
@@ -118,7 +136,7 @@ std::vector<std::string> KannelGateway::SmscMessages() const {
     const size_t open = line.find(": <", got);
     const size_t close = line.rfind('>');
     if (open != std::string::npos && close != std::string::npos && close > open + 3)
-      messages.push_back(line.substr(open + 3, close - open - 3));
+      messages.push_back(DecodedSmscLine(line.substr(open + 3, close - open - 3)));
   }
   return messages;
 }

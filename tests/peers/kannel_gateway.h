@@ -27,7 +27,10 @@ class KannelGateway {
   // "http://127.0.0.1:<port>": the sendsms interface.
   std::string SendsmsBase() const;
   // The messages the fake SMSC received so far: what stands between the
-  // angle brackets of each "Got message N: <...>" line.
+  // angle brackets of each "Got message N: <...>" line ("sender recipient
+  // kind text"). Kannel hands a UCS-2 text ("ucs-2") to the fake SMSC
+  // URL-encoded in UTF-16BE: such a text is given here decoded, in UTF-8,
+  // as a plain text ("text") already is.
   std::vector<std::string> SmscMessages() const;
 
  private:

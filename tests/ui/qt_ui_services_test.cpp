@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -20,14 +21,15 @@
 namespace {
 
 // Runs act on the box once it is shown, then returns what MessageBox answered.
-int AnswerBox(unsigned flags, int language, const std::function<void(QMessageBox*)>& act) {
+int AnswerBox(unsigned flags, int language, const std::function<void(QMessageBox*)>& act,
+              const std::string& text = "Text") {
   QTimer::singleShot(0, [act] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     act(box);
   });
   QtUiServices ui;
-  return ui.MessageBox(nullptr, "Velmira!", "Text", flags, language);
+  return ui.MessageBox(nullptr, "Velmira!", text, flags, language);
 }
 
 // Runs act on the file dialog once it is shown, then returns what run answered.
@@ -79,6 +81,21 @@ TEST(QtUiServices, BoxFlagsAndAnswers) {
 
   answer = AnswerBox(kBoxOk | kBoxIconWarning, 0, [](QMessageBox* box) { box->defaultButton()->click(); });
   EXPECT_EQ(answer, kIdOk);
+}
+
+TEST(QtUiServices, ABoxShowsItsTextAsWrittenNeverAsMarkup) {
+  // A received text, a name, a gateway's reply: markup in them is text.
+  for (const std::string text : {"Meet <i>now</i>, price 1<2 for you", "<b>Bob</b> &amp; <a href='x'>Ann</a>"}) {
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    AnswerBox(platform::kBoxOk, 0, [&](QMessageBox* box) {
+      format = box->textFormat();
+      if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) shown = label->text();
+      box->defaultButton()->click();
+    }, text);
+    EXPECT_EQ(format, Qt::PlainText) << text;
+    EXPECT_EQ(shown.toStdString(), text);
+  }
 }
 
 TEST(QtUiServices, FileFilterInQtForm) {

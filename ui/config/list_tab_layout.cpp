@@ -27,6 +27,7 @@ ListTabParts BuildListTab(QWidget* tab, const char* listName, const char* listAc
   parts.statusBar->setSizeGripEnabled(false);
   // The count is read as it is shown ("3 entries"), by the label and the status bar.
   parts.countPanel = new QLabel(parts.statusBar);
+  parts.countPanel->setTextFormat(Qt::PlainText);
   ReportAsStatusText(parts.statusBar, parts.countPanel);
   parts.statusBar->addWidget(parts.countPanel, 1);
   auto* row = new QWidget(tab);  // unnamed: its buttons belong to the tab

@@ -117,6 +117,7 @@ TfSMSDetails::TfSMSDetails(QWidget* parent) : QDialog(parent) {
   // What a gateway still lacks to send, said before OK.
   lGatewayNote = new QLabel(this);
   // Unnamed: its text is made here, not translated; a screen reader reads it.
+  lGatewayNote->setTextFormat(Qt::PlainText);
   lGatewayNote->setWordWrap(true);
   lGatewayNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lGatewayNote->setGeometry(kLabelX, 402, kBoxX + kWideBox - kLabelX, 56);

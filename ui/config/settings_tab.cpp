@@ -91,6 +91,7 @@ SettingsTab::SettingsTab(QWidget* parent) : QWidget(parent) {
   for (QRadioButton* r : {rbModem, rbInternet, rbDirectLink}) linkRow->addWidget(r);
   linkRow->addStretch();
   lCreditsLeft = RowLabel("lCreditsLeft", "", this);
+  lCreditsLeft->setTextFormat(Qt::PlainText);  // the count comes from the gateway
   lCreditsLeft->setStyleSheet("color: blue");
   bOrderCredits = new QPushButton("Order new credits", this);
   bOrderCredits->setObjectName("bOrderCredits");

@@ -70,7 +70,11 @@ bool ImageBox::LoadFile(const std::string& path, ImagesAhead* ahead) {
   return true;
 }
 
-DisplayLabel::DisplayLabel(const QString& name, QWidget* parent) : QLabel(parent) { setObjectName(name); }
+DisplayLabel::DisplayLabel(const QString& name, QWidget* parent) : QLabel(parent) {
+  setObjectName(name);
+  // What it shows (names, counters, results) is text, never markup.
+  setTextFormat(Qt::PlainText);
+}
 
 LinkLabel::LinkLabel(const QString& name, QWidget* parent) : DisplayLabel(name, parent) {
   ReportAsPressable(this, QAccessible::Link);

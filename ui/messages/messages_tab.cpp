@@ -71,6 +71,7 @@ MessagesTab::MessagesTab(ColumnSortSigns& signs, QWidget* parent) : QWidget(pare
   sbMessages->setSizeGripEnabled(false);
   // The count is read as it is shown ("3 entries   [Filter: ..."), by the label and the status bar.
   sbPanel = new QLabel(sbMessages);
+  sbPanel->setTextFormat(Qt::PlainText);  // it shows the filter as typed
   ReportAsStatusText(sbMessages, sbPanel);
   sbMessages->addWidget(sbPanel, 1);
 

@@ -23,6 +23,7 @@ class GatewaySenderTest : public GatewayFixture {
     AddService("ReqFeat", "gw.test", "REQ_FEAT32");
     AddService("Kzq", "sms.kzqnet.example", "");
     AddService("Infobip", "api.infobip.test", "");
+    AddService("Clickatell", "api.clickatell.com", "");
     server.SetDefaultReply({200, "ID: 1"});
   }
 };
@@ -37,7 +38,7 @@ TEST_F(GatewaySenderTest, RequestLineFollowsTemplateTypeAndKeywords) {
     std::string target;  // the request line between "GET " and " HTTP/1.1"
   } cases[] = {
       {"Plain", "gw.test:8080", "+49 (170) 123", "Hi & bye\n\xE7\xE9", "", mtText, true,
-       "/send.php?" + kCommon + "&to=%2B49170123&type=text&text=Hi%20%26%20bye%0A%E7\xE9"
+       "/send.php?" + kCommon + "&to=%2B49170123&type=text&text=Hi%20%26%20bye%0A%E7%E9"
        "&from=Bob%20%26%20Co"},
       {"Plain", "gw.test", "123", "Hi", "", mtText, false,
        "/send.php?" + kCommon + "&to=123&type=text&text=Hi"},
@@ -73,6 +74,13 @@ TEST_F(GatewaySenderTest, RequestLineFollowsTemplateTypeAndKeywords) {
        "/send.php?" + kCommon + "&to=123&type=text&text=Hi&cp=1252&NT=1"},
       {"Plain", "gw.test", "1&to=666", "Hi", "", mtText, false,
        "/send.php?" + kCommon + "&to=1%26to%3D666&type=text&text=Hi"},
+      // Each shipped service gets the text in the character set it reads.
+      {"Infobip", "api.infobip.test", "123", "Gr\xFC\xDF" "e \x80", "", mtText, true,
+       "/send.php?" + kCommon + "&to=123&type=text&text=Gr%C3%BC%C3%9Fe%20%E2%82%AC&from=Bob%20%26%20Co"},
+      {"Clickatell", "api.clickatell.com", "123", "Gr\xFC\xDF" "e", "", mtText, false,
+       "/send.php?" + kCommon + "&to=123&type=text&text=Gr%FC%DFe"},
+      {"Clickatell", "api.clickatell.com", "123", "5\x80", "", mtFlash, true,
+       "/send.php?" + kCommon + "&to=123&type=flash&text=003520AC&unicode=1&from=Bob%20%26%20Co&flash=1"},
   };
   for (const Case& c : cases) {
     server.ClearRequests();
@@ -204,10 +212,11 @@ TEST_F(GatewaySenderTest, PasswordNeverReachesTheLogInAnyForm) {
   EXPECT_EQ(log.find("p%26%23%3D%20w"), std::string::npos);
 }
 
-TEST(UrlEncodeMsgTest, EscapesItsTableAndPassesEveryOtherByte) {
+TEST(UrlEncodeMsgTest, EscapesEveryByteOutsideTheUnreservedSet) {
   EXPECT_EQ(URLEncodeMsg("\n\r&+%#= ,\t$/:;?@\"<>\xE7"),
             "%0A%0D%26%2B%25%23%3D%20%2C%09%24%2F%3A%3B%3F%40%22%3C%3E%E7");
-  EXPECT_EQ(URLEncodeMsg("Abc-'!*\xE9\xFC~"), "Abc-'!*\xE9\xFC~");
+  // Bytes above 127 and the other sub-delimiters too: no raw byte reaches the URL.
+  EXPECT_EQ(URLEncodeMsg("Abc-'!*\xE9\xFC~\x85\x07._"), "Abc-%27%21%2A%E9%FC~%85%07._");
   EXPECT_EQ(URLEncodeMsg(""), "");
 }
 

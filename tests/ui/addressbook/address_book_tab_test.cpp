@@ -10,6 +10,7 @@
 
 #include "common/text_helpers.h"
 #include "tests/ui/addressbook/address_book_fixture.h"
+#include "tests/ui/real_box.h"
 #include "ui/addressbook/address_book_logic.h"
 #include "ui/controls/input_controls.h"
 
@@ -197,6 +198,17 @@ TEST_F(AddressBookTabTest, DeleteAsksOnceAndSelectsTheRowBefore) {
   Tab().bDeleteAddressClick();
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetMsgText("m001") + "A]"});
   EXPECT_EQ(RowText(Tab().lvAddressBook->currentItem(), 0), "D");
+}
+
+TEST_F(AddressBookTabTest, TheDeleteQuestionShowsANameAsWrittenNotAsMarkup) {
+  const std::string name = "<b>Bob</b> & 1<2";
+  Add(name, "1");
+  Windows();
+  SelectRows({0});
+  const ShownBox box = CatchRealBox([&] { QTest::keyClick(Tab().lvAddressBook, Qt::Key_Delete); });
+  ASSERT_TRUE(box.shown);
+  EXPECT_EQ(box.format, Qt::PlainText);
+  EXPECT_NE(box.text.find(name), std::string::npos) << box.text;
 }
 
 TEST_F(AddressBookTabTest, DeletingAMemberNamesItsListsAndTakesItOutOfThem) {

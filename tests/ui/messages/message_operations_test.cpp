@@ -9,6 +9,7 @@
 #include "engine/queue/outbox_store.h"
 #include "tests/ui/messages/messages_fixture.h"
 #include "ui/messages/message_actions.h"
+#include "tests/ui/real_box.h"
 
 namespace {
 
@@ -262,6 +263,19 @@ TEST_F(MessagesTabTest, DoubleClickShowsEveryLine) {
   ASSERT_EQ(ui_.calls.size(), 1u);
   EXPECT_EQ(ui_.calls[0].caption, "Message");
   EXPECT_EQ(ui_.calls[0].text, "first\nsecond\nthird\n");
+}
+
+TEST_F(MessagesTabTest, ADoubleClickShowsTheTextAsWrittenNotAsMarkup) {
+  const std::string text = "Meet <i>now</i>, price 1<2 for you";
+  const std::string id = Add("20261217100000", "Sent", msSent, {text});
+  QTreeWidgetItem* row = Row(id);
+  ASSERT_NE(row, nullptr);
+  SelectRows({id});
+  // The real box the list's double-click signal opens.
+  const ShownBox box = CatchRealBox([&] { emit Tab().lvMessages->itemDoubleClicked(row, 0); });
+  ASSERT_TRUE(box.shown);
+  EXPECT_EQ(box.format, Qt::PlainText);
+  EXPECT_EQ(box.text, text + "\n");
 }
 
 TEST_F(MessagesTabTest, RenameCarriesSubFoldersAndTheirMessagesAlong) {
