@@ -203,7 +203,7 @@ TEST_F(InboxSyncTest, DraftsAndBinaryMessagesAreNeverErased) {
       {"SM", 1, 1, {.number = "+491701111111", .text = "Hello Anna"}},
       {"SM", 2, 2, {.folder = "Sent", .number = "+4930123456", .text = "Draft"}},
       {"SM", 3, 1, {.number = "+491705555555", .data = "024A3A5D85B185CD95CC04", .udh = "06050415810000"}},
-      {"SM", 4, 1, {.number = "+491705555555", .data = "30000102", .udh = "0504040B840B84"}},  // WAP push port
+      {"SM", 4, 1, {.number = "+491705555555", .data = "30000102", .udh = "0605040B8423F0"}},  // WAP push port
       {"ME", 1, 3, {.folder = "Sent", .number = "+4930123456", .data = "0102"}},
   };
   StartPhone(PhoneWith(phone));
@@ -388,16 +388,17 @@ TEST_F(InboxSyncTest, InteractiveRunsAskFirstShowMarksAndTheOutcome) {
   ui_.calls.clear();
   ASSERT_EQ(Sync(true, true, &owner_), 1);
   // Opening, character set, PDU mode; two for each of 3 storages; one for
-  // each of 20 listed messages; one for each of 10 erase commands (what MT
-  // lists again goes through SM and ME).
-  EXPECT_EQ(status_.marks, 3 + 2 * 3 + 20 + 10);
+  // each of 18 listed messages copied (not for the draft ME 5, listed
+  // twice); one for each of 9 erase commands (what MT lists again goes
+  // through SM and ME).
+  EXPECT_EQ(status_.marks, 3 + 2 * 3 + 18 + 9);
   EXPECT_EQ(status_.events, (std::vector<std::string>{"show", "close"}));
   ASSERT_EQ(ui_.calls.size(), 2u);
   // Sends are held back only while the phone is read, not while a box waits.
   EXPECT_EQ(ui_.sendCouldRun, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(ui_.calls[1].caption, GetMsgText("msgImportExport"));
-  EXPECT_EQ(ui_.calls[1].text, "10 " + GetMsgText("msgEntriesImported"));
-  EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconInformation);
+  EXPECT_EQ(ui_.calls[1].text, "9 " + GetMsgText("msgEntriesImported") + "\n1 " + GetMsgText("msgDraftsLeft"));
+  EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconWarning);
 
   // A failure closes the window before its box.
   ui_.calls.clear();
