@@ -73,14 +73,14 @@ std::vector<std::string> MessageLines(const std::string& text) {
   return lines;
 }
 
-bool SameParty(const std::vector<AddressCacheEntry>& addresses, const std::string& recipient,
-               const std::string& number) {
-  if (recipient == LeftText(NameForNumber(addresses, number), TMessageType::kRecipientSize)) return true;
-  if (NumbersAgree(recipient, number)) return true;
+Party::Party(const std::vector<AddressCacheEntry>& addresses, const std::string& number) : number_(number) {
+  names_.insert(LeftText(NameForNumber(addresses, number), TMessageType::kRecipientSize));
   for (const auto& entry : addresses)
-    if (LeftText(entry.Name, TMessageType::kRecipientSize) == recipient && NumbersAgree(entry.Number, number))
-      return true;
-  return false;
+    if (NumbersAgree(entry.Number, number)) names_.insert(LeftText(entry.Name, TMessageType::kRecipientSize));
+}
+
+bool Party::IsRecipient(const std::string& recipient) const {
+  return names_.count(recipient) > 0 || NumbersAgree(recipient, number_);
 }
 
 void ReceivedMessageStore::ReloadAddresses() {
@@ -114,12 +114,13 @@ bool ReceivedMessageStore::AlreadyStored(const std::string& folder, const std::s
                                          const std::vector<std::string>& lines) const {
   const bool inbox = folder == folders::kInbox;
   const int32_t state = inbox ? msReceived : msSent;
+  // The party by its number: a name given or changed in the address book
+  // since the message was stored does not make it a new message.
+  const Party party(addressCache_, number);
   std::string text;  // joined only when a candidate turns up
   bool joined = false;
   for (const auto& entry : messageCache_) {
-    // The party by its number: a name given or changed in the address book
-    // since the message was stored does not make it a new message.
-    if (entry.Sent != state || !SameParty(addressCache_, entry.Recipient, number)) continue;
+    if (entry.Sent != state || !party.IsRecipient(entry.Recipient)) continue;
     // An outgoing message's stamp is the time of reading: not compared.
     if (inbox && LeftText(entry.ID, 14) != stamp) continue;
     if (!joined) {

@@ -6,6 +6,7 @@
 // message; they are refilled at the first message of each run and kept up to
 // date with what the run stores.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,13 +60,20 @@ std::string NameForNumber(const std::vector<AddressCacheEntry>& addresses, const
 // of a longer text is lost and the text reads the same at every copy.
 std::vector<std::string> MessageLines(const std::string& text);
 
-// Whether a stored recipient stands for the same party as the number a
-// phone gives: the name the address book gives that number now, the number
-// itself (in any form whose last nine digits agree), or an address-book
-// name whose number agrees. A message stored before its sender was added to
-// the address book (or under a name since) is so recognised.
-bool SameParty(const std::vector<AddressCacheEntry>& addresses, const std::string& recipient,
-               const std::string& number);
+// The party of a number a phone gives, as stored recipients name it: the
+// name the address book gives the number now, any address-book name whose
+// number agrees (the last nine digits), or the number itself in any form
+// that agrees. A message stored before its sender was added to the address
+// book (or under a name since) is so recognised.
+class Party {
+ public:
+  Party(const std::vector<AddressCacheEntry>& addresses, const std::string& number);
+  bool IsRecipient(const std::string& recipient) const;
+
+ private:
+  std::string number_;
+  std::set<std::string> names_;  // cut to a record's recipient field
+};
 
 class ReceivedMessageStore {
  public:
