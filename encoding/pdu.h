@@ -59,6 +59,11 @@ struct DecodedPdu {
   // The first letter of the text that the code page in force cannot hold
   // (left out of text); 0 when the text is whole.
   char32_t unstorable = 0;
+  // TP-DCS names 8-bit data: octets for an application, not text.
+  bool eightBitData = false;
+  // The destination port of an application port addressing element (8-bit
+  // or 16-bit) in the user data header; -1 without one.
+  int destinationPort = -1;
 };
 
 // True when the PDU says it is an SMS-SUBMIT.

@@ -69,22 +69,30 @@ std::string SwapSemiOctets(std::string_view field) {
 }
 
 // Looks through the user data header for a concatenation element, with an
-// 8-bit (00) or a 16-bit (08) reference; the first one found counts.
-bool ReadConcatenation(const std::string& header, DecodedPdu& pdu) {
+// 8-bit (00) or a 16-bit (08) reference, and for an application port
+// addressing element, with 8-bit (04) or 16-bit (05) ports; the first of
+// each kind counts. True when a concatenation element was found.
+bool ReadHeaderElements(const std::string& header, DecodedPdu& pdu) {
+  bool concatenated = false;
   std::size_t at = 0;
   while (at + 2 <= header.size()) {
     const auto id = static_cast<unsigned char>(header[at]);
     const std::size_t length = static_cast<unsigned char>(header[at + 1]);
     at += 2;
-    if (length > header.size() - at) return false;
-    if ((id == 0x00 && length == 3) || (id == 0x08 && length == 4)) {
-      pdu.partTotal = static_cast<unsigned char>(header[at + length - 2]);
-      pdu.partSequence = static_cast<unsigned char>(header[at + length - 1]);
-      return true;
+    if (length > header.size() - at) break;
+    const auto octet = [&](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(header[at + i])); };
+    if (!concatenated && ((id == 0x00 && length == 3) || (id == 0x08 && length == 4))) {
+      pdu.partTotal = octet(length - 2);
+      pdu.partSequence = octet(length - 1);
+      concatenated = true;
+    } else if (pdu.destinationPort < 0 && id == 0x04 && length == 2) {
+      pdu.destinationPort = octet(0);
+    } else if (pdu.destinationPort < 0 && id == 0x05 && length == 4) {
+      pdu.destinationPort = octet(0) * 256 + octet(1);
     }
     at += length;
   }
-  return false;
+  return concatenated;
 }
 
 PduType TypeOfFirstOctet(int firstOctet) {
@@ -180,6 +188,7 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
 
   const Alphabet alphabet = AlphabetOf(pdu.dataCoding);
   pdu.knownCoding = alphabet != Alphabet::kUnknown;
+  pdu.eightBitData = alphabet == Alphabet::kEightBit;
   // Octets the user data must have: TP-UDL counts septets of 7-bit data.
   const std::size_t dataOctets = alphabet == Alphabet::kSevenBit
                                      ? (static_cast<std::size_t>(userDataLength) * 7 + 7) / 8
@@ -200,7 +209,7 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
     HexCursor header(userData);
     const std::size_t headerOctets = static_cast<std::size_t>(header.TakeOctet()) + 1;
     const std::size_t present = std::min(headerOctets - 1, header.Rest().size() / 2);  // no padding of a cut header
-    if (ReadConcatenation(HexToBytesView(header.Rest(), static_cast<int>(present)), pdu))
+    if (ReadHeaderElements(HexToBytesView(header.Rest(), static_cast<int>(present)), pdu))
       prefix = "(" + std::to_string(pdu.partSequence) + "/" + std::to_string(pdu.partTotal) + ")";
     const std::size_t headerUnits = alphabet == Alphabet::kSevenBit ? (headerOctets * 8 + 6) / 7 : headerOctets;
     data.erase(0, headerUnits);

@@ -15,6 +15,7 @@
 #include "platform/core/text_lines.h"
 #include "storage/databases_internal.h"
 #include "storage/message_store.h"
+#include "storage/nul_damage.h"
 
 TfDB* fDB = nullptr;
 
@@ -87,15 +88,22 @@ int PurgeSentIn(TIniDatabase& engine, platform::ProfileData& data) {
   return std::max(0, iDelIniRecords(engine, data, oldestSent));
 }
 
+std::string PurgedLine(int purged) {
+  return std::to_string(purged) + " old messages of the Sent folder were deleted to make room in the message store";
+}
+
 DBResult AddWithRoom(bool messageStore, TIniDatabase& engine, platform::ProfileData& data,
-                     const TDBRecord& record, int& code) {
+                     const TDBRecord& record, int& code, int* purged) {
   code = 0;
+  if (purged) *purged = 0;
   int rc = iAddIniRecord(engine, data, record);
   if (rc == ecDatabaseFull) {
     bool room = false;
     if (messageStore) {
       SessionLog(0, kPurgeLine);
-      room = PurgeSentIn(engine, data) > 0;
+      const int deleted = PurgeSentIn(engine, data);
+      if (purged) *purged = deleted;
+      room = deleted > 0;
     }
     if (!room) {
       // A message-store text: another database that is full says so itself.
@@ -196,13 +204,15 @@ DBResult DBAddRecord(TApdIniDBase& db, const TDBRecord& record) {
   DBCheckChanged(db);
   const bool messageStore = IsMessageStore(db);
   DBResult result = DBResult::Error;
+  int purged = 0;
   db.Transact([&](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
     int code = 0;
-    result = AddWithRoom(messageStore, engine, data, record, code);
+    result = AddWithRoom(messageStore, engine, data, record, code, &purged);
     save = result == DBResult::Done;
     return code;
   });
   if (result == DBResult::Done) DBFlush(db);
+  if (result == DBResult::Done && purged > 0) SessionLog(0, PurgedLine(purged));
   return result;
 }
 
@@ -224,6 +234,7 @@ bool DBPurgeSentMessages(TApdIniDBase& db) {
     save = deleted > 0;
     return 0;
   });
+  if (deleted > 0) SessionLog(0, PurgedLine(deleted));
   DBFlush(db);
   return deleted > 0;
 }
@@ -245,6 +256,22 @@ void LogUnreachableRecords(const std::string& path) {
   }
 }
 
+// Says what NUL bytes took from a file: each record lost or cut short, by
+// key, and the index lines, whose records LogUnreachableRecords names.
+void LogNulDamage(const std::string& path, const NulDamage& damage) {
+  SessionLog(0, path + " held " + std::to_string(damage.nulBytes) +
+                    " NUL bytes (as a power loss leaves them) in place of its lines; the damaged file is kept as " +
+                    path + ".ERR");
+  for (const std::string& key : damage.lost)
+    SessionLog(0, "The record \"" + key + "\" of " + path + " was overwritten by NUL bytes and is lost");
+  for (const std::string& key : damage.cut)
+    SessionLog(0, "The record \"" + key + "\" of " + path +
+                      " was partly overwritten by NUL bytes: its lines from there on are lost");
+  if (damage.indexLines > 0)
+    SessionLog(0, std::to_string(damage.indexLines) + " lines of the index of " + path +
+                      " were overwritten by NUL bytes");
+}
+
 }  // namespace
 
 bool DBRepairIndex(const std::string& path) {
@@ -255,6 +282,19 @@ bool DBRepairIndex(const std::string& path) {
   if (!lock.Held() || !platform::ReadWholeFile(path, bytes)) {
     SessionLog(0, "Cannot read " + platform::LastFileError());
     return false;
+  }
+  // NUL bytes first: the damaged file is kept aside byte for byte, what
+  // they took is logged, and the rest is read on without them.
+  bool keptAside = false;
+  if (const NulDamage damage = MendNulBytes(bytes); damage.nulBytes > 0) {
+    if (!platform::ReplaceFileAtomically(path + ".ERR", bytes) ||
+        !platform::ReplaceFileAtomically(path, damage.mended)) {
+      SessionLog(0, "Cannot mend the NUL bytes of " + path + ": " + platform::LastFileError());
+      return false;
+    }
+    LogNulDamage(path, damage);
+    bytes = damage.mended;
+    keptAside = true;
   }
   LogUnreachableRecords(path);
   // The count the record functions keep: the index's names, each once
@@ -288,8 +328,9 @@ bool DBRepairIndex(const std::string& path) {
   if (TextToInt(stored) == count) return true;
   const std::string repaired = bytes.substr(0, start + countLine->begin) + kEntriesName + "=" +
                                std::to_string(count) + bytes.substr(start + countLine->end);
-  // The previous file is kept byte for byte beside the repaired one.
-  if (!platform::ReplaceFileAtomically(path + ".ERR", bytes) ||
+  // The previous file is kept byte for byte beside the repaired one (the
+  // damaged one, when NUL bytes were taken out just now).
+  if ((!keptAside && !platform::ReplaceFileAtomically(path + ".ERR", bytes)) ||
       !platform::ReplaceFileAtomically(path, repaired)) {
     SessionLog(0, "Cannot repair the record count: " + platform::LastFileError());
     return false;

@@ -97,8 +97,10 @@ DBResult DBAddUniqueRecord(TApdIniDBase& db, const std::string& key, const TDBRe
 // true when at least one went.
 bool DBPurgeSentMessages(TApdIniDBase& db);
 // Sets "_Entries" of a file to the number of its "Index" entries when they
-// differ, keeping the previous file byte for byte as path + ".ERR". False
-// only when the file exists and cannot be read or written.
+// differ, keeping the previous file byte for byte as path + ".ERR". A file
+// holding NUL bytes (a power loss) is kept so too, and loses the lines they
+// overwrote (nul_damage.h); the log names each record lost or cut short.
+// False only when the file exists and cannot be read or written.
 bool DBRepairIndex(const std::string& path);
 
 // Compare-and-set on a message's state (the Outbox pass's claim): under the

@@ -13,9 +13,12 @@ bool IsMessageStore(const TApdIniDBase& db);
 int PurgeSentIn(TIniDatabase& engine, platform::ProfileData& data);
 // Makes room at 999 records (the message store purges, logged), then adds.
 // Returns Done (save the data), KeyTaken, Full or BadKey; other engine
-// errors go to code.
+// errors go to code. *purged (when given) receives how many sent messages
+// the purge deleted: once the data is saved the caller logs PurgedLine.
 DBResult AddWithRoom(bool messageStore, TIniDatabase& engine, platform::ProfileData& data,
-                     const TDBRecord& record, int& code);
+                     const TDBRecord& record, int& code, int* purged = nullptr);
+// The log line that says how many old sent messages a purge deleted.
+std::string PurgedLine(int purged);
 
 // A message's state as read by MessageFieldNumber: kNoNumber when its entry
 // cannot be read; nullopt when the key has no record.

@@ -19,6 +19,9 @@ TMessageType ListedMessage(const RecordSnapshot& snapshot, const std::string& ke
                            std::vector<std::string>& unreadable) {
   TMessageType m;
   m.FromRecord(snapshot.Record(key));
+  // The folder as every write stores it: a TAB an earlier version wrote in
+  // a folder name is the blank its node's key holds.
+  m.Folder = BlankControlChars(m.Folder);
   unreadable = snapshot.UnreadableNumbers(key);
   for (const std::string& entry : unreadable) {
     const std::string name = TextBefore(entry, "=");

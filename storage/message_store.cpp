@@ -56,7 +56,8 @@ TMessageType MakeMessage(const NewMessage& m, const std::string& folder) {
 
 std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
                                          const std::vector<NewMessage>& messages,
-                                         const std::string& folder, DBResult* outcome, std::string* error) {
+                                         const std::string& folder, DBResult* outcome, std::string* error,
+                                         int* purged) {
   std::vector<TMessageType> records;
   int widest = 0;
   for (const NewMessage& m : messages) {
@@ -66,6 +67,8 @@ std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
   TApdIniDBase& db = fDB->DBMessages;
   DBResult result = DBResult::Done;
   std::vector<std::string> ids;
+  int deleted = 0;
+  if (purged) *purged = 0;
   if (records.empty()) {
     if (outcome) *outcome = result;
     return ids;
@@ -82,6 +85,7 @@ std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
     db.Transact([&](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
       iEnsureLayout(data);
       ids.clear();
+      deleted = 0;
       int counter = 0;
       for (TMessageType& message : records) {
         std::string candidate;
@@ -97,8 +101,9 @@ std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
         message.ID = candidate;
         TDBRecord record;
         message.ToRecord(record);
-        int code = 0;
-        result = AddWithRoom(true, engine, data, record, code);
+        int code = 0, room = 0;
+        result = AddWithRoom(true, engine, data, record, code, &room);
+        deleted += room;
         if (code != 0) return code;
         if (result != DBResult::Done) break;
         ids.push_back(candidate);
@@ -107,6 +112,9 @@ std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
       return 0;
     });
     if (!ids.empty()) DBFlush(db);
+    if (ids.empty()) deleted = 0;  // nothing was saved
+    if (deleted > 0) SessionLog(0, PurgedLine(deleted));
+    if (purged) *purged = deleted;
   } catch (const EAPDException& e) {
     SessionLog(0, std::string("Cannot store message: ") + e.what());
     if (error) *error = e.what();
@@ -119,9 +127,10 @@ std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
 
 std::string AddMessageToDB(const std::string& timePrefix, const std::string& recipient,
                            const std::vector<std::string>& lines, int32_t type,
-                           const std::string& folder, DBResult* outcome, const std::string& receipt) {
+                           const std::string& folder, DBResult* outcome, const std::string& receipt,
+                           int* purged) {
   std::vector<std::string> ids =
-      AddMessagesToDB(timePrefix, {NewMessage{recipient, lines, type, receipt}}, folder, outcome);
+      AddMessagesToDB(timePrefix, {NewMessage{recipient, lines, type, receipt}}, folder, outcome, nullptr, purged);
   return ids.empty() ? std::string() : ids.front();
 }
 

@@ -19,10 +19,12 @@
 // with the caller's result text (a message copied from a phone); any other
 // folder msQueued in "Outbox" without one. Returns "" when nothing was stored
 // (*outcome tells why: Full, Error, KeyTaken when all 999 counters are used).
+// At 999 records old sent messages are purged to make room (databases.h);
+// *purged (when given) receives how many.
 std::string AddMessageToDB(const std::string& timePrefix, const std::string& recipient,
                            const std::vector<std::string>& lines, int32_t type,
                            const std::string& folder, DBResult* outcome = nullptr,
-                           const std::string& receipt = "");
+                           const std::string& receipt = "", int* purged = nullptr);
 
 // One message for AddMessagesToDB.
 struct NewMessage {
@@ -36,10 +38,12 @@ struct NewMessage {
 // the IDs of the messages stored, which are the first ones given; *outcome is
 // Done when all were stored, else why the rest were not. Nothing is stored
 // when the write fails; *error, when given, then names the file and the reason.
+// *purged, when given, receives how many old sent messages were purged to
+// make room (none when the write failed).
 std::vector<std::string> AddMessagesToDB(const std::string& timePrefix,
                                          const std::vector<NewMessage>& messages,
                                          const std::string& folder, DBResult* outcome = nullptr,
-                                         std::string* error = nullptr);
+                                         std::string* error = nullptr, int* purged = nullptr);
 
 // A number as a message record's entry holds it (the value as written after
 // "="): decimal digits, with blanks around them; nullopt for a missing entry

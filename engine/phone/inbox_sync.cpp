@@ -12,7 +12,9 @@
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
+#include "encoding/pdu.h"
 #include "engine/serial/at_reply.h"
+#include "engine/phone/binary_message.h"
 #include "engine/phone/character_set_refusal.h"
 #include "engine/phone/phone_sync_run.h"
 #include "engine/phone/received_store.h"
@@ -46,6 +48,8 @@ struct StorageListing {
   std::set<size_t> inStore;     // positions in messages
   std::set<size_t> left;        // not copied: unreadable, a delivery report, a header not read
   std::set<size_t> unstorable;  // not copied: a letter the code page cannot hold
+  std::set<size_t> drafts;      // not copied: stored and never sent
+  std::map<size_t, std::string> binary;  // not copied: no text, with what it is
 };
 
 // Messages the run left on the phone, each once: a combined storage ("MT")
@@ -54,6 +58,9 @@ struct StorageListing {
 struct LeftOnPhone {
   int unreadable = 0;
   int unstorable = 0;
+  int drafts = 0;
+  int binary = 0;
+  std::set<std::string> binaryKinds;
 };
 LeftOnPhone CountLeftOnPhone(const std::vector<StorageListing>& listings) {
   const auto combined = [](const StorageListing& l) { return platform::AnsiSameText(l.name, "MT"); };
@@ -73,6 +80,11 @@ LeftOnPhone CountLeftOnPhone(const std::vector<StorageListing>& listings) {
       }
       if (listing.left.count(i)) ++left.unreadable;
       if (listing.unstorable.count(i)) ++left.unstorable;
+      if (listing.drafts.count(i)) ++left.drafts;
+      if (const auto kind = listing.binary.find(i); kind != listing.binary.end()) {
+        ++left.binary;
+        left.binaryKinds.insert(kind->second);
+      }
     }
   }
   return left;
@@ -87,8 +99,32 @@ std::string UnstorableText(int messages, const std::set<char32_t>& letters) {
          CharacterSetAdvice(letters);
 }
 
+// The line that says how many old sent messages the store purged to make
+// room ("" for none), after sep.
+std::string PurgedText(int purged, const std::string& sep) {
+  if (purged <= 0) return "";
+  return sep + std::to_string(purged) + " " +
+         GetMsgText("msgSentPurged", "old messages of the Sent folder were deleted to make room in the store");
+}
+
+// +CMGL status values (GSM 07.05): 0 received unread, 1 received read,
+// 2 stored unsent, 3 stored sent.
 bool IsReceived(const std::string& status) { return status == "0" || status == "1"; }
 bool IsStoredOutgoing(const std::string& status) { return status == "2" || status == "3"; }
+bool IsDraft(const std::string& status) { return status == "2"; }
+
+// What a message holds that is no text, read from its PDU as the store step
+// reads it.
+std::string BinaryKindOf(const std::string& pdu, const std::string& folder) {
+  const DecodedPdu decoded = DecodePDU(UpperCaseHex(pdu), folder, SystemConfig.CharacterSet, "");
+  return BinaryMessageKind(decoded).value_or(GetMsgText("msgBinaryData", "data"));
+}
+
+std::string JoinedKinds(const std::set<std::string>& kinds) {
+  std::string text;
+  for (const std::string& kind : kinds) text += (text.empty() ? "" : ", ") + kind;
+  return text;
+}
 
 }  // namespace
 
@@ -176,6 +212,7 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
   // counted by its storage and index; so is one whose header has blanks
   // around its status, which is passed over.
   int count = 0;
+  int purged = 0;  // old sent messages the store deleted to make room
   bool first = true;
   std::set<char32_t> unstorable;  // the first letter of each text the code page cannot hold
   for (auto& listing : listings) {
@@ -183,6 +220,14 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
       const ListedMessage& message = listing.messages[i];
       std::string folder;
       if (IsReceived(message.status)) folder = folders::kInbox;
+      else if (bImportSentFolder && IsDraft(message.status)) {
+        // A draft was never sent: filed in "Sent" it would say so. It stays
+        // on the phone, counted apart.
+        listing.drafts.insert(i);
+        SessionLog(logChannel_, GetMsgText("msgDraftNotCopied", "Draft, never sent: not copied, it stays on the phone:") +
+                                    " " + listing.name + " " + message.index);
+        continue;
+      }
       else if (bImportSentFolder && IsStoredOutgoing(message.status)) folder = folders::kSent;
       else {
         const std::string status = platform::TrimBlanks(message.status);
@@ -194,16 +239,22 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
       }
       run.Mark();
       platform::ProcessPendingEvents();
-      char32_t letter = 0;
-      const auto outcome = static_cast<StoreOutcome>(AddMsgToFolder(message.pdu, folder, first, sDevice, &letter));
+      StoreDetails details;
+      const auto outcome = static_cast<StoreOutcome>(AddMsgToFolder(message.pdu, folder, first, sDevice, &details));
       first = false;
+      purged += details.purged;
       if (outcome == StoreOutcome::Stored) ++count;
       if (InStore(outcome)) {
         listing.inStore.insert(i);
       } else if (outcome == StoreOutcome::Unstorable) {
         listing.unstorable.insert(i);
-        unstorable.insert(letter);
-        SessionLog(logChannel_, UnstorableText(1, {letter}) + " " + listing.name + " " + message.index);
+        unstorable.insert(details.unstorable);
+        SessionLog(logChannel_, UnstorableText(1, {details.unstorable}) + " " + listing.name + " " + message.index);
+      } else if (outcome == StoreOutcome::Binary) {
+        const std::string kind = BinaryKindOf(message.pdu, folder);
+        listing.binary[i] = kind;
+        SessionLog(logChannel_, GetMsgText("msgBinaryNotCopied", "Binary message, not text: not copied, it stays on the phone:") +
+                                    " " + kind + ", " + listing.name + " " + message.index);
       } else if (outcome == StoreOutcome::Undecodable || outcome == StoreOutcome::StatusReport) {
         listing.left.insert(i);
         const char* key = outcome == StoreOutcome::StatusReport ? "msgStatusReportNotCopied" : "msgMessageNotReadable";
@@ -211,7 +262,8 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
       } else {
         const std::string text = GetMsgText(outcome == StoreOutcome::StoreFull ? "msgMessageStoreFull"
                                                                                : "msgMessageStoreNotWritten") +
-                                 " " + std::to_string(count) + " " + GetMsgText("msgEntriesImported");
+                                 " " + std::to_string(count) + " " + GetMsgText("msgEntriesImported") +
+                                 PurgedText(purged, " ");
         return fail(text);
       }
     }
@@ -256,7 +308,16 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
   std::string text = std::to_string(count) + " " + GetMsgText("msgEntriesImported");
   if (left.unreadable) text += "\n" + std::to_string(left.unreadable) + " " + GetMsgText("msgMessagesNotCopied");
   if (left.unstorable) text += "\n" + UnstorableText(left.unstorable, unstorable);
-  const bool allCopied = left.unreadable == 0 && left.unstorable == 0;
+  if (left.binary)
+    text += "\n" + std::to_string(left.binary) + " " +
+            GetMsgText("msgBinaryMessagesLeft", "binary messages (no text) stay on the phone:") + " " +
+            JoinedKinds(left.binaryKinds);
+  if (left.drafts)
+    text += "\n" + std::to_string(left.drafts) + " " +
+            GetMsgText("msgDraftsLeft", "drafts (stored on the phone, never sent) stay on the phone");
+  text += PurgedText(purged, "\n");
+  const bool allCopied = left.unreadable == 0 && left.unstorable == 0 && left.binary == 0 && left.drafts == 0 &&
+                         purged == 0;
   run.Box(text, "msgImportExport", allCopied ? kInformationBox : kWarningBox);
   SessionLog(logChannel_, ReplaceAll(text, "\n", " "));
   return 1;

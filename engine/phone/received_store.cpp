@@ -7,6 +7,7 @@
 #include "common/session_log.h"
 #include "common/text_helpers.h"
 #include "encoding/pdu.h"
+#include "engine/phone/binary_message.h"
 #include "engine/phone/copied_receipt.h"
 #include "platform/core/text_lines.h"
 #include "storage/databases.h"
@@ -16,6 +17,17 @@ namespace {
 
 constexpr int kMatchedEnding = 9;   // characters that must agree at least
 constexpr int kLongestEnding = 16;  // scored up to this many
+
+// A phone number: digits, with "+" in front of an international one.
+bool IsNumber(const std::string& text) {
+  const size_t start = !text.empty() && text[0] == '+' ? 1 : 0;
+  return text.size() > start && text.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
+// Two numbers of one party: their last nine digits (all of a shorter one) agree.
+bool NumbersAgree(const std::string& a, const std::string& b) {
+  return IsNumber(a) && IsNumber(b) && RightText(a, kMatchedEnding) == RightText(b, kMatchedEnding);
+}
 
 std::string JoinedAndTrimmed(const std::vector<std::string>& lines) {
   std::string text;
@@ -50,7 +62,25 @@ std::vector<std::string> MessageLines(const std::string& text) {
   // A message's last line end, and an empty message, still give a line.
   if (text.empty() || platform::EndsWithLineEnd(text)) lines.emplace_back();
   for (std::string& line : lines) line = BlankControlChars(platform::TrimLowBytes(line));
+  const auto most = static_cast<size_t>(TMessageType::kMaxLines);
+  if (lines.size() > most) {
+    std::string& last = lines[most - 1];
+    for (size_t i = most; i < lines.size(); ++i)
+      if (!lines[i].empty()) last += (last.empty() ? "" : " ") + lines[i];
+    lines.resize(most);
+  }
+  for (std::string& line : lines) line = LeftText(line, TMessageType::kLineSize);
   return lines;
+}
+
+Party::Party(const std::vector<AddressCacheEntry>& addresses, const std::string& number) : number_(number) {
+  names_.insert(LeftText(NameForNumber(addresses, number), TMessageType::kRecipientSize));
+  for (const auto& entry : addresses)
+    if (NumbersAgree(entry.Number, number)) names_.insert(LeftText(entry.Name, TMessageType::kRecipientSize));
+}
+
+bool Party::IsRecipient(const std::string& recipient) const {
+  return names_.count(recipient) > 0 || NumbersAgree(recipient, number_);
 }
 
 void ReceivedMessageStore::ReloadAddresses() {
@@ -79,16 +109,18 @@ void ReceivedMessageStore::ReloadMessages() {
   }
 }
 
-bool ReceivedMessageStore::AlreadyStored(const std::string& folder, const std::string& name,
+bool ReceivedMessageStore::AlreadyStored(const std::string& folder, const std::string& number,
                                          const std::string& stamp,
                                          const std::vector<std::string>& lines) const {
   const bool inbox = folder == folders::kInbox;
   const int32_t state = inbox ? msReceived : msSent;
-  const std::string recipient = LeftText(name, TMessageType::kRecipientSize);
+  // The party by its number: a name given or changed in the address book
+  // since the message was stored does not make it a new message.
+  const Party party(addressCache_, number);
   std::string text;  // joined only when a candidate turns up
   bool joined = false;
   for (const auto& entry : messageCache_) {
-    if (entry.Sent != state || entry.Recipient != recipient) continue;
+    if (entry.Sent != state || !party.IsRecipient(entry.Recipient)) continue;
     // An outgoing message's stamp is the time of reading: not compared.
     if (inbox && LeftText(entry.ID, 14) != stamp) continue;
     if (!joined) {
@@ -114,7 +146,7 @@ void ReceivedMessageStore::Remember(const std::string& id, const std::string& na
 
 StoreOutcome ReceivedMessageStore::Add(const std::string& pdu, const std::string& folder,
                                        bool reloadCaches, const std::string& readingTime,
-                                       const std::string& receipt, char32_t* unstorable) {
+                                       const std::string& receipt, StoreDetails* details) {
   try {
     if (reloadCaches) {
       ReloadAddresses();
@@ -135,26 +167,32 @@ StoreOutcome ReceivedMessageStore::Add(const std::string& pdu, const std::string
   if (type != (folder == folders::kSent ? PduType::kSubmit : PduType::kDeliver)) return StoreOutcome::Undecodable;
   const DecodedPdu decoded = DecodePDU(hex, folder, SystemConfig.CharacterSet, readingTime);
   if (!decoded.complete || !decoded.knownCoding || !decoded.wellFormed) return StoreOutcome::Undecodable;
+  if (BinaryMessageKind(decoded)) return StoreOutcome::Binary;
   if (decoded.unstorable) {
-    if (unstorable) *unstorable = decoded.unstorable;
+    if (details) details->unstorable = decoded.unstorable;
     return StoreOutcome::Unstorable;
   }
   const std::vector<std::string> lines = MessageLines(decoded.text);
-  const std::string name = NameForNumber(addressCache_, decoded.number);
-  if (AlreadyStored(folder, name, decoded.timeStamp, lines)) return StoreOutcome::AlreadyStored;
+  if (AlreadyStored(folder, decoded.number, decoded.timeStamp, lines)) return StoreOutcome::AlreadyStored;
 
+  const std::string name = NameForNumber(addressCache_, decoded.number);
   DBResult result = DBResult::Done;
-  const std::string id = AddMessageToDB(decoded.timeStamp, name, lines, mtText, folder, &result, receipt);
+  int purged = 0;
+  const std::string id =
+      AddMessageToDB(decoded.timeStamp, name, lines, mtText, folder, &result, receipt, &purged);
+  if (details) details->purged = purged;
   if (id.empty())
     return result == DBResult::Full ? StoreOutcome::StoreFull : StoreOutcome::StoreFailed;
-  const int32_t stored = static_cast<int32_t>(std::min<size_t>(lines.size(), TMessageType::kMaxLines));
-  Remember(id, name, folder == folders::kInbox ? msReceived : msSent, stored);
+  if (purged > 0)
+    ReloadMessages();  // the purged records leave the cache too
+  else
+    Remember(id, name, folder == folders::kInbox ? msReceived : msSent, static_cast<int32_t>(lines.size()));
   return StoreOutcome::Stored;
 }
 
 int32_t AddMsgToFolder(const std::string& sPDU, const std::string& sFolder, bool bReloadCaches,
-                       const std::string& sDevice, char32_t* unstorable) {
+                       const std::string& sDevice, StoreDetails* details) {
   static ReceivedMessageStore store;
   return static_cast<int32_t>(store.Add(sPDU, sFolder, bReloadCaches, LocalTimeText("%Y%m%d%H%M%S"),
-                                        CopiedMessageReceipt(sFolder, sDevice), unstorable));
+                                        CopiedMessageReceipt(sFolder, sDevice), details));
 }

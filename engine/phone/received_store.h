@@ -6,6 +6,7 @@
 // message; they are refilled at the first message of each run and kept up to
 // date with what the run stores.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ enum class StoreOutcome : int32_t {
   StatusReport = -4,   // a delivery report, not a text: it is not stored
   Unstorable = -5,     // the text holds a letter the code page in force cannot hold: stored
                        // without it, it would be changed, so it is not stored
+  Binary = -6,         // 8-bit data or addressed to an application port (a ring tone, a
+                       // logo): no text, so it is not stored (binary_message.h)
+};
+
+// What the store step tells besides its outcome.
+struct StoreDetails {
+  char32_t unstorable = 0;  // for Unstorable: the first letter the code page cannot hold
+  int purged = 0;           // old sent messages the store deleted to make room for this one
 };
 
 // True when the message is in the store after the step.
@@ -46,8 +55,25 @@ std::string NameForNumber(const std::vector<AddressCacheEntry>& addresses, const
 
 // A decoded text as stored lines: split at CR, LF or CR LF; each line without
 // leading and trailing characters of codes 0 to 32 and without control
-// characters inside.
+// characters inside. A record holds at most 100 lines: the non-empty lines
+// from the 100th on are joined with blanks into the last one, so no letter
+// of a longer text is lost and the text reads the same at every copy.
 std::vector<std::string> MessageLines(const std::string& text);
+
+// The party of a number a phone gives, as stored recipients name it: the
+// name the address book gives the number now, any address-book name whose
+// number agrees (the last nine digits), or the number itself in any form
+// that agrees. A message stored before its sender was added to the address
+// book (or under a name since) is so recognised.
+class Party {
+ public:
+  Party(const std::vector<AddressCacheEntry>& addresses, const std::string& number);
+  bool IsRecipient(const std::string& recipient) const;
+
+ private:
+  std::string number_;
+  std::set<std::string> names_;  // cut to a record's recipient field
+};
 
 class ReceivedMessageStore {
  public:
@@ -59,11 +85,11 @@ class ReceivedMessageStore {
   // readingTime: "yyyymmddhhnnss", the stamp of a "Sent" message (an
   // outgoing PDU carries no time); receipt: the result text stored with it.
   // The caller reports what was not stored; nothing is written for it.
-  // For Unstorable, *unstorable (when given) receives the first letter the
-  // code page cannot hold.
+  // *details (when given) receives the letter of an Unstorable text and the
+  // number of old sent messages purged to make room.
   StoreOutcome Add(const std::string& pdu, const std::string& folder, bool reloadCaches,
                    const std::string& readingTime, const std::string& receipt = "",
-                   char32_t* unstorable = nullptr);
+                   StoreDetails* details = nullptr);
 
   const std::vector<AddressCacheEntry>& Addresses() const { return addressCache_; }
   const std::vector<MessageCacheEntry>& Messages() const { return messageCache_; }
@@ -71,7 +97,7 @@ class ReceivedMessageStore {
  private:
   void ReloadAddresses();
   void ReloadMessages();
-  bool AlreadyStored(const std::string& folder, const std::string& name, const std::string& stamp,
+  bool AlreadyStored(const std::string& folder, const std::string& number, const std::string& stamp,
                      const std::vector<std::string>& lines) const;
   void Remember(const std::string& id, const std::string& name, int32_t state, int32_t lines);
 
@@ -84,4 +110,4 @@ class ReceivedMessageStore {
 // device", the sent text and the device). Returns the StoreOutcome as a
 // number: 1 stored, 0 already stored, below 0 not stored.
 int32_t AddMsgToFolder(const std::string& sPDU, const std::string& sFolder, bool bReloadCaches,
-                       const std::string& sDevice, char32_t* unstorable = nullptr);
+                       const std::string& sDevice, StoreDetails* details = nullptr);

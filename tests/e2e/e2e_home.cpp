@@ -50,6 +50,20 @@ bool Setup(const std::string& gatewayHost) {
   return ok;
 }
 
+// The SYSTEM record names the phone's device (the Messages tab then offers
+// Synchronize Inbox).
+bool SetPhonePort(const std::string& device) {
+  fDB = new TfDB;
+  OpenDatabases();
+  TSystemConfig c;
+  bool ok = DBGetRecord(fDB->DBConfiguration, kSystemConfigKey, c) == DBResult::Done;
+  c.MobilePort = device;
+  ok = ok && DBUpdateRecord(fDB->DBConfiguration, kSystemConfigKey, c) == DBResult::Done;
+  delete fDB;
+  fDB = nullptr;
+  return ok;
+}
+
 // receipt: the result text each one is filed with.
 bool FileSent(const std::vector<std::string>& texts, const std::string& receipt) {
   fDB = new TfDB;
@@ -104,13 +118,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() < 2 || (args[0] == "setup" && args.size() != 3) || (args[0] == "messages" && args.size() != 2)) {
     std::cerr << "usage: velmira_e2e_home setup DIR GATEWAY_HOST | sent DIR TEXT... | sent-by-gateway DIR TEXT... | "
-                 "messages DIR\n";
+                 "messages DIR | phone DIR DEVICE\n";
     return 2;
   }
   ApplicationDir = args[1];
   if (ApplicationDir.back() != '/') ApplicationDir += '/';
   try {
     if (args[0] == "setup") return Setup(args[2]) ? 0 : 1;
+    if (args[0] == "phone" && args.size() == 3) return SetPhonePort(args[2]) ? 0 : 1;
     if (args[0] == "sent") return FileSent(std::vector<std::string>(args.begin() + 2, args.end()), "Message sent") ? 0 : 1;
     if (args[0] == "sent-by-gateway")
       return FileSent(std::vector<std::string>(args.begin() + 2, args.end()), "Message sent MsgID=4711") ? 0 : 1;

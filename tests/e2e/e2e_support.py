@@ -274,8 +274,9 @@ class Scenario:
     use as a context manager."""
 
     def __init__(self, name, configured=True, sent=(), sent_by_gateway=(), report_delay_s=0,
-                 window_manager=False):
+                 window_manager=False, phone_port=None):
         self.name = name
+        self.phone_port = phone_port  # the phone's device in the configured home
         self.configured = configured
         self.sent = sent  # texts filed as sent messages before the start
         self.sent_by_gateway = sent_by_gateway  # the same, awaiting the gateway's delivery reports
@@ -298,6 +299,8 @@ class Scenario:
             self.gateway.report_delay_s = self.report_delay_s
             if self.configured:
                 run([HOME_TOOL, "setup", self.home, GATEWAY_HOST])
+            if self.phone_port:
+                run([HOME_TOOL, "phone", self.home, self.phone_port])
             if self.sent:
                 run([HOME_TOOL, "sent", self.home] + list(self.sent))
             if self.sent_by_gateway:

@@ -17,7 +17,9 @@ std::vector<std::vector<std::string>> EncodeWithGammu(const std::vector<SmsSpec>
                              {"text", QString::fromUtf8(m.text.c_str())},
                              {"unicode", m.unicode},
                              {"flash", m.flash},
-                             {"stamp", QString::fromStdString(m.stamp)}});
+                             {"stamp", QString::fromStdString(m.stamp)},
+                             {"data", QString::fromStdString(m.data)},
+                             {"udh", QString::fromStdString(m.udh)}});
   }
   std::string output;
   const int code = testsupport::RunProgram(

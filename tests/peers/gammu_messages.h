@@ -15,6 +15,10 @@ struct SmsSpec {
   bool unicode = false;
   bool flash = false;
   std::string stamp = "20240301102030";  // the centre's time stamp of a DELIVER
+  // Not empty: 8-bit data of these octets (hex) in place of the text, after
+  // the user data header udh (hex, its length octet first; "" for none).
+  std::string data = "";
+  std::string udh = "";
 };
 
 // The PDUs of each message, one per part. Throws std::runtime_error when

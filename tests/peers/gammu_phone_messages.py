@@ -7,7 +7,9 @@ Reads a JSON array on stdin; each message:
    (an SMS-STATUS-REPORT: gammu cannot encode one, so it is put together here
    and gammu must read it back as a status report for the number),
    "number": "+4917...", "text": "...", "unicode": false, "flash": false,
-   "stamp": "yyyymmddhhnnss" (the centre's time stamp of a DELIVER)}
+   "stamp": "yyyymmddhhnnss" (the centre's time stamp of a DELIVER),
+   "data": hex octets: 8-bit data in place of the text (a ring tone, say),
+   "udh": hex user data header, its length octet first, before the data}
 Writes a JSON array: for each message the list of its PDUs (upper-case hex,
 service-centre information first), several when gammu splits a long text
 into concatenated parts. Run with Debian's /usr/bin/python3."""
@@ -45,6 +47,8 @@ def status_report(message):
 def pdus(message):
     if message.get("folder") == "StatusReport":
         return status_report(message)
+    if message.get("data"):
+        return eight_bit(message)
     long_text = len(message["text"]) > (70 if message.get("unicode") else 160)
     parts = gammu.EncodeSMS({
         "Class": 0 if message.get("flash") else -1,
@@ -64,6 +68,28 @@ def pdus(message):
         layout = "Submit" if submit else "Deliver"
         result.append(gammu.EncodePDU(part, Layout=layout).hex().upper())
     return result
+
+
+def eight_bit(message):
+    """One message of 8-bit data, behind the user data header given; gammu
+    must read the header back (a ring tone's port as a Nokia ring tone)."""
+    sms = gammu.EncodeSMS({"Entries": [{"ID": "Text", "Buffer": "x"}]})[0]
+    header = bytes.fromhex(message.get("udh", ""))
+    sms["UDH"] = dict(sms["UDH"], Type="UserUDH" if header else "NoUDH", Text=header)
+    sms["Coding"] = "8bit"
+    sms["Text"] = bytes.fromhex(message["data"])
+    submit = message.get("folder") == "Sent"
+    sms["Number"] = message["number"]
+    sms["Type"] = "Submit" if submit else "Deliver"
+    sms["SMSC"] = {"Location": 0, "Number": SMSC, "Validity": "NA", "Format": "Text",
+                   "Name": "", "DefaultNumber": ""}
+    sms["DateTime"] = datetime.datetime.strptime(message.get("stamp", "20240301102030"), "%Y%m%d%H%M%S")
+    layout = "Submit" if submit else "Deliver"
+    pdu = gammu.EncodePDU(sms, Layout=layout).hex().upper()
+    decoded = gammu.DecodePDU(bytes.fromhex(pdu), SMSC=True)
+    if decoded["Coding"] != "8bit" or decoded["Text"] != sms["Text"]:
+        raise SystemExit("gammu does not read the 8-bit message back: %r" % decoded)
+    return [pdu]
 
 
 def main():

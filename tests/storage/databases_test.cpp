@@ -415,3 +415,41 @@ TEST_F(DatabasesTest, AStoreThatCannotBeWrittenStaysAsItIsAndSaysWhy) {
   ASSERT_EQ(::lstat(Path(kMessagesFile).c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
+
+// NUL bytes where a power loss left a file's blocks unwritten: the lines
+// they hit go, and so do the lines after them up to the next section (they
+// may be the rest of a record whose header went); the damaged file is kept
+// as ".ERR" and the log names what was lost.
+TEST_F(DatabasesTest, NulBytesTakeOutTheLinesTheyHitAndTheLogNamesWhatWasLost) {
+  const std::string nul(6, '\0');
+  struct Case {
+    const char* name;
+    std::string damaged, mended;
+    std::vector<std::string> logged;
+  } cases[] = {
+      {"index lines: their records cannot be reached",
+       "[Index]\r\nA=#\r\n" + nul + "B=#\r\nC=#\r\n[Defaults]\r\n_Entries=3\r\n[A]\r\nName=A\r\n[B]\r\nName=B\r\n"
+       "[C]\r\nName=C\r\n",
+       "[Index]\r\nA=#\r\nC=#\r\n[Defaults]\r\n_Entries=2\r\n[A]\r\nName=A\r\n[B]\r\nName=B\r\n[C]\r\nName=C\r\n",
+       {"1 lines of the index of " + Path(kAddressFile) + " were overwritten by NUL bytes",
+        "The record \"B\" of " + Path(kAddressFile) + " is not in its index"}},
+      {"a record cut short, its neighbour whole after the NUL bytes",
+       DBFileText({"A", "B"}, 2, "[A]\r\nName=A\r\nNumber=1" + nul + "[B]\r\nName=B\r\n"),
+       DBFileText({"A", "B"}, 2, "[A]\r\nName=A\r\n[B]\r\nName=B\r\n"),
+       {"The record \"A\" of " + Path(kAddressFile) + " was partly overwritten by NUL bytes"}},
+      {"a record's header gone: the rest of it goes too",
+       DBFileText({"A", "B", "C"}, 3, "[A]\r\nName=A\r\n" + nul + "]\r\nName=B\r\nNumber=2\r\n[C]\r\nName=C\r\n"),
+       DBFileText({"A", "B", "C"}, 3, "[A]\r\nName=A\r\n[C]\r\nName=C\r\n"),
+       {"The record \"B\" of " + Path(kAddressFile) + " was overwritten by NUL bytes and is lost"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(kAddressFile, c.damaged);
+    ::unlink(Path("SESSION.LOG").c_str());
+    EXPECT_TRUE(DBRepairIndex(Path(kAddressFile)));
+    EXPECT_EQ(Bytes(kAddressFile), c.mended);
+    EXPECT_EQ(Bytes(kAddressFile + ".ERR"), c.damaged);
+    EXPECT_NE(Log().find(Path(kAddressFile) + " held 6 NUL bytes"), std::string::npos) << Log();
+    for (const std::string& line : c.logged) EXPECT_NE(Log().find(line), std::string::npos) << line << "\n" << Log();
+  }
+}

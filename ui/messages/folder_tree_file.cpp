@@ -45,7 +45,10 @@ bool ParseFolderTree(const std::string& bytes, std::vector<FolderNode>& nodes, s
       error = "line " + std::to_string(lineNumber) + " lies deeper than the folder before it";
       return false;
     }
-    nodes.push_back({depth, line.substr(textStart)});
+    // A TAB (or another control character) within a name, which earlier
+    // versions let in, reads as the blank a message's folder field holds
+    // in its place, so the folder lists what is filed in it.
+    nodes.push_back({depth, BlankControlChars(line.substr(textStart))});
   }
   if (nodes.size() < static_cast<size_t>(kFirstUserNode)) {
     error = "the built-in folders are missing";

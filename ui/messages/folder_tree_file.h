@@ -20,7 +20,8 @@ inline constexpr int kRootNode = 0, kInboxNode = 1, kOutboxNode = 2, kSentNode =
 
 std::vector<FolderNode> BuiltInFolderNodes();
 
-// Reads the file's text: leading TABs and blanks count one level each; a
+// Reads the file's text: leading TABs and blanks count one level each, a
+// control character within a name reads as a blank (as a record stores it); a
 // text that begins with a UTF-8 byte-order mark is UTF-8, read into the code
 // page (a line the page cannot hold makes the text damaged). False
 // with a reason for a text that no tree gives: a line more than one level

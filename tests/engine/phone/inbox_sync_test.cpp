@@ -51,7 +51,6 @@ const std::vector<std::string> kStoredFromPhone = [] {
       "Inbox|Anna|Hello Anna",
       "Inbox|Bob|Flash for Bob",
       "Inbox|Bob|" + Ansi("Grüße aus Köln €"),
-      "Sent|+4930123456|Draft",
       "Sent|Anna|See you at eight",
   };
   std::sort(stored.begin(), stored.end());
@@ -96,8 +95,8 @@ class InboxSyncTest : public PhoneSyncFixture {
 TEST_F(InboxSyncTest, StoresEachMessageOnceUnderItsNameAndFolderAndASecondRunAddsNothing) {
   StartPhone(PhoneWith(kPhone));
   ASSERT_EQ(Sync(false, true), 1);
-  EXPECT_EQ(StoredMessages(), kStoredFromPhone);
-  EXPECT_TRUE(Logged("10 " + GetMsgText("msgEntriesImported")));
+  EXPECT_EQ(StoredMessages(), kStoredFromPhone);  // the draft (ME 5) stays on the phone
+  EXPECT_TRUE(Logged("9 " + GetMsgText("msgEntriesImported") + " 1 " + GetMsgText("msgDraftsLeft")));
   EXPECT_FALSE(link_->IsOpen());
   // Each copied message names where it came from in its result text.
   const std::vector<std::string> keys = fDB->DBMessages.GetRecordList();
@@ -195,6 +194,26 @@ TEST_F(InboxSyncTest, ErasesThroughTheStorageThatListedTheMessageWhenIndexesOver
     EXPECT_EQ(std::vector<std::string>(listed, commands.end()), row.erasing);
   }
   EXPECT_TRUE(Logged(GetMsgText("msgCouldNotEraseEntry") + "MT 1"));
+}
+
+// With erasing on, a draft and a message of 8-bit data (a ring tone, data
+// for a port) are not erased either: none of them is in the store.
+TEST_F(InboxSyncTest, DraftsAndBinaryMessagesAreNeverErased) {
+  const std::vector<PhoneSms> phone = {
+      {"SM", 1, 1, {.number = "+491701111111", .text = "Hello Anna"}},
+      {"SM", 2, 2, {.folder = "Sent", .number = "+4930123456", .text = "Draft"}},
+      {"SM", 3, 1, {.number = "+491705555555", .data = "024A3A5D85B185CD95CC04", .udh = "06050415810000"}},
+      {"SM", 4, 1, {.number = "+491705555555", .data = "30000102", .udh = "0605040B8423F0"}},  // WAP push port
+      {"ME", 1, 3, {.folder = "Sent", .number = "+4930123456", .data = "0102"}},
+  };
+  StartPhone(PhoneWith(phone));
+  ASSERT_EQ(Sync(true, true), 1);
+  EXPECT_EQ(StoredMessages(), (std::vector<std::string>{"Inbox|Anna|Hello Anna"}));
+  EXPECT_EQ(Indexes(phone_->Memory().Messages("SM")), (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(Indexes(phone_->Memory().Messages("ME")), (std::vector<int>{1}));
+  EXPECT_TRUE(Logged("1 " + GetMsgText("msgEntriesImported") + " 3 " + GetMsgText("msgBinaryMessagesLeft") + " " +
+                     GetMsgText("msgBinaryData") + ", " + GetMsgText("msgBinaryRingTone") + " 1 " +
+                     GetMsgText("msgDraftsLeft")));
 }
 
 // A delivery report in the phone's store is no text: it is not stored (read
@@ -369,16 +388,17 @@ TEST_F(InboxSyncTest, InteractiveRunsAskFirstShowMarksAndTheOutcome) {
   ui_.calls.clear();
   ASSERT_EQ(Sync(true, true, &owner_), 1);
   // Opening, character set, PDU mode; two for each of 3 storages; one for
-  // each of 20 listed messages; one for each of 10 erase commands (what MT
-  // lists again goes through SM and ME).
-  EXPECT_EQ(status_.marks, 3 + 2 * 3 + 20 + 10);
+  // each of 18 listed messages copied (not for the draft ME 5, listed
+  // twice); one for each of 9 erase commands (what MT lists again goes
+  // through SM and ME).
+  EXPECT_EQ(status_.marks, 3 + 2 * 3 + 18 + 9);
   EXPECT_EQ(status_.events, (std::vector<std::string>{"show", "close"}));
   ASSERT_EQ(ui_.calls.size(), 2u);
   // Sends are held back only while the phone is read, not while a box waits.
   EXPECT_EQ(ui_.sendCouldRun, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(ui_.calls[1].caption, GetMsgText("msgImportExport"));
-  EXPECT_EQ(ui_.calls[1].text, "10 " + GetMsgText("msgEntriesImported"));
-  EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconInformation);
+  EXPECT_EQ(ui_.calls[1].text, "9 " + GetMsgText("msgEntriesImported") + "\n1 " + GetMsgText("msgDraftsLeft"));
+  EXPECT_EQ(ui_.calls[1].flags, platform::kBoxOk | platform::kBoxIconWarning);
 
   // A failure closes the window before its box.
   ui_.calls.clear();

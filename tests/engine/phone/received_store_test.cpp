@@ -41,6 +41,11 @@ TEST(MessageLinesTest, SplitsAtEveryKindOfLineEndAndTrimsEachLine) {
   EXPECT_EQ(MessageLines("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
   EXPECT_EQ(MessageLines(""), (std::vector<std::string>{""}));
   EXPECT_EQ(MessageLines("a\r\n"), (std::vector<std::string>{"a", ""}));  // the last line end keeps its line
+  // At most 100 lines: the non-empty ones from the 100th on join the last.
+  std::vector<std::string> hundred(TMessageType::kMaxLines, "");
+  hundred.front() = "top";
+  hundred.back() = "x y z";
+  EXPECT_EQ(MessageLines("top" + std::string(99, '\n') + "x\n\ny\nz"), hundred);
 }
 
 class ReceivedStoreTest : public PhoneSyncFixture {
@@ -68,13 +73,15 @@ TEST_F(ReceivedStoreTest, RecognisesWhatTheStoreHoldsByPartyStampAndText) {
   EXPECT_EQ(Add(pdus[3][0], "Sent", false, "20250101120000"), StoreOutcome::Stored);
   EXPECT_EQ(Add(pdus[3][0], "Sent", true, "20250202120000"), StoreOutcome::AlreadyStored);
   EXPECT_EQ(Add(pdus[4][0], "Inbox", false), StoreOutcome::Stored);
-  // Once the sender is in the address book, the message is stored under the name.
+  // Once the sender is in the address book the message is still known: the
+  // party is compared by number, the stored number or name resolved.
   AddContact("Carol", "+491703333333");
-  EXPECT_EQ(Add(pdus[4][0], "Inbox", true), StoreOutcome::Stored);
-  EXPECT_EQ(Add(pdus[4][0], "Inbox", false), StoreOutcome::AlreadyStored);
+  EXPECT_EQ(Add(pdus[4][0], "Inbox", true), StoreOutcome::AlreadyStored);
+  AddContact("Dan", "01702222222");
+  EXPECT_EQ(Add(pdus[3][0], "Sent", true), StoreOutcome::AlreadyStored);
 
   EXPECT_EQ(StoredMessages(), (std::vector<std::string>{"Inbox|+491701111111|Hello", "Inbox|+491701111111|Hello",
-                                                        "Inbox|+491703333333|Who is it?", "Inbox|Carol|Who is it?",
+                                                        "Inbox|+491703333333|Who is it?",
                                                         "Sent|+491702222222|Sent twice"}));
   // The stamps: the centre's for a received message, the reading time for a sent one.
   const std::vector<std::string> keys = fDB->DBMessages.GetRecordList();
@@ -102,7 +109,7 @@ TEST_F(ReceivedStoreTest, AFullStoreIsReportedAndTheCacheNeverGrowsBeyondItsRoom
                                             {.number = "+491701111111", .text = "Two"},
                                             {.number = "+491701111111", .text = "Three"}});
   EXPECT_EQ(Add(pdus[0][0], "Inbox", true), StoreOutcome::Stored);  // the oldest sent ones make room
-  EXPECT_EQ(store_.Messages().size(), 1000u);
+  EXPECT_EQ(store_.Messages().size(), 900u);                         // and leave the cache
   EXPECT_EQ(Add(pdus[1][0], "Inbox", false), StoreOutcome::Stored);
   EXPECT_LE(store_.Messages().size(), ReceivedMessageStore::kCacheRoom);
   EXPECT_EQ(Add(pdus[0][0], "Inbox", false), StoreOutcome::AlreadyStored);

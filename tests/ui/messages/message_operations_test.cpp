@@ -325,3 +325,35 @@ TEST_F(MessagesTabTest, DeleteFolderCountsItsTreeAndSkipsRecordsBeingSent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A TAB within a folder's name, which earlier versions let in: the folder
+// lists what is dropped into it at once, and after the next start too (no
+// second node, nothing moved to "Unfiled"); an older record that holds the
+// TAB in its folder field is listed there as well.
+TEST_F(MessagesTabTest, AFolderWhoseNameHoldsATabListsWhatIsDroppedIntoIt) {
+  ASSERT_TRUE(platform::ReplaceFileAtomically(
+      dir_->File("Folders.DB"), "Messages\r\n\tInbox\r\n\tOutbox\r\n\tSent\r\n\tFailed\r\n\tFolders\r\n\t\tMy\tWork\r\n"));
+  const std::string older = Add("20261217100000", "Sent", msSent);
+  std::string bytes = StoreBytes();
+  ASSERT_NE(bytes.find("Folder=Sent"), std::string::npos);
+  bytes.replace(bytes.find("Folder=Sent"), 11, "Folder=Messages/Folders/My\tWork/");
+  ASSERT_TRUE(platform::ReplaceFileAtomically(fDB->DBMessages.FileName(), bytes));
+  const std::string dropped = Add("20261217100001", "Sent", msSent);
+  Tab().resize(700, 400);
+  Tab().show();
+  SelectNode(kSentNode);
+  SelectRows({dropped});
+  ASSERT_TRUE(DropOn(Tab().twMainSelection, Node(6)));
+  SelectNode(6);
+  EXPECT_EQ(RowIds(), (std::vector<std::string>{dropped, older}));
+
+  // The next start: the same folder, the same two messages.
+  tab_.reset();
+  SelectNode(6);
+  EXPECT_EQ(RowIds(), (std::vector<std::string>{dropped, older}));
+  EXPECT_EQ(Tab().twMainSelection->Nodes().size(), 7u);
+}
+
+}  // namespace
