@@ -262,39 +262,53 @@ PhoneText PhoneToText(const std::string& codes, int characterSet, int codePage) 
   if (IsUCS2CharSet(characterSet)) return Ucs2ToText(codes, codePage);
   const ReceiveTable& table = ReceiveTableFor(codePage);
   PhoneText out;
-  out.bytes.reserve(codes.size());
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const unsigned char code = static_cast<unsigned char>(codes[i]) & 0x7F;
-    if (codes[i] & 0x80) continue;  // no default-alphabet code
-    if (code == 0x1B) {
+  out.bytes.resize(codes.size());
+  char* written = out.bytes.data();
+  const std::size_t size = codes.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char code = static_cast<unsigned char>(codes[i]);
+    if (code >= 0x80) continue;  // no default-alphabet code
+    std::int16_t byte;
+    char32_t unit;
+    if (code != 0x1B) [[likely]] {
+      byte = table.byteOfCode[code];
+      if (byte >= 0) [[likely]] {
+        *written++ = static_cast<char>(byte);
+        continue;
+      }
+      unit = GsmCodeToUnicode(code);
+    } else {
       // An escape and an extension code make one character; before an
       // unknown code the escape is dropped and the code reads as itself.
-      if (i + 1 < codes.size())
-        if (const unsigned char next = static_cast<unsigned char>(codes[i + 1]);
-            next < 0x80 && GsmExtensionCharacter(next)) {
-          AppendReceived(table.byteOfExtension[next], platform::AnsiToUnicode(GsmExtensionCharacter(next), 1252),
-                         out);
-          ++i;
-        }
-      continue;
+      const unsigned char next = i + 1 < size ? static_cast<unsigned char>(codes[i + 1]) : 0x80;
+      if (next >= 0x80 || !GsmExtensionCharacter(next)) continue;
+      ++i;
+      byte = table.byteOfExtension[next];
+      if (byte >= 0) {
+        *written++ = static_cast<char>(byte);
+        continue;
+      }
+      unit = platform::AnsiToUnicode(GsmExtensionCharacter(next), 1252);
     }
-    const std::int16_t byte = table.byteOfCode[code];
-    AppendReceived(byte, byte >= 0 ? 0 : GsmCodeToUnicode(code), out);
+    if (!out.missing) out.missing = unit;
   }
+  out.bytes.resize(static_cast<std::size_t>(written - out.bytes.data()));
+  out.characters = static_cast<int>(out.bytes.size());
   return out;
 }
 
 PhoneText Ucs2ToText(const std::string& ucs2, int codePage) {
   const ReceiveTable& table = ReceiveTableFor(codePage);
   PhoneText out;
-  out.bytes.reserve(ucs2.size() / 2 + 1);
-  for (std::size_t i = 0; i < ucs2.size(); i += 2) {
+  out.bytes.resize(ucs2.size() / 2 + 1);
+  char* written = out.bytes.data();
+  const std::size_t size = ucs2.size();
+  for (std::size_t i = 0; i < size; i += 2) {
     // A lone last byte reads as the low byte under 00.
     char32_t unit = static_cast<unsigned char>(ucs2[i]);
-    if (i + 1 < ucs2.size()) unit = unit << 8 | static_cast<unsigned char>(ucs2[i + 1]);
-    else unit = unit & 0xFF;
+    if (i + 1 < size) unit = unit << 8 | static_cast<unsigned char>(ucs2[i + 1]);
     // A surrogate pair is one character (one no code page holds).
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < ucs2.size()) {
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < size) [[unlikely]] {
       const char32_t low = static_cast<unsigned char>(ucs2[i + 2]) << 8 | static_cast<unsigned char>(ucs2[i + 3]);
       if (low >= 0xDC00 && low < 0xE000) {
         if (!out.missing) out.missing = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
@@ -304,8 +318,14 @@ PhoneText Ucs2ToText(const std::string& ucs2, int codePage) {
     }
     // Control characters other than the line ends are no text.
     if ((unit < 0x20 && unit != 0x0A && unit != 0x0D) || unit == 0x7F || (unit >= 0x80 && unit < 0xA0)) continue;
-    AppendReceived(table.byteOfUnit[unit], unit, out);
+    const std::int16_t byte = table.byteOfUnit[unit];
+    if (byte >= 0) [[likely]]
+      *written++ = static_cast<char>(byte);
+    else if (!out.missing)
+      out.missing = unit;
   }
+  out.bytes.resize(static_cast<std::size_t>(written - out.bytes.data()));
+  out.characters = static_cast<int>(out.bytes.size());
   return out;
 }
 
