@@ -98,11 +98,36 @@ char32_t TableByteToUnicode(unsigned char byte, int tableCodePage) {
   return kCp437Upper[byte - 0x80];
 }
 
+// What a default-alphabet code stands for: the table's character, with the
+// Greek capitals themselves rather than their look-alikes; 0 for the escape.
+char32_t GsmCodeToUnicode(unsigned char code) {
+  static const char32_t greek[] = {0x0394, 0, 0x03A6, 0x0393, 0x039B, 0x03A9, 0x03A0, 0x03A8, 0x03A3, 0x0398, 0x039E};
+  if (code >= 0x80 || code == 0x1B) return 0;
+  if (code >= 0x10 && code <= 0x1A && greek[code - 0x10]) return greek[code - 0x10];
+  return platform::AnsiToUnicode(kGsmToPc[code], 1252);
+}
+
 // A program byte's phone code for every byte of one code page: one-byte
 // sets give a default-alphabet code, or 1B00 with an extension code; the
 // two-byte sets a UCS2 unit; -1 when the set cannot carry the character.
 using ToPhoneTable = std::array<std::int32_t, 256>;
 constexpr std::int32_t kEscaped = 0x1B00;
+
+// The default alphabet's code of a character (or the escape and its
+// extension code), -1 when neither table has the character itself.
+std::int32_t GsmExactCode(char32_t unit) {
+  static const std::map<char32_t, std::int32_t> codes = [] {
+    std::map<char32_t, std::int32_t> m;
+    for (unsigned code = 0; code < 128; ++code)
+      if (const char32_t u = GsmCodeToUnicode(static_cast<unsigned char>(code)); u && u != 0xFFFD) m.emplace(u, code);
+    for (unsigned code = 1; code < 128; ++code)
+      if (const unsigned char c = GsmExtensionCharacter(static_cast<unsigned char>(code)))
+        m.emplace(platform::AnsiToUnicode(c, 1252), kEscaped | static_cast<std::int32_t>(code));
+    return m;
+  }();
+  const auto found = codes.find(unit);
+  return found == codes.end() ? -1 : found->second;
+}
 
 ToPhoneTable BuildToPhone(int set, int codePage) {
   ToPhoneTable table;
@@ -128,16 +153,25 @@ ToPhoneTable BuildToPhone(int set, int codePage) {
       if (!control && !noBreak && unit <= 0xFFFF) table[pc] = static_cast<std::int32_t>(unit);
       continue;
     }
+    // Only the letter itself goes out: a table entry that folds a letter
+    // into another one (Á as A, ç as Ç) would send what was not written.
+    const std::int32_t exact = GsmExactCode(unit);
+    if (exact < 0) continue;
+    if (set == csGSM) {
+      table[pc] = exact;
+      continue;
+    }
+    bool held = false, listed = false;
     for (const auto& [code, byte] : tableBytes) {
       if (code != unit) continue;
-      if ((*codes)[byte] >= 0)
-        table[pc] = (*codes)[byte];
-      else if (const unsigned char extension = GsmExtensionCode(byte))
-        table[pc] = kEscaped | extension;
-      else
-        continue;
-      break;
+      held = true;
+      if ((*codes)[byte] < 0) continue;
+      listed = true;
+      if ((*codes)[byte] == exact) table[pc] = exact;
     }
+    // The extension table's characters that the table's code page holds go
+    // as escape pairs.
+    if (held && !listed && (exact & kEscaped) == kEscaped) table[pc] = exact;
   }
   return table;
 }
@@ -151,20 +185,47 @@ const ToPhoneTable& ToPhoneFor(int set, int codePage) {
   return *table;
 }
 
-// What a default-alphabet code stands for: the table's character, with the
-// Greek capitals themselves rather than their look-alikes; 0 for the escape.
-char32_t GsmCodeToUnicode(unsigned char code) {
-  static const char32_t greek[] = {0x0394, 0, 0x03A6, 0x0393, 0x039B, 0x03A9, 0x03A0, 0x03A8, 0x03A3, 0x0398, 0x039E};
-  if (code >= 0x80 || code == 0x1B) return 0;
-  if (code >= 0x10 && code <= 0x1A && greek[code - 0x10]) return greek[code - 0x10];
-  return platform::AnsiToUnicode(kGsmToPc[code], 1252);
+// Where each received character goes in one code page, looked up by index:
+// the byte of each UCS2 unit, and of each default-alphabet and extension
+// code (-1: the code page has no place for it). Built once per code page.
+struct ReceiveTable {
+  std::array<std::int16_t, 0x10000> byteOfUnit;
+  std::array<std::int16_t, 128> byteOfCode;
+  std::array<std::int16_t, 128> byteOfExtension;
+};
+
+std::unique_ptr<ReceiveTable> BuildReceiveTable(int codePage) {
+  auto table = std::make_unique<ReceiveTable>();
+  table->byteOfUnit.fill(-1);
+  // The lowest byte of a character wins, as the code page's reverse lookup has it.
+  for (int b = 255; b >= 0; --b) {
+    const char32_t unit = platform::AnsiToUnicode(static_cast<unsigned char>(b), codePage);
+    if (unit != 0xFFFD && unit <= 0xFFFF) table->byteOfUnit[unit] = static_cast<std::int16_t>(b);
+  }
+  for (unsigned code = 0; code < 128; ++code) {
+    const char32_t unit = GsmCodeToUnicode(static_cast<unsigned char>(code));
+    table->byteOfCode[code] = unit && unit <= 0xFFFF ? table->byteOfUnit[unit] : -1;
+    const unsigned char extended = GsmExtensionCharacter(static_cast<unsigned char>(code));
+    table->byteOfExtension[code] =
+        extended ? table->byteOfUnit[platform::AnsiToUnicode(extended, 1252)] : std::int16_t{-1};
+  }
+  return table;
 }
 
-// Appends a received character in the code page; notes the first that has
-// no place there.
-void AppendReceived(char32_t unit, int codePage, PhoneText& out) {
-  unsigned char byte = 0;
-  if (platform::UnicodeToAnsi(unit, codePage, byte)) {
+const ReceiveTable& ReceiveTableFor(int codePage) {
+  constexpr int kFirst = 1250, kCount = 9;  // the ANSI code pages; others read as 1252
+  if (codePage < kFirst || codePage >= kFirst + kCount) codePage = 1252;
+  static std::array<std::unique_ptr<ReceiveTable>, kCount> tables;
+  static std::array<std::once_flag, kCount> built;
+  const int row = codePage - kFirst;
+  std::call_once(built[row], [row, codePage] { tables[row] = BuildReceiveTable(codePage); });
+  return *tables[row];
+}
+
+// Appends a received character found at byte (-1: none) in the code page;
+// notes the first that has no place there.
+inline void AppendReceived(std::int16_t byte, char32_t unit, PhoneText& out) {
+  if (byte >= 0) {
     out.bytes.push_back(static_cast<char>(byte));
     ++out.characters;
   } else if (!out.missing) {
@@ -199,35 +260,55 @@ PhoneText TextToPhone(const std::string& text, int characterSet, int codePage) {
 PhoneText PhoneToText(const std::string& codes, int characterSet, int codePage) {
   if (characterSet < 0 || characterSet >= kCharacterSetCount) return {};
   if (IsUCS2CharSet(characterSet)) return Ucs2ToText(codes, codePage);
+  const ReceiveTable& table = ReceiveTableFor(codePage);
   PhoneText out;
-  out.bytes.reserve(codes.size());
-  for (std::size_t i = 0; i < codes.size(); ++i) {
+  out.bytes.resize(codes.size());
+  char* written = out.bytes.data();
+  const std::size_t size = codes.size();
+  for (std::size_t i = 0; i < size; ++i) {
     const unsigned char code = static_cast<unsigned char>(codes[i]);
-    if (code == 0x1B) {
+    if (code >= 0x80) continue;  // no default-alphabet code
+    std::int16_t byte;
+    char32_t unit;
+    if (code != 0x1B) [[likely]] {
+      byte = table.byteOfCode[code];
+      if (byte >= 0) [[likely]] {
+        *written++ = static_cast<char>(byte);
+        continue;
+      }
+      unit = GsmCodeToUnicode(code);
+    } else {
       // An escape and an extension code make one character; before an
       // unknown code the escape is dropped and the code reads as itself.
-      if (i + 1 < codes.size())
-        if (const unsigned char extended = GsmExtensionCharacter(static_cast<unsigned char>(codes[i + 1]))) {
-          AppendReceived(platform::AnsiToUnicode(extended, 1252), codePage, out);
-          ++i;
-        }
-      continue;
+      const unsigned char next = i + 1 < size ? static_cast<unsigned char>(codes[i + 1]) : 0x80;
+      if (next >= 0x80 || !GsmExtensionCharacter(next)) continue;
+      ++i;
+      byte = table.byteOfExtension[next];
+      if (byte >= 0) {
+        *written++ = static_cast<char>(byte);
+        continue;
+      }
+      unit = platform::AnsiToUnicode(GsmExtensionCharacter(next), 1252);
     }
-    if (const char32_t unit = GsmCodeToUnicode(code)) AppendReceived(unit, codePage, out);
+    if (!out.missing) out.missing = unit;
   }
+  out.bytes.resize(static_cast<std::size_t>(written - out.bytes.data()));
+  out.characters = static_cast<int>(out.bytes.size());
   return out;
 }
 
 PhoneText Ucs2ToText(const std::string& ucs2, int codePage) {
+  const ReceiveTable& table = ReceiveTableFor(codePage);
   PhoneText out;
-  out.bytes.reserve(ucs2.size() / 2 + 1);
-  for (std::size_t i = 0; i < ucs2.size(); i += 2) {
+  out.bytes.resize(ucs2.size() / 2 + 1);
+  char* written = out.bytes.data();
+  const std::size_t size = ucs2.size();
+  for (std::size_t i = 0; i < size; i += 2) {
     // A lone last byte reads as the low byte under 00.
     char32_t unit = static_cast<unsigned char>(ucs2[i]);
-    if (i + 1 < ucs2.size()) unit = unit << 8 | static_cast<unsigned char>(ucs2[i + 1]);
-    else unit = unit & 0xFF;
+    if (i + 1 < size) unit = unit << 8 | static_cast<unsigned char>(ucs2[i + 1]);
     // A surrogate pair is one character (one no code page holds).
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < ucs2.size()) {
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < size) [[unlikely]] {
       const char32_t low = static_cast<unsigned char>(ucs2[i + 2]) << 8 | static_cast<unsigned char>(ucs2[i + 3]);
       if (low >= 0xDC00 && low < 0xE000) {
         if (!out.missing) out.missing = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
@@ -237,7 +318,80 @@ PhoneText Ucs2ToText(const std::string& ucs2, int codePage) {
     }
     // Control characters other than the line ends are no text.
     if ((unit < 0x20 && unit != 0x0A && unit != 0x0D) || unit == 0x7F || (unit >= 0x80 && unit < 0xA0)) continue;
-    AppendReceived(unit, codePage, out);
+    const std::int16_t byte = table.byteOfUnit[unit];
+    if (byte >= 0) [[likely]]
+      *written++ = static_cast<char>(byte);
+    else if (!out.missing)
+      out.missing = unit;
+  }
+  out.bytes.resize(static_cast<std::size_t>(written - out.bytes.data()));
+  out.characters = static_cast<int>(out.bytes.size());
+  return out;
+}
+
+namespace {
+
+// The byte of a character in the coding a one-byte set names on the
+// phone's side of AT+CSCS (IRA: ASCII; "8859-1": Latin-1; "PCCP437",
+// "PCDN": code page 437, 865); -1 when that coding lacks it.
+int SetCodingByte(int set, char32_t unit) {
+  switch (set) {
+    case csIRA: return unit < 0x80 ? static_cast<int>(unit) : -1;
+    case csISO8859_1: return unit < 0x100 && !(unit >= 0x80 && unit < 0xA0) ? static_cast<int>(unit) : -1;
+    case csPCCP437:
+    case csPCDN:
+      for (unsigned b = 0; b < 256; ++b)
+        if (TableByteToUnicode(static_cast<unsigned char>(b), TableCodePage(set)) == unit) return static_cast<int>(b);
+      return -1;
+    default: return -1;
+  }
+}
+
+char32_t SetCodingUnit(int set, unsigned char byte) {
+  switch (set) {
+    case csIRA: return byte < 0x80 ? byte : 0xFFFD;
+    case csISO8859_1: return byte;
+    default: return TableByteToUnicode(byte, TableCodePage(set));
+  }
+}
+
+}  // namespace
+
+PhoneText TextToPhoneBook(const std::string& text, int characterSet, int codePage) {
+  PhoneText out;
+  if (characterSet < csGSM || characterSet > csPCDN) return out;
+  const ToPhoneTable& table = ToPhoneFor(characterSet, codePage);
+  for (unsigned char pc : text) {
+    const std::int32_t code = table[pc];
+    const int byte = code < 0 || characterSet == csGSM
+                         ? -1
+                         : SetCodingByte(characterSet, platform::AnsiToUnicode(pc, codePage));
+    if (code < 0 || (characterSet != csGSM && byte < 0)) {
+      if (!out.missing) {
+        const char32_t unit = platform::AnsiToUnicodeKeepingBytes(pc, codePage);
+        out.missing = unit ? unit : 0xFFFD;
+      }
+      continue;
+    }
+    if (characterSet != csGSM) {
+      out.bytes.push_back(static_cast<char>(byte));
+    } else {
+      if ((code & kEscaped) == kEscaped) out.bytes.push_back(static_cast<char>(0x1B));
+      out.bytes.push_back(static_cast<char>(code & 0x7F));
+    }
+    ++out.characters;
+  }
+  return out;
+}
+
+PhoneText PhoneBookToText(const std::string& wire, int characterSet, int codePage) {
+  if (characterSet == csGSM) return PhoneToText(wire, csGSM, codePage);
+  PhoneText out;
+  if (characterSet < csGSM || characterSet > csPCDN) return out;
+  const ReceiveTable& table = ReceiveTableFor(codePage);
+  for (unsigned char byte : wire) {
+    const char32_t unit = SetCodingUnit(characterSet, byte);
+    AppendReceived(unit <= 0xFFFF ? table.byteOfUnit[unit] : std::int16_t{-1}, unit, out);
   }
   return out;
 }
@@ -283,38 +437,46 @@ unsigned char GsmExtensionCode(unsigned char pc) {
   return codes[pc];
 }
 
-std::string GSMAlphabetHex(const std::string& pcText, int* count, char32_t* missing) {
-  // The default alphabet without look-alikes: the Greek capitals have no PC
-  // character here, and the escape code pairs with PC byte 0E.
-  static const std::array<std::int16_t, 256> westernToGsm = [] {
-    std::array<std::int16_t, 256> table;
-    table.fill(-1);
-    for (int gsm = 127; gsm >= 0; --gsm) {
-      if (gsm == 0x10 || (gsm >= 0x12 && gsm <= 0x1A)) continue;
-      table[gsm == 0x1B ? 0x0E : kGsmToPc[gsm]] = static_cast<std::int16_t>(gsm);
+namespace {
+
+// The default-alphabet code of each byte of a code page, by the character
+// the byte stands for (the Greek capitals where the code page has them), an
+// escape pair for the extension table's characters; -1 for none. Built once
+// per code page.
+using GsmCodeTable = std::array<std::int32_t, 256>;
+
+const GsmCodeTable& GsmCodesFor(int codePage) {
+  constexpr int kFirst = 1250, kCount = 9;  // the ANSI code pages; others read as 1252
+  if (codePage < kFirst || codePage >= kFirst + kCount) codePage = 1252;
+  static std::array<GsmCodeTable, kCount> tables;
+  static std::array<std::once_flag, kCount> built;
+  const int row = codePage - kFirst;
+  std::call_once(built[row], [row, codePage] {
+    for (unsigned pc = 0; pc < 256; ++pc) {
+      const char32_t unit = platform::AnsiToUnicode(static_cast<unsigned char>(pc), codePage);
+      tables[row][pc] = unit == 0xFFFD ? -1 : GsmExactCode(unit);
     }
-    return table;
-  }();
+  });
+  return tables[row];
+}
+
+}  // namespace
+
+std::string GSMAlphabetHex(const std::string& pcText, int* count, char32_t* missing) {
   const int codePage = platform::AnsiCodePage();
+  const GsmCodeTable& codes = GsmCodesFor(codePage);
   std::string hex;
   hex.reserve(pcText.size() * 2);
   int converted = 0;
   if (missing) *missing = 0;
   for (unsigned char c : pcText) {
-    // The table holds Windows-1252 bytes: the character is looked up by what
-    // the code page in force makes of it.
-    unsigned char western = 0;
-    const char32_t unit = platform::AnsiToUnicode(c, codePage);
-    const bool known = unit != 0xFFFD && platform::UnicodeToAnsi(unit, 1252, western);
-    if (known && westernToGsm[western] >= 0) {
-      AppendHexOctet(hex, static_cast<unsigned char>(westernToGsm[western]));
-    } else if (const unsigned char extension = known ? GsmExtensionCode(western) : 0) {
-      AppendHexOctet(hex, 0x1B);
-      AppendHexOctet(hex, extension);
-    } else {
+    const std::int32_t code = codes[c];
+    if (code < 0) {
       if (missing && !*missing) *missing = platform::AnsiToUnicodeKeepingBytes(c, codePage);
       continue;
     }
+    if ((code & kEscaped) == kEscaped) AppendHexOctet(hex, 0x1B);
+    AppendHexOctet(hex, static_cast<unsigned char>(code & 0x7F));
     ++converted;
   }
   if (count) *count = converted;
@@ -322,9 +484,8 @@ std::string GSMAlphabetHex(const std::string& pcText, int* count, char32_t* miss
 }
 
 bool IsGsmExtensionCharacter(unsigned char pc) {
-  unsigned char western = 0;
-  const char32_t unit = platform::AnsiToUnicode(pc, platform::AnsiCodePage());
-  return unit != 0xFFFD && platform::UnicodeToAnsi(unit, 1252, western) && GsmExtensionCode(western) != 0;
+  const std::int32_t code = GsmCodesFor(platform::AnsiCodePage())[pc];
+  return code >= 0 && (code & kEscaped) == kEscaped;
 }
 
 std::string CharacterSetListText(int characterSet) {
@@ -351,19 +512,33 @@ std::string CharacterSetPhoneName(int characterSet) {
   return IsUCS2CharSet(characterSet) ? "UCS2" : names[characterSet];
 }
 
-int CharacterSetHolding(char32_t codePoint) {
+int CharacterSetHolding(char32_t codePoint, int exceptSet) {
   for (int set : {int{csISO8859_1}, int{csBaltic}, int{csCyrillic}, int{csArabic}, int{csGreek}, int{csHebrew},
                   int{csTurkish}}) {
+    if (set == exceptSet) continue;
     unsigned char byte = 0;
     if (platform::UnicodeToAnsi(codePoint, CharacterSetCodePage(set), byte)) return set;
   }
   return -1;
 }
 
-std::string CharacterOutsideCodePageText(char32_t codePoint) {
+int CharacterSetCarrying(char32_t codePoint, int currentSet) {
+  for (int set : {int{csGSM}, int{csISO8859_1}, int{csIRA}, int{csPCCP437}, int{csPCDN}, int{csBaltic},
+                  int{csCyrillic}, int{csArabic}, int{csGreek}, int{csHebrew}, int{csTurkish}}) {
+    if (set == currentSet) continue;
+    const int codePage = CharacterSetCodePage(set);
+    unsigned char byte = 0;
+    if (platform::UnicodeToAnsi(codePoint, codePage, byte) &&
+        TextToPhone(std::string(1, static_cast<char>(byte)), set, codePage).characters == 1)
+      return set;
+  }
+  return -1;
+}
+
+std::string CharacterOutsideCodePageText(char32_t codePoint, int currentSet) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
-  const int set = CharacterSetHolding(codePoint);
+  const int set = CharacterSetHolding(codePoint, currentSet);
   return GetMsgText("msgCharacterNotInCodePage", "The character set in use cannot hold the character") + " " +
          code + ". " +
          (set < 0 ? GetMsgText("msgNoCharacterSetHolds", "No character set of the program holds it.")

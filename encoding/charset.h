@@ -50,6 +50,17 @@ PhoneText PhoneToText(const std::string& codes, int characterSet, int codePage);
 // than the line ends are no text and are dropped.
 PhoneText Ucs2ToText(const std::string& ucs2, int codePage);
 
+// A phone-book name or number under a one-byte set selected with AT+CSCS
+// (GSM 07.07): "GSM" sends default-alphabet codes one an octet (a character
+// of the extension table as the escape and its code), the others their own
+// coding (ASCII, Latin-1, code page 437 or 865). A character goes only when
+// the set's table carries it exactly, as a message would; the first one that
+// cannot go is left out and named in missing. Sets 5 to 10 convert nothing.
+PhoneText TextToPhoneBook(const std::string& text, int characterSet, int codePage);
+// The phone's text back into codePage; what the code page cannot hold is left
+// out and named in missing.
+PhoneText PhoneBookToText(const std::string& wire, int characterSet, int codePage);
+
 // The same in the code page in force. toPhone: count = characters
 // converted; !toPhone: count = 0. Characters without a place are dropped.
 std::string ConvertCharSet(const std::string& text, bool toPhone, int characterSet,
@@ -78,11 +89,16 @@ std::string CharacterSetPhoneName(int characterSet);
 
 // For a character the code page in force cannot hold: the character set
 // whose code page holds it (the Latin sets' 1252 first, then the sets 5 to
-// 10), -1 when none does (a Chinese letter, an emoji).
-int CharacterSetHolding(char32_t codePoint);
+// 10), -1 when none does (a Chinese letter, an emoji). exceptSet (the set in
+// use, whose code page the settings may have replaced) is never named.
+int CharacterSetHolding(char32_t codePoint, int exceptSet = -1);
+// A character set other than currentSet that carries the character to the
+// phone exactly (in the code page it brings): the one-byte sets first, -1
+// when none does.
+int CharacterSetCarrying(char32_t codePoint, int currentSet);
 // The one line that refuses such a character: its code (U+0416), and the
 // character set to choose in the settings, or that none holds it.
-std::string CharacterOutsideCodePageText(char32_t codePoint);
+std::string CharacterOutsideCodePageText(char32_t codePoint, int currentSet = -1);
 
 // The distinct characters of a PC text that neither GSM table holds, in the
 // order they first occur: what a link that sends the GSM alphabet cannot

@@ -216,7 +216,7 @@ DecodedPdu DecodePDU(const std::string& pduHex, const std::string& folder, int c
     headerOctetsInData = headerOctets;
   }
   // Only upper-case digits: the decoder reads anything else as 0.
-  pdu.complete = fieldsPresent && IsHexOctets(pduHex, HexCase::kUpper) &&
+  pdu.complete = fieldsPresent && IsUpperHexOctets(pduHex) &&
                  userData.size() >= 2 * dataOctets && headerOctetsInData <= dataOctets &&
                  (alphabet != Alphabet::kUcs2 || (dataOctets - headerOctetsInData) % 2 == 0);
   pdu.wellFormed = wellFormed;

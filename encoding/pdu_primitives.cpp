@@ -8,8 +8,14 @@
 namespace {
 
 // Complete octets of a hex text; a lone trailing digit is no octet.
-int OctetAt(std::string_view hex, std::size_t index) {
-  return UpperHexValue(hex[2 * index]) << 4 | UpperHexValue(hex[2 * index + 1]);
+// A digit that is not one reads as 0.
+inline int DigitAt(std::string_view hex, std::size_t at) {
+  const signed char value = kUpperHexValues[static_cast<unsigned char>(hex[at])];
+  return value < 0 ? 0 : value;
+}
+
+inline int OctetAt(std::string_view hex, std::size_t index) {
+  return DigitAt(hex, 2 * index) << 4 | DigitAt(hex, 2 * index + 1);
 }
 
 }  // namespace

@@ -34,16 +34,24 @@ std::string CleanPhoneBookName(const std::string& name) {
   return TrimmedBlanks(LeftText(TrimmedBlanks(WithoutChars(name, NotInName)), TAddressBook::kNameSize));
 }
 
-std::string PhoneBookTextToPhone(const std::string& text, int characterSet) {
-  if (!IsUCS2CharSet(characterSet)) return text;
-  int count = 0;
-  return TextToHex(ConvertCharSet(text, true, characterSet, count));
+std::string PhoneBookTextToPhone(const std::string& text, int characterSet, char32_t* uncarried) {
+  if (IsUCS2CharSet(characterSet)) {
+    int count = 0;
+    return TextToHex(ConvertCharSet(text, true, characterSet, count));
+  }
+  PhoneText converted = TextToPhoneBook(text, characterSet, platform::AnsiCodePage());
+  if (uncarried && !*uncarried) *uncarried = converted.missing;
+  return std::move(converted.bytes);
 }
 
 std::string PhoneBookTextFromPhone(const std::string& wire, int characterSet, char32_t* unstorable) {
-  if (!IsUCS2CharSet(characterSet)) return wire;
-  const int characters = static_cast<int>(wire.size() / 4);
-  PhoneText text = Ucs2ToText(HexToBytes(wire, characters * 2), platform::AnsiCodePage());
+  PhoneText text;
+  if (IsUCS2CharSet(characterSet)) {
+    const int characters = static_cast<int>(wire.size() / 4);
+    text = Ucs2ToText(HexToBytes(wire, characters * 2), platform::AnsiCodePage());
+  } else {
+    text = PhoneBookToText(wire, characterSet, platform::AnsiCodePage());
+  }
   if (unstorable && !*unstorable) *unstorable = text.missing;
   return std::move(text.bytes);
 }
@@ -59,10 +67,10 @@ ImportedPhoneBookEntry ImportPhoneBookEntry(const ListedPhoneBookEntry& listed, 
 }
 
 std::string PhoneBookWriteCommand(int location, const std::string& name, const std::string& number,
-                                  int characterSet) {
+                                  int characterSet, char32_t* uncarried) {
   std::string travelling = WithoutChars(number, NotInField);
   if (travelling.rfind("00", 0) == 0) travelling = LeftText("+" + travelling.substr(2), TAddressBook::kNumberSize);
   const std::string type = !travelling.empty() && travelling[0] == '+' ? "145" : "129";
-  return "AT+CPBW=" + std::to_string(location) + ",\"" + PhoneBookTextToPhone(travelling, characterSet) +
-         "\"," + type + ",\"" + PhoneBookTextToPhone(WithoutChars(name, NotInField), characterSet) + "\"";
+  return "AT+CPBW=" + std::to_string(location) + ",\"" + PhoneBookTextToPhone(travelling, characterSet, uncarried) +
+         "\"," + type + ",\"" + PhoneBookTextToPhone(WithoutChars(name, NotInField), characterSet, uncarried) + "\"";
 }

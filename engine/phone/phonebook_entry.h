@@ -4,7 +4,8 @@
 // address-book entry is written to the phone. Under the two-byte character
 // sets (5 to 10) names and numbers travel as UCS2 hex through the configured
 // set's own table, so a Cyrillic or Greek name survives both ways; under the
-// other sets they travel as the address book's bytes.
+// one-byte sets as the set's own codes ("GSM": the default alphabet, one code
+// an octet), through the table the sends use.
 #include <string>
 
 #include "engine/serial/at_reply.h"
@@ -22,8 +23,9 @@ struct ImportedPhoneBookEntry {
 // blanks trimmed, at most 30 characters.
 std::string CleanPhoneBookName(const std::string& name);
 
-// A text as the phone book carries it, and back.
-std::string PhoneBookTextToPhone(const std::string& text, int characterSet);
+// A text as the phone book carries it, and back. A letter the set cannot
+// carry is left out and named in *uncarried (when given and still 0).
+std::string PhoneBookTextToPhone(const std::string& text, int characterSet, char32_t* uncarried = nullptr);
 // A letter the code page cannot hold is left out and named in *unstorable
 // (when given and still 0).
 std::string PhoneBookTextFromPhone(const std::string& wire, int characterSet, char32_t* unstorable = nullptr);
@@ -36,6 +38,7 @@ ImportedPhoneBookEntry ImportPhoneBookEntry(const ListedPhoneBookEntry& listed, 
 // The AT+CPBW command that writes an address-book entry to a location. A
 // number starting "00" travels as "+" and the rest (type 145, as does any
 // number with "+"; 129 otherwise). Double quotes and control characters
-// never reach the phone.
+// never reach the phone. *uncarried (when given) receives the first letter
+// the set cannot carry: such a command would write another name.
 std::string PhoneBookWriteCommand(int location, const std::string& name, const std::string& number,
-                                  int characterSet);
+                                  int characterSet, char32_t* uncarried = nullptr);

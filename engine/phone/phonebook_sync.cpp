@@ -1,6 +1,7 @@
 // The phone-book synchronisation: the address book to and from the phone's
 // memory ("ME") or SIM card ("SM") with the phone-book commands of GSM 07.07.
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -32,6 +33,12 @@ const unsigned kWarningBox = platform::kBoxOk | platform::kBoxIconWarning;
 const unsigned kInformationBox = platform::kBoxOk | platform::kBoxIconInformation;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string CodePointText(char32_t letter) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(letter));
+  return code;
+}
 
 }  // namespace
 
@@ -195,16 +202,34 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
     bool cancelled = false;
     int location = 0;
     int written = 0;  // what the phone confirmed
+    size_t done = 0;  // address-book entries dealt with
+    // Names the set cannot carry are not written changed: they take no
+    // location, and the box names a set that carries their letters.
+    std::set<char32_t> uncarried;
+    int uncarriedEntries = 0;
     for (const auto& key : keys) {
       if ((cancelled = run.Cancelled())) break;
-      ++location;
+      ++done;
       TAddressBook entry;
       if (DBGetRecord(fDB->DBAddressBook, key, entry) != DBResult::Done) {
+        ++location;
         SessionLog(logChannel_, GetMsgText("msgCouldNotAddEntry") + " " + key);
         continue;
       }
-      if (link.ExchangeString(PhoneBookWriteCommand(location, entry.Name, entry.Number, characterSet), "OK",
-                              "", "", kCommandTimeOutMs, "ERROR"))
+      char32_t letter = 0;
+      const std::string command =
+          PhoneBookWriteCommand(location + 1, entry.Name, entry.Number, characterSet, &letter);
+      if (letter) {
+        ++uncarriedEntries;
+        uncarried.insert(letter);
+        SessionLog(logChannel_, GetMsgText("msgPhoneBookNameNotInCharacterSet",
+                                           "Phone-book entry not written: the character set in use cannot carry the letter") +
+                                    " " + CodePointText(letter) + ": " + entry.Name);
+        run.Mark();
+        continue;
+      }
+      ++location;
+      if (link.ExchangeString(command, "OK", "", "", kCommandTimeOutMs, "ERROR"))
         ++written;
       else
         SessionLog(logChannel_, GetMsgText("msgCouldNotAddEntry") + " " + entry.Name);
@@ -233,9 +258,24 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
       text += "\n" + std::to_string(notWritten) + " " + GetMsgText("msgEntriesNotWritten");
       warn = true;
     }
+    if (uncarriedEntries != 0) {
+      std::string advice;
+      for (char32_t letter : uncarried) {
+        const int set = CharacterSetCarrying(letter, characterSet);
+        advice += " " + CodePointText(letter) + ": " +
+                  (set >= 0 ? GetMsgText("msgChooseCharacterSet", "Choose this character set in the settings:") + " " +
+                                  CharacterSetListText(set) + "."
+                            : GetMsgText("msgNoCharacterSetHolds", "No character set of the program holds it."));
+      }
+      text += "\n" + std::to_string(uncarriedEntries) + " " +
+              GetMsgText("msgPhoneBookNamesNotInCharacterSet",
+                         "entries not written: their names hold letters the character set in use cannot carry:") +
+              advice;
+      warn = true;
+    }
     if (erased != 0) text += "\n" + std::to_string(erased) + " " + GetMsgText("msgPhoneLocationsErased");
     if (cancelled) {
-      text += "\n" + GetMsgText("msgPhoneBookExportCancelled") + " " + std::to_string(keys.size() - location);
+      text += "\n" + GetMsgText("msgPhoneBookExportCancelled") + " " + std::to_string(keys.size() - done);
       warn = true;
     }
   }

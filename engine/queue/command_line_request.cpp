@@ -44,7 +44,7 @@ std::string Shown(const std::string& path) { return platform::Utf8ToAnsi(path); 
 // as "?").
 bool IntoCodePage(const std::string& utf8, const char* what, std::string& ansi, std::string& error) {
   if (const char32_t outside = platform::FirstCharacterOutside(utf8)) {
-    error = std::string("The ") + what + " cannot be sent as written: " + CharacterOutsideCodePageText(outside);
+    error = std::string("The ") + what + " cannot be sent as written: " + CharacterOutsideCodePageText(outside, SystemConfig.CharacterSet);
     return false;
   }
   ansi = platform::Utf8ToAnsi(utf8);

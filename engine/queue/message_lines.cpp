@@ -53,6 +53,18 @@ void RefuseUncarriedLetters(const MessageLineLayout& layout, const std::string& 
     throw MessageLinesError(std::string("The ") + what + " holds the control character " + CodeOf(0x1F) +
                                 ", which no message can hold",
                             "msgTextNotInCharacterSet");
+  // No link carries a control character other than the line ends (a tab
+  // became a blank before): the same refusal whatever the link.
+  for (unsigned char c : text) {
+    if (c == '\r' || c == '\n') continue;
+    const char32_t unit = platform::AnsiToUnicodeKeepingBytes(c, platform::AnsiCodePage());
+    if (unit < 0x20 || unit == 0x7F || (unit >= 0x80 && unit < 0xA0)) {
+      const std::string reason =
+          GetMsgText("msgTextHoldsControlCharacter", "The text cannot be sent as written: it holds a control character:") +
+          " " + CodeOf(unit) + ".";
+      throw MessageLinesError(reason, "msgTextNotInCharacterSet", reason);
+    }
+  }
   char32_t missing = 0;
   unsigned char typed = 0;
   const auto firstMissing = [&](const auto& carried) {
@@ -71,12 +83,11 @@ void RefuseUncarriedLetters(const MessageLineLayout& layout, const std::string& 
         return c == '\r' || c == '\n' || TextToPhone(std::string(1, static_cast<char>(c)), layout.characterSet,
                                                     platform::AnsiCodePage()).characters == 1;
       });
-      const int set = CharacterSetHolding(missing);
-      advice = set >= csBaltic ? GetMsgText("msgChooseCharacterSet", "Choose this character set in the settings:") +
-                                     " " + CharacterSetListText(set)
-                               : IsUCS2CharSet(layout.characterSet) || set < 0
-                                     ? GetMsgText("msgNoCharacterSetHolds", "No character set of the program holds it.")
-                                     : std::string();
+      // Advice names only a set that carries the letter, never the one in use.
+      const int set = CharacterSetCarrying(missing, layout.characterSet);
+      advice = set >= 0 ? GetMsgText("msgChooseCharacterSet", "Choose this character set in the settings:") + " " +
+                              CharacterSetListText(set)
+                        : GetMsgText("msgNoCharacterSetHolds", "No character set of the program holds it.");
       break;
     }
     case TextAlphabet::kGsmDefault:
@@ -128,6 +139,26 @@ PictureTexts GatewayPictureTexts(const std::vector<std::string>& lines) {
   for (size_t i = 0; i < dataLines; ++i) texts.data += lines[i];
   if (dataLines < lines.size()) texts.text = lines[dataLines];
   return texts;
+}
+
+size_t TransmittedLength(const MessageLineLayout& layout, const std::string& text) {
+  const size_t lineEnd = layout.LineEnd().size();
+  size_t length = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      length += lineEnd;
+    } else {
+      length += layout.gsmSeptets && IsGsmExtensionCharacter(c) ? 2 : 1;
+    }
+  }
+  return length;
+}
+
+std::string BlankTabs(std::string text) {
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  return text;
 }
 
 std::string MessageLinesError::Shown() const { return shown_.empty() ? GetMsgText(key_) : shown_; }
@@ -183,7 +214,9 @@ std::vector<MessageRecordLines> BuildMessageLines(const MessageLineLayout& layou
       throw MessageLinesError("The configured service \"" + layout.smsCentral + "\" does not take this type of message",
                               "msgServiceLacksType");
   }
-  return BuildLines(layout, msgType, msgType == mtRingTone ? platform::ReplaceLineEnds(text, "") : text, imageFile,
+  // A tab goes as a blank on every link.
+  const std::string sent = msgType == mtText || msgType == mtFlash ? BlankTabs(text) : text;
+  return BuildLines(layout, msgType, msgType == mtRingTone ? platform::ReplaceLineEnds(text, "") : sent, imageFile,
                     operatorEntry, platform::ReplaceLineEnds(pictureText, " "));
 }
 
@@ -210,9 +243,17 @@ std::vector<MessageRecordLines> BuildLines(const MessageLineLayout& layout, int 
       for (const std::string& part : parts) records.push_back(TextLines(part, "text"));
       return records;
     }
-    case mtFlash:
+    case mtFlash: {
       RefuseUncarriedLetters(layout, text, "flash text");
+      // One message: counted as it goes out (extension pairs, line ends).
+      if (const size_t length = TransmittedLength(layout, text); length > layout.FlashSize())
+        throw MessageTooLargeError("The flash text takes " + std::to_string(length) +
+                                       (layout.gsmSeptets ? " septets" : " characters") +
+                                       " as sent; a flash message holds at most " +
+                                       std::to_string(layout.FlashSize()),
+                                   "msgTextTooLong");
       return {TextLines(text, "flash text")};
+    }
     case mtWAPDownload: {
       return {TextLines(text, "file name")};
     }

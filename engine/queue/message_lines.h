@@ -83,6 +83,13 @@ class MessageTooLargeError : public MessageLinesError {
 // every path (the command line and the windows alike).
 bool NothingToSend(int msgType, const std::string& text);
 
+// The length of a text as the link sends it: a line end as LineEnd(), a
+// character of the GSM extension table as two septets where the link sends
+// septets.
+size_t TransmittedLength(const MessageLineLayout& layout, const std::string& text);
+// The text with each tab made a blank, as every link sends it.
+std::string BlankTabs(std::string text);
+
 // The records of one recipient. imageFile is a path in the system's encoding.
 // Line ends never reach a stored ring-tone line (they are dropped: a tune is
 // one line of notes) or picture text (each becomes a blank).

@@ -75,9 +75,12 @@ QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest
   }
   if (accepted.empty()) return outcome;
   // A flash message is one message: no more than the window's text box holds.
-  if (request.msgType == mtFlash && request.text.size() > layout.FlashSize()) {
-    Refuse(outcome, "The flash text has " + std::to_string(request.text.size()) +
-                        " characters; a flash message holds at most " + std::to_string(layout.FlashSize()));
+  // Counted as it goes out: an extension character takes two septets.
+  if (const size_t length = TransmittedLength(layout, BlankTabs(request.text));
+      request.msgType == mtFlash && length > layout.FlashSize()) {
+    Refuse(outcome, "The flash text has " + std::to_string(length) +
+                        (layout.gsmSeptets ? " septets" : " characters") + "; a flash message holds at most " +
+                        std::to_string(layout.FlashSize()));
     return outcome;
   }
   std::vector<MessageRecordLines> records;

@@ -130,6 +130,15 @@ TEST_F(AppTest, DialupCentresGetTheirAlphabetAsTypedOrNothing) {
       {"UCP, Baltic", spUCP, csBaltic, "m\xC4\x85\xC4\x8D\xC5\xB3", "U+0105", ""},
       {"TAP, lines", spXIO, csGSM, "ab\ncd", nullptr, "ab cd"},
       {"TAP, letters beyond ASCII", spXIO, csGSM, "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln", "U+00FC", ""},
+      // The default alphabet's Greek capitals, typed in code page 1253.
+      {"UCP, Greek capitals", spUCP, csGreek,
+       "\xCE\x93\xCE\x94\xCE\x98\xCE\x9B\xCE\x9E\xCE\xA0\xCE\xA3\xCE\xA6\xCE\xA8\xCE\xA9", nullptr,
+       "131019141A1618121715"},
+      // A tab goes as a blank on every link; other control characters are refused.
+      {"UCP, tab", spUCP, csGSM, "a\tb", nullptr, "612062"},
+      {"TAP, tab", spXIO, csGSM, "a\tb", nullptr, "a b"},
+      {"UCP, bell", spUCP, csGSM, "a\x07" "b", "a control character: U+0007", ""},
+      {"TAP, bell", spXIO, csGSM, "a\x07" "b", "a control character: U+0007", ""},
   };
   size_t stored = 0;
   for (const Case& c : cases) {

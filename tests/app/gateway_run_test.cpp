@@ -467,6 +467,14 @@ TEST_F(AppTest, ALongFlashTextOrALetterTheUcpLinkLacksIsRefusedBeforeQueueing) {
        "a flash message holds at most 160", ""},
       {"Cyrillic to a UCP centre", ltModem, "Centre", {"SMST", "[SMS:+1]", "\xD0\xA1\xD0\xB5\xD1\x82\xD1\x8C"},
        "the GSM alphabet, which the UCP centre takes, lacks the character U+0421", "Choose"},
+      // A centre gets septets: an extension character takes two.
+      {"flash of 100 braces to a centre", ltModem, "Centre", {"SMSF", "[SMS:+1]", std::string(100, '{')},
+       "200 septets; a flash message holds at most 160", ""},
+      {"flash of 159 and a euro sign to a centre", ltModem, "Centre",
+       {"SMSF", "[SMS:+1]", std::string(159, 'f') + "\xE2\x82\xAC"}, "161 septets; a flash message holds at most 160",
+       ""},
+      {"a control character to the gateway", ltInternet, kGateway, {"SMST", "[SMS:+1]", "ring\x07" "bell"},
+       "a control character: U+0007", ""},
   };
   for (const Case& c : cases) {
     Configure(c.linkType, c.central);

@@ -139,6 +139,15 @@ TEST_F(PhoneRunTest, OneByteSetsCarryTheLettersOfTheCodePageInForce) {
       {csISO8859_1, 1250, "\xC4\x8D" "a", "U+010D"},  // č
       {csPCCP437, 1250, "\xC3\x9C \xC3\xA9", nullptr},
       {csPCDN, 1250, "\xC5\x99" "eka", "U+0159"},  // ř
+      // A letter the table folds into another one is refused, not sent changed.
+      {csISO8859_1, 1252, "\xC3\x81" "gnes", "U+00C1"},  // Á
+      {csPCCP437, 1252, "gar\xC3\xA7on", "U+00E7"},      // ç
+      {csPCDN, 1252, "\xC3\xBF", "U+00FF"},              // ÿ
+      {csISO8859_1, 1252, "\xC3\xAD", "U+00ED"},         // í
+      // The Greek capitals of the default alphabet go as themselves.
+      {csGSM, 1253, "\xCE\x93\xCE\x94\xCE\x98\xCE\x9B\xCE\x9E\xCE\xA0\xCE\xA3\xCE\xA6\xCE\xA8\xCE\xA9", nullptr},
+      // A set whose code page the settings replaced is not named as the cure.
+      {csCyrillic, 1252, "\xD0\x96", "U+0416"},  // Ж
   };
   size_t sent = 0, stored = 0;
   for (const Case& c : cases) {
@@ -149,6 +158,8 @@ TEST_F(PhoneRunTest, OneByteSetsCarryTheLettersOfTheCodePageInForce) {
     if (c.refused) {
       EXPECT_EQ(o.exitCode, 2);
       EXPECT_NE(o.err.find(c.refused), std::string::npos) << o.err;
+      // The advice names a set that carries the letter, never the one in use.
+      EXPECT_EQ(o.err.find(CharacterSetListText(c.set)), std::string::npos) << o.err;
       EXPECT_EQ(phone_->Pdus().size(), sent);
       EXPECT_EQ(Messages().size(), stored);
       continue;
@@ -160,5 +171,41 @@ TEST_F(PhoneRunTest, OneByteSetsCarryTheLettersOfTheCodePageInForce) {
     // gammu reads one character too many for each escape: the text is its start.
     const QString expected = QString::fromStdString(c.text);
     EXPECT_EQ(decoded["Text"].toString().left(expected.size()).toStdString(), c.text);
+  }
+}
+
+// A flash text is one message, counted as it goes out: each character of
+// the extension table takes two septets. One rule for control characters:
+// a tab goes as a blank, any other is refused by its code before queueing.
+TEST_F(PhoneRunTest, FlashLengthAndControlCharactersAreJudgedAsTheTextGoesOut) {
+  struct Case {
+    const char* type;
+    std::string text;
+    const char* refused;  // said on standard error; nullptr: sent
+    std::string arrives;  // what gammu reads
+  } cases[] = {
+      {"SMSF", std::string(100, '{'), "200 septets", ""},
+      {"SMSF", std::string(70, '{') + "a", "141 septets", ""},
+      {"SMSF", std::string(70, '{'), nullptr, std::string(70, '{')},
+      {"SMST", "a\tb", nullptr, "a b"},
+      {"SMSF", "a\tb", nullptr, "a b"},
+      {"SMST", "a\x07" "b", "a control character: U+0007", ""},
+      {"SMSF", "a\x1B" "b", "a control character: U+001B", ""},
+  };
+  size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.text);
+    const Outcome o = RunCaptured({c.type, "[SMS:+4917112345]", c.text}, Environment());
+    if (c.refused) {
+      EXPECT_EQ(o.exitCode, 2);
+      EXPECT_NE(o.err.find(c.refused), std::string::npos) << o.err;
+      EXPECT_EQ(phone_->Pdus().size(), sent);
+      EXPECT_EQ(Messages().size(), sent);
+      continue;
+    }
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    ASSERT_EQ(phone_->Pdus().size(), ++sent);
+    const QJsonObject decoded = DecodeWithGammu({phone_->Pdus().back()})["messages"].toArray()[0].toObject();
+    EXPECT_EQ(decoded["Text"].toString().left(static_cast<int>(c.arrives.size())).toStdString(), c.arrives);
   }
 }

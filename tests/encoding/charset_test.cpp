@@ -41,7 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
         // [ goes as the escape and its extension code.
         ConversionCase{csGSM, true, "40 3F 46 E1 5B", "00 3F 46 1B 3C", 4},
         ConversionCase{csGSM, false, "61 1B 3C 1B 65 62", "61 5B 80 62", 0},
-        ConversionCase{csGSM, true, "10", "1B", 1},
+        ConversionCase{csGSM, true, "10", "", 0},  // a control byte, never a lone escape
+        // Only the letter itself goes: the tables' folded letters (Á as A,
+        // ç as Ç, ÿ as y) are left out; the Greek capitals go as themselves.
+        ConversionCase{csISO8859_1, true, "C1 E7 FF 41", "41", 1},
+        ConversionCase{csPCCP437, true, "E7 C7", "09", 1},
+        ConversionCase{csPCDN, true, "FF E1", "", 0},
+        ConversionCase{csGSM, true, "C3 C4 D3 D9", "13 10 18 15", 4, 1253},
         ConversionCase{csCyrillic, true, "41 C0", "00 41 04 10", 2, 1251},
         ConversionCase{csCyrillic, false, "04 10 04 11", "C0 C1", 0, 1251},
         ConversionCase{csCyrillic, false, "00 41 41", "41 41", 0},  // lone last byte is 00 41
@@ -161,7 +167,11 @@ TEST(GSMAlphabetHex, WritesDefaultAlphabetCodesWithoutLookAlikes) {
   EXPECT_EQ(GSMAlphabetHex("_"), "11");
   EXPECT_EQ(GSMAlphabetHex("`"), "");
   EXPECT_EQ(GSMAlphabetHex("\r\n"), "0D0A");
-  EXPECT_EQ(GSMAlphabetHex(Bytes("C7 0E 3F 46 10 80 E1 5B")), "091B3F461B651B3C");
+  EXPECT_EQ(GSMAlphabetHex(Bytes("C7 0E 3F 46 10 80 E1 5B")), "093F461B651B3C");
+  {
+    testsupport::ScopedCodePage greek(1253);
+    EXPECT_EQ(GSMAlphabetHex(Bytes("C3 C4 C8 CB CE D0 D3 D6 D8 D9 41")), "131019141A161812171541");
+  }
   // The table holds 1252 bytes; a text in another page is read as that page has it.
   testsupport::ScopedCodePage cyrillic(1251);
   int count = 0;

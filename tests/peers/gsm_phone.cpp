@@ -75,6 +75,7 @@ void GsmPhone::OnUnit(const std::string& unit, PeerReply& reply) {
     const std::string name = line.substr(9, line.size() >= 10 ? line.size() - 10 : 0);
     const bool accepted = script_.acceptedSets.count(name) > 0;
     if (accepted) characterSet_ = name;
+    if (accepted) memory_->SelectCharacterSet(name);
     Answer(accepted ? "OK" : "ERROR", reply);
   } else if (StartsWith(line, "AT+CMGF=")) {
     Answer(script_.cmgfReply, reply);

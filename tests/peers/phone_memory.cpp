@@ -61,6 +61,63 @@ std::string Ucs2HexToUtf8(const std::string& hex) {
   return text.toUtf8().toStdString();
 }
 
+namespace {
+
+// GSM 03.38 default alphabet, code 00 to 7F (1B: the escape).
+const char16_t kDefaultAlphabet[128] = {
+    u'@', u'£', u'$', u'¥', u'è', u'é', u'ù', u'ì', u'ò', u'Ç', u'\n', u'Ø', u'ø', u'\r', u'Å', u'å',
+    u'Δ', u'_', u'Φ', u'Γ', u'Λ', u'Ω', u'Π', u'Ψ', u'Σ', u'Θ', u'Ξ', 0x1B, u'Æ', u'æ', u'ß', u'É',
+    u' ', u'!', u'"', u'#', u'¤', u'%', u'&', u'\'', u'(', u')', u'*', u'+', u',', u'-', u'.', u'/',
+    u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?',
+    u'¡', u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'J', u'K', u'L', u'M', u'N', u'O',
+    u'P', u'Q', u'R', u'S', u'T', u'U', u'V', u'W', u'X', u'Y', u'Z', u'Ä', u'Ö', u'Ñ', u'Ü', u'§',
+    u'¿', u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i', u'j', u'k', u'l', u'm', u'n', u'o',
+    u'p', u'q', u'r', u's', u't', u'u', u'v', u'w', u'x', u'y', u'z', u'ä', u'ö', u'ñ', u'ü', u'à',
+};
+// The extension table: code after the escape, character.
+const std::pair<char, char16_t> kExtension[] = {{0x0A, u'\f'}, {0x14, u'^'}, {0x28, u'{'}, {0x29, u'}'},
+                                                {0x2F, u'\\'}, {0x3C, u'['}, {0x3D, u'~'}, {0x3E, u']'},
+                                                {0x40, u'|'}, {0x65, u'€'}};
+
+}  // namespace
+
+std::string Utf8ToGsmCodes(const std::string& utf8) {
+  std::string codes;
+  for (QChar c : QString::fromUtf8(utf8)) {
+    const char16_t* found = std::find(std::begin(kDefaultAlphabet), std::end(kDefaultAlphabet), c.unicode());
+    if (found != std::end(kDefaultAlphabet) && *found != 0x1B) {
+      codes += static_cast<char>(found - std::begin(kDefaultAlphabet));
+      continue;
+    }
+    const auto extended = std::find_if(std::begin(kExtension), std::end(kExtension),
+                                       [c](const auto& e) { return e.second == c.unicode(); });
+    if (extended != std::end(kExtension)) codes += std::string{'\x1B', extended->first};
+    else codes += '?';
+  }
+  return codes;
+}
+
+std::string GsmCodesToUtf8(const std::string& codes) {
+  QString text;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const unsigned char code = static_cast<unsigned char>(codes[i]);
+    if (code == 0x1B && i + 1 < codes.size()) {
+      const auto extended = std::find_if(std::begin(kExtension), std::end(kExtension),
+                                         [&](const auto& e) { return e.first == codes[i + 1]; });
+      text += extended != std::end(kExtension) ? QChar(extended->second) : QChar(u'?');
+      ++i;
+      continue;
+    }
+    text += code < 0x80 && code != 0x1B ? QChar(kDefaultAlphabet[code]) : QChar(u'?');
+  }
+  return text.toUtf8().toStdString();
+}
+
+void PhoneMemory::SelectCharacterSet(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  characterSet_ = name;
+}
+
 bool PhoneMemory::Answer(const std::string& line, bool ucs2, std::string* answer) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (line == "AT+CPMS=?") {
@@ -187,8 +244,15 @@ std::string PhoneMemory::ReadRange(int first, int last, bool ucs2, bool single) 
   std::string text;
   for (auto it = book.lower_bound(first); it != book.end() && it->first <= last; ++it) {
     const auto& entry = it->second;
-    const std::string number = ucs2 ? Utf8ToUcs2Hex(entry.number) : entry.number;
-    const std::string name = ucs2 ? Utf8ToUcs2Hex(entry.name) : entry.name;
+    std::string number = ucs2 ? Utf8ToUcs2Hex(entry.number) : entry.number;
+    std::string name = ucs2 ? Utf8ToUcs2Hex(entry.name) : entry.name;
+    if (!ucs2 && characterSet_ == "GSM") {
+      number = Utf8ToGsmCodes(entry.number);
+      name = Utf8ToGsmCodes(entry.name);
+    } else if (!ucs2 && characterSet_ == "8859-1") {
+      number = QString::fromUtf8(entry.number).toLatin1().toStdString();
+      name = QString::fromUtf8(entry.name).toLatin1().toStdString();
+    }
     text += "+CPBR: " + std::to_string(it->first) + ",\"" + number + "\"," +
             std::to_string(entry.type) + ",\"" + name + "\"\r\n";
   }
@@ -214,6 +278,12 @@ std::string PhoneMemory::Write(const std::string& arguments, bool ucs2) {
   if (ucs2) {
     entry.number = Ucs2HexToUtf8(entry.number);
     entry.name = Ucs2HexToUtf8(entry.name);
+  } else if (characterSet_ == "GSM") {
+    entry.number = GsmCodesToUtf8(entry.number);
+    entry.name = GsmCodesToUtf8(entry.name);
+  } else if (characterSet_ == "8859-1") {
+    entry.number = QString::fromLatin1(entry.number).toUtf8().toStdString();
+    entry.name = QString::fromLatin1(entry.name).toUtf8().toStdString();
   }
   book[location] = entry;
   return "OK";

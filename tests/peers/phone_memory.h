@@ -68,6 +68,11 @@ class PhoneMemory {
   // any other command. ucs2 tells whether the phone's character set is UCS2.
   bool Answer(const std::string& line, bool ucs2, std::string* answer);
 
+  // The character set AT+CSCS selected: under "GSM" phone-book names and
+  // numbers travel as GSM 03.38 default-alphabet codes, one an octet (GSM
+  // 07.07), under "8859-1" as Latin-1; under any other set as UTF-8.
+  void SelectCharacterSet(const std::string& name);
+
   // What the phone holds now.
   std::vector<StoredSms> Messages(const std::string& storage) const;
   std::map<int, PhoneBookEntry> PhoneBook(const std::string& name) const;
@@ -86,7 +91,14 @@ class PhoneMemory {
   PhoneMemoryScript script_;
   std::string storage_ = "SM";
   std::string phoneBook_ = "SM";
+  std::string characterSet_ = "GSM";
 };
+
+// A phone-book text (UTF-8) in the default alphabet, one code an octet (a
+// character of the extension table as 1B and its code; one that neither
+// table has as "?"), and back (a code outside both tables as "?").
+std::string Utf8ToGsmCodes(const std::string& utf8);
+std::string GsmCodesToUtf8(const std::string& codes);
 
 // UCS2 hex (four digits a character) of UTF-8 text, and back.
 std::string Utf8ToUcs2Hex(const std::string& utf8);

@@ -19,8 +19,10 @@ TEST(PhoneBookEntryTest, ImportedEntriesAreCleanedAndInternationalNumbersGetThei
       {{"+4917012345", "145", "Anna"}, csGSM, "Anna", "+4917012345"},
       {{"017012345", "129", "Bob"}, csGSM, "Bob", "017012345"},
       {{"+4917012345", "129", "Bob"}, csGSM, "Bob", "+4917012345"},
-      {{"1", "129", " [Dr=No] \x01"}, csGSM, "DrNo", "1"},
-      {{"1\t2\x7F", "129", "  "}, csGSM, "", "12"},
+      // Under "GSM" the phone sends default-alphabet codes: [ ] as escape pairs.
+      {{"1", "129", " \x1B<Dr=No\x1B> \n"}, csGSM, "DrNo", "1"},
+      {{"1\r2\n", "129", "  "}, csGSM, "", "12"},
+      {{"1", "129", std::string("J\x7Ergen\x11M\x7Eller\x00\x02", 15)}, csGSM, "J\xFCrgen_M\xFCller@$", "1"},
       {{"1234567890123456789012345", "145", std::string(40, 'x')}, csGSM, std::string(30, 'x'),
        "+1234567890123456789012345", true},
       {{"12345678901234567890", "145", "Twenty"}, csGSM, "Twenty", "+12345678901234567890", true},

@@ -1,5 +1,7 @@
 // The phone-book synchronisation against a simulated phone: import with its
 // counts, export with its erasing, names under UCS2, refusals.
+#include <algorithm>
+
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "tests/engine/phone/phone_sync_fixture.h"
@@ -245,6 +247,64 @@ TEST_F(PhoneBookSyncTest, NamesTheCodePageCannotHoldAreNotImportedChanged) {
                                        CharacterSetListText(csISO8859_1) + ".");
   EXPECT_EQ(ui_.calls.back().flags, platform::kBoxOk | platform::kBoxIconWarning);
   EXPECT_TRUE(Logged(GetMsgText("msgPhoneBookNameNotInCodePage")));
+}
+
+// Under a one-byte set the phone book speaks that set (GSM 07.07): under
+// "GSM" the default alphabet, one code an octet, so @ _ $ are codes 00 11
+// 02 and [ { the escape and its code. Names go through the table the sends
+// use both ways; a name the set or the code page cannot hold is not copied
+// changed, and the box names a set that holds it.
+TEST_F(PhoneBookSyncTest, NamesTravelInTheDefaultAlphabetUnderGsm) {
+  StartPhone(PhoneWithBook("SM", {{1, {"+41791112233", 145, "Jürgen Müller"}},
+                                  {2, {"+4930", 145, "Café_Bar@Home"}},
+                                  {3, {"+4931", 145, "[evil]=x"}},
+                                  {4, {"+4932", 145, "Price $5 {x} €"}},
+                                  {5, {"+4933", 145, "ΣΩ"}}}));
+  ASSERT_TRUE(Sync(2, &owner_));
+  EXPECT_EQ(AddressBook(), (std::vector<std::string>{"J\xFCrgen M\xFCller=+41791112233", "Caf\xE9_Bar@Home=+4930",
+                                                     "evilx=+4931", "Price $5 {x} \x80=+4932"}));
+  ASSERT_FALSE(ui_.calls.empty());
+  EXPECT_EQ(ui_.calls.back().text, "4 " + GetMsgText("msgEntriesImported") + "\n1 " +
+                                       GetMsgText("msgPhoneBookNamesNotInCodePage") + " " +
+                                       GetMsgText("msgChooseCharacterSet") + " " + CharacterSetListText(csGreek) + ".");
+
+  // Back to an empty phone: the same names arrive as written; one with a
+  // letter the default alphabet lacks (Š) is not written and takes no location.
+  ASSERT_EQ(DBAddRecord(fDB->DBAddressBook, TAddressBook{"\x8Akoda", "0302"}), DBResult::Done);
+  StartPhone(PhoneWithBook("ME", {{7, {"1", 129, "old"}}}));
+  ASSERT_TRUE(Sync(3, &owner_));
+  EXPECT_EQ(Entries(phone_->Memory().PhoneBook("ME")),
+            (std::vector<std::string>{"1:+41791112233,145,Jürgen Müller", "2:+4930,145,Café_Bar@Home",
+                                      "3:+4931,145,evilx", "4:+4932,145,Price $5 {x} €", "7:1,129,old"}));
+  const auto commands = phone_->Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "AT+CPBW=1,\"+41791112233\",145,\"J\x7Ergen M\x7Eller\""),
+            commands.end());
+  EXPECT_NE(std::find(commands.begin(), commands.end(),
+                      std::string("AT+CPBW=2,\"+4930\",145,\"Caf\x05\x11" "Bar") + '\0' + "Home\""),
+            commands.end());
+  EXPECT_EQ(ui_.calls.back().text, "4 " + GetMsgText("msgEntriesAdded") + "\n1 " +
+                                       GetMsgText("msgPhoneBookNamesNotInCharacterSet") + " U+0160: " +
+                                       GetMsgText("msgChooseCharacterSet") + " " + CharacterSetListText(csBaltic) + ".");
+  EXPECT_EQ(ui_.calls.back().flags, platform::kBoxOk | platform::kBoxIconWarning);
+  EXPECT_TRUE(Logged(GetMsgText("msgPhoneBookNameNotInCharacterSet") + " U+0160: \x8Akoda"));
+}
+
+// Under "8859-1" names travel as Latin-1; a letter the set's table would
+// fold into another (Á as A) is not written.
+TEST_F(PhoneBookSyncTest, NamesTravelAsLatin1Under8859_1) {
+  SystemConfig.CharacterSet = csISO8859_1;
+  AddContact("J\xFCrgen", "+41791112233");
+  AddContact("\xC1gnes", "0301");
+  StartPhone(PhoneWithBook("SM", {}));
+  ASSERT_TRUE(Sync(4, &owner_));
+  EXPECT_EQ(Entries(phone_->Memory().PhoneBook("SM")), (std::vector<std::string>{"1:+41791112233,145,Jürgen"}));
+  EXPECT_EQ(CommandsAfterAt()[1], "AT+CSCS=\"8859-1\"");
+  EXPECT_NE(ui_.calls.back().text.find("U+00C1"), std::string::npos) << ui_.calls.back().text;
+
+  ASSERT_EQ(DBDeleteRecord(fDB->DBAddressBook, "J\xFCrgen"), DBResult::Done);
+  StartPhone(PhoneWithBook("SM", {{1, {"+4930", 145, "Zoë Ørsted"}}}));
+  ASSERT_TRUE(Sync(2));
+  EXPECT_EQ(AddressBook(), (std::vector<std::string>{"\xC1gnes=0301", "Zo\xEB \xD8rsted=+4930"}));
 }
 
 TEST_F(PhoneBookSyncTest, FailuresCloseThePortAndSayWhy) {

@@ -176,6 +176,10 @@ TEST(MessageLines, RefusalsNameTheirOwnReason) {
       {"a letter beyond 7-bit ASCII", Centre(TextAlphabet::kAscii7), mtText, "Gr\xFC\xDF" "e", "",
        "msgTextNotInCharacterSet"},
       {"the mark of a line that goes on", Gateway(), mtText, "a\x1F", "", "msgTextNotInCharacterSet"},
+      {"a control character", Gateway(), mtText, "a\x07", "", "msgTextNotInCharacterSet"},
+      // Counted as sent: each brace takes two septets.
+      {"a flash beyond one message", Centre(TextAlphabet::kGsmDefault), mtFlash, std::string(81, '{'), "",
+       "msgTextTooLong"},
       {"a text beyond three parts", Modem(), mtText, std::string(481, 't'), "", "msgTextTooLong"},
       {"a ring tone beyond a message", Modem(), mtRingTone, LongTune(), "", "msgRingToneTooLong"},
       {"a letter as a ring tone", Modem(), mtRingTone, "Dear Bob, ", "", "msgNoRingTone"},
@@ -195,7 +199,7 @@ TEST(MessageLines, RefusalsNameTheirOwnReason) {
       EXPECT_EQ(e.Key(), c.key) << c.name;
     }
   }
-  EXPECT_EQ(BuildMessageLines(Modem(), mtFlash, std::string(255, 'f'), "", "", "")[0][0].size(), 255u);
+  EXPECT_EQ(BuildMessageLines(Modem(), mtFlash, std::string(160, 'f'), "", "", "")[0][0].size(), 160u);
 }
 
 // A text or flash message with nothing to send is refused on every path;
@@ -225,7 +229,7 @@ TEST(MessageLines, LineEndsSplitAndCountAsCharacters) {
 }
 
 TEST(MessageLines, FlashWapAndRingToneAreOneRecord) {
-  const std::string long_text(255, 'f');
+  const std::string long_text(150, 'f');
   auto flash = BuildMessageLines(Modem(), mtFlash, long_text + "\r\nend", "", "", "");
   ASSERT_EQ(flash.size(), 1u);
   EXPECT_EQ(flash[0], (std::vector<std::string>{long_text, "end"}));
