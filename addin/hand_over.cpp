@@ -41,7 +41,7 @@ std::string ReplaceLineBreaks(const std::string& text) {
 std::string CleanPhoneNumber(const std::string& text) {
   std::string out;
   for (char c : text)
-    if (c != ' ' && c != '(' && c != ')') out += c;
+    if (c != ' ') out += c;
   return out;
 }
 

@@ -20,14 +20,16 @@ inline constexpr const char* kMessageNamesFile =
 
 // Every carriage return and line feed becomes one blank.
 std::string ReplaceLineBreaks(const std::string& text);
-// The text without its blanks and parentheses.
+// The text without its blanks. Brackets stay: the program reads them, and a
+// "(0)" after a country code is a trunk prefix it leaves out, where taken
+// out here it would be dialled.
 std::string CleanPhoneNumber(const std::string& text);
 // The first count characters (UTF-16 units, as the mail client counts them;
 // a character outside the basic plane is never split).
 std::string FirstCharacters(const std::string& utf8, size_t count);
 size_t CharacterCount(const std::string& utf8);
 // The recipient as it goes to the program: a number "[SMS:...]" loses its
-// blanks and parentheses; any other text (an address-book name, which may
+// blanks; any other text (an address-book name, which may
 // hold blanks) only its blanks at both ends.
 std::string CleanRecipient(const std::string& recipient);
 // The folder of a path: everything before the last "/" or "\", or up to and

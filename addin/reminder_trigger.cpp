@@ -26,7 +26,6 @@ void Run(mailclient::Item& item, HandOver& handOver,
   const std::string location = item.Get("Location");
   if (!StartsWithMarker(location)) return;
   // The marker is five plain characters; the sixth separates.
-  const std::string afterMarker = location.substr(5);
   const std::string afterSeparator = location.substr(FirstCharacters(location, 6).size());
   const std::string target = platform::TrimLowBytes(afterSeparator);
   if (target.empty()) {
@@ -39,15 +38,21 @@ void Run(mailclient::Item& item, HandOver& handOver,
   }
   const std::string body = item.Get("Body");
   std::string recipient = afterSeparator;
+  // The copy names the person as the send form does: the contact's name,
+  // or the text after the marker without the blanks around it.
+  std::string copyTo = target;
   for (const auto& entry : recipients()) {
     const std::string shown = entry.Display();
     if (shown.find(target) == std::string::npos) continue;
-    if (shown.compare(0, target.size(), target) == 0) recipient = "[SMS:" + entry.number + "]";
+    if (shown.compare(0, target.size(), target) == 0) {
+      recipient = "[SMS:" + entry.number + "]";
+      copyTo = platform::TrimLowBytes(entry.name);
+    }
     break;
   }
   const int result = handOver.SendThroughMainProgram(body, recipient, false);
   try {
-    handOver.SaveToSentItems(afterMarker, SubjectFor(result), body);
+    handOver.SaveToSentItems(copyTo, SubjectFor(result), body);
   } catch (const std::exception& e) {
     handOver.WriteSessionLog(std::string("Sent Items copy failed : ") + e.what(), false);
   }

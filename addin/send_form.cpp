@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -82,6 +84,16 @@ SendSMS::SendSMS(std::vector<RecipientEntry> entries, HandOver& handOver, QWidge
   connect(cbRecipient_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index >= 0) presenter_.Select(cbRecipient_->itemData(index).toInt());
   });
+  // A screen reader's Toggle of a recipient item selects it in the list
+  // while the list is not shown; Qt's combo box keeps its old choice then,
+  // and the message would go to that person. The item selected so becomes
+  // the choice, as a click in the shown list makes it.
+  connect(cbRecipient_->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected) {
+            if (cbRecipient_->view()->isVisible() || selected.isEmpty()) return;
+            const int row = selected.indexes().first().row();
+            if (row != cbRecipient_->currentIndex()) cbRecipient_->setCurrentIndex(row);
+          });
   connect(tbMessage_, &QPlainTextEdit::textChanged, this, &SendSMS::OnMessageChanged);
   connect(bSendAsFlash_, &QCheckBox::toggled, this, [this](bool on) { presenter_.SetFlash(on); });
   connect(sendButton_, &QPushButton::clicked, this, &SendSMS::OnSend);

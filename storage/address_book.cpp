@@ -116,9 +116,49 @@ std::vector<TAddressBook> ExportableEntries(const std::vector<TAddressBook>& ent
   return taken;
 }
 
-std::vector<TAddressBook> ReadAddressBook() {
+namespace {
+
+TAddressBook EntryOf(const RecordSnapshot& snapshot, const std::string& key) {
+  TAddressBook entry;
+  entry.FromRecord(snapshot.Record(key));
+  // The record functions cut a text to its field; a number must not be.
+  if (const std::optional<std::string> written = snapshot.Written(key, "Number")) {
+    const std::string whole = TextOfStoredForm(*written);
+    if (whole.size() > entry.Number.size()) entry.Number = whole;
+  }
+  return entry;
+}
+
+bool NameFits(const std::string& key) { return key.size() <= static_cast<size_t>(TAddressBook::kNameSize); }
+
+}  // namespace
+
+AddressBookContents ReadAddressBookContents() {
   // The file as it is now, another process's change included.
-  return ReadEveryRecord<TAddressBook>(fDB->DBAddressBook, TAddressBook::FieldList());
+  const RecordSnapshot snapshot(fDB->DBAddressBook, TAddressBook::FieldList());
+  AddressBookContents contents;
+  for (const std::string& key : snapshot.Keys()) {
+    // Read, such a key would be cut to a name that reaches nothing.
+    if (!NameFits(key)) {
+      contents.tooLong.push_back(key);
+      continue;
+    }
+    contents.entries.push_back(EntryOf(snapshot, key));
+  }
+  for (const std::string& key : snapshot.TooLongKeys()) contents.tooLong.push_back(key);
+  return contents;
+}
+
+std::vector<TAddressBook> ReadAddressBook() { return ReadAddressBookContents().entries; }
+
+bool ReadAddressEntry(const std::string& name, TAddressBook& entry) {
+  const RecordSnapshot snapshot(fDB->DBAddressBook, TAddressBook::FieldList());
+  for (const std::string& key : snapshot.Keys()) {
+    if (!NameFits(key) || !platform::AnsiSameText(key, name)) continue;
+    entry = EntryOf(snapshot, key);
+    return true;
+  }
+  return false;
 }
 
 DBResult ReplaceAddressBook(const std::vector<TAddressBook>& entries) {
@@ -129,8 +169,10 @@ DBResult ReplaceAddressBook(const std::vector<TAddressBook>& entries) {
     db.Transact([&](TIniDatabase& engine, platform::ProfileData& data, bool& save) {
       std::vector<std::string> keys;
       iLoadIniIndex(data, keys);
-      for (const std::string& key : keys)
+      for (const std::string& key : keys) {
+        if (!iKeyExists(engine, data, key)) continue;  // no entry: not shown, not ours to delete
         if (int code = iDelIniRecord(engine, data, key)) return code;
+      }
       for (const TAddressBook& entry : entries) {
         TDBRecord record;
         entry.ToRecord(record);

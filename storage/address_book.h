@@ -44,12 +44,27 @@ std::string AddressBookText(const std::vector<TAddressBook>& entries);
 std::vector<TAddressBook> ExportableEntries(const std::vector<TAddressBook>& entries,
                                             std::vector<std::string>& leftOut);
 
-// Every entry in the order of the index, read by the record functions' rule
-// from one reading of the file (record_snapshot.h); raises a database error
-// when the file cannot be read.
-std::vector<TAddressBook> ReadAddressBook();
+// The address book as one reading of the file gives it, by the record
+// functions' rule (record_snapshot.h): the entries a send and an edit reach,
+// in the order of the index, each number whole (a hand-edited number longer
+// than its field is never cut: cut, it would reach someone else); and the
+// names of index lines marked as entries whose name is longer than a name
+// holds, which nothing reaches and no list can show, so the tab names them.
+// Raises a database error when the file cannot be read.
+struct AddressBookContents {
+  std::vector<TAddressBook> entries;
+  std::vector<std::string> tooLong;
+};
+AddressBookContents ReadAddressBookContents();
+std::vector<TAddressBook> ReadAddressBook();  // ReadAddressBookContents().entries
+// The entry a send to name (letter case ignored) reaches, its number whole;
+// false when there is none. Raises a database error when the file cannot
+// be read.
+bool ReadAddressEntry(const std::string& name, TAddressBook& entry);
 // Replaces the whole address book with entries in one atomic write: Done,
-// or Error and the old book is untouched.
+// or Error and the old book is untouched. What goes are the entries of
+// ReadAddressBookContents, the named ones among them; an index line not
+// marked as an entry is none and stays.
 DBResult ReplaceAddressBook(const std::vector<TAddressBook>& entries);
 
 // The contact lists (sorted) that hold name as a member, letter case ignored.

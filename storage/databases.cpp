@@ -297,11 +297,11 @@ bool DBRepairIndex(const std::string& path) {
     keptAside = true;
   }
   LogUnreachableRecords(path);
-  // The count the record functions keep: the index's names, each once
-  // (letter case ignored), so two keys that differ only in case are not
-  // counted twice here and once again at the next write.
+  // The count the record functions keep: the index's names marked as
+  // records, each once (letter case ignored), so two keys that differ only
+  // in case are not counted twice here and once again at the next write.
   const std::shared_ptr<const platform::ProfileData> data = platform::ProfileFile(path).ReadOrNull();
-  const int count = data ? static_cast<int>(data->EntryCount(kIndexSection)) : 0;
+  const int count = data ? iCountIndexEntries(*data) : 0;
   // Lines are looked at by section, so a key that merely contains
   // "_Entries" is never taken for the count line. CR LF, a lone CR and a
   // lone LF each end a line.

@@ -75,7 +75,10 @@ std::string RecordKey(const TIniDatabase& db, const TDBRecord& record) {
 }
 
 void RemoveRecord(ProfileData& data, const std::string& key) {
-  data.DeleteEntry(kIndexSection, key);
+  // Every index line of the key, in whatever letter case: one left behind
+  // would bring the record back, without its fields.
+  while (data.DeleteEntry(kIndexSection, key)) {
+  }
   data.DeleteSection(key);
 }
 
@@ -212,7 +215,15 @@ bool iEnsureLayout(ProfileData& data) {
 }
 
 int iCountIndexEntries(const ProfileData& data) {
-  return static_cast<int>(data.EntryCount(kIndexSection));
+  // The records: index names marked "#", each once. A line with another
+  // value is no record (nothing lists, reads or deletes it) and takes no
+  // room of the limit.
+  int count = 0;
+  for (const std::string& name : data.EntryNames(kIndexSection)) {
+    const std::optional<std::string> value = data.Get(kIndexSection, name);
+    if (value && *value == "#") ++count;
+  }
+  return count;
 }
 
 bool iKeyExists(const TIniDatabase& db, const ProfileData& data, const std::string& key) {
@@ -266,7 +277,10 @@ int iDelIniRecords(TIniDatabase& db, ProfileData& data, const std::vector<std::s
   std::vector<std::string> present;
   for (const std::string& key : keys)
     if (iKeyExists(db, data, key)) present.push_back(key);
-  data.DeleteEntries(kIndexSection, present);
+  // Each sweep takes the first index line of each key; a key written twice
+  // (in two letter cases) needs another.
+  while (data.DeleteEntries(kIndexSection, present) > 0) {
+  }
   data.DeleteSections(present);
   db.numRecords = WriteCount(data);
   return static_cast<int>(present.size());

@@ -65,7 +65,8 @@ int iCheckKey(const std::string& key);
 // Makes the contents of a new file ("Index" empty, "_Entries=0") when the
 // data holds no "Index" section yet; returns whether it changed anything.
 bool iEnsureLayout(platform::ProfileData& data);
-// Records named in "Index" (every one, whatever "_Entries" says).
+// Records named in "Index": names marked "#", each once, whatever
+// "_Entries" says.
 int iCountIndexEntries(const platform::ProfileData& data);
 
 bool iKeyExists(const TIniDatabase& db, const platform::ProfileData& data, const std::string& key);

@@ -23,13 +23,15 @@ RecordSnapshot::RecordSnapshot(TApdIniDBase& db, const TDBFieldList& layout) {
   if (!data_) RaiseDBError(ecIniRead, platform::LastFileError());
   Prepare(db.FileName(), layout);
   auto keys = std::make_shared<std::vector<std::string>>();
+  auto tooLong = std::make_shared<std::vector<std::string>>();
+  const size_t keyRoom = static_cast<size_t>(kMaxKeyLength);
   for (const std::string& name : data_->EntryNames(kIndexSection)) {
-    // A key the record functions cannot address (too long for a key, not
-    // marked "#") is no record of theirs.
-    if (name.size() > static_cast<size_t>(kMaxKeyLength) || !iKeyExists(engine_, *data_, name)) continue;
-    keys->push_back(name);
+    // A line not marked "#" is no record of the record functions.
+    if (!iKeyExists(engine_, *data_, name)) continue;
+    (name.size() > keyRoom ? tooLong : keys)->push_back(name);
   }
   keys_ = std::move(keys);
+  tooLong_ = std::move(tooLong);
 }
 
 RecordSnapshot::RecordSnapshot(std::shared_ptr<const platform::ProfileData> data, const std::string& fileName,
@@ -52,6 +54,7 @@ void RecordSnapshot::Prepare(const std::string& fileName, const TDBFieldList& la
 RecordSnapshot RecordSnapshot::WithLayout(const TDBFieldList& layout) const {
   RecordSnapshot other(data_, engine_.fileName, layout);
   other.keys_ = keys_;
+  other.tooLong_ = tooLong_;
   return other;
 }
 

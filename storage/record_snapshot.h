@@ -33,6 +33,10 @@ class RecordSnapshot {
 
   // The keys of the records in the order of "Index".
   const std::vector<std::string>& Keys() const { return *keys_; }
+  // Index lines marked as records whose key is longer than a key the
+  // record functions take (a hand-edited file): none of them reaches these,
+  // so no list shows them; a list names them instead. In "Index" order.
+  const std::vector<std::string>& TooLongKeys() const { return *tooLong_; }
   // The record of key, every field of the layout filled as the record
   // functions fill it.
   TDBRecord Record(const std::string& key) const;
@@ -51,6 +55,7 @@ class RecordSnapshot {
   std::shared_ptr<const platform::ProfileData> data_;
   TIniDatabase engine_;
   std::shared_ptr<const std::vector<std::string>> keys_;
+  std::shared_ptr<const std::vector<std::string>> tooLong_;
 };
 
 // The records of a database of a record type of records.h, as a list shows

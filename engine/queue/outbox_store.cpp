@@ -4,6 +4,7 @@
 
 #include "common/globals.h"
 #include "platform/core/file_util.h"
+#include "storage/address_book.h"
 #include "storage/databases.h"
 #include "storage/message_store.h"
 #include "storage/service_queries.h"
@@ -58,12 +59,12 @@ bool AnyQueued() { return DBAnyMessageInState(msQueued); }
 bool AddressNumber(const std::string& name, std::string& number, std::string& error) {
   TAddressBook entry;
   try {
-    if (!DBKeyExists(fDB->DBAddressBook, name)) return false;
-  } catch (const EAPDException& e) {
+    // The number whole: the send's check refuses one no address holds.
+    if (!ReadAddressEntry(name, entry)) return false;
+  } catch (const std::exception& e) {
     error = e.what();
     return false;
   }
-  DBGetRecord(fDB->DBAddressBook, name, entry);
   number = entry.Number;
   return true;
 }

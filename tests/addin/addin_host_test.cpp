@@ -61,8 +61,8 @@ TEST_F(AddinHostTest, FromRegistrationToUnloading) {
   AddinHost::SendFromForm("hello \"there\"");
   fake_.Behave("exit 255");
   AddinHost::SendFromForm("second");
-  EXPECT_EQ(fake_.Runs(), (std::vector<std::vector<std::string>>{{"SMST", "[SMS:+442079460000]", "hello \"there\""},
-                                                                {"SMST", "[SMS:+442079460000]", "second"}}));
+  EXPECT_EQ(fake_.Runs(), (std::vector<std::vector<std::string>>{{"SMST", "[SMS:+44(20)79460000]", "hello \"there\""},
+                                                                {"SMST", "[SMS:+44(20)79460000]", "second"}}));
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"@SMS@ sent", "@SMS@ failed"}));
   // Exit 3: sent, only the program's own filing failed; "failed" would invite a resend.
   fake_.Behave("exit 3");
@@ -88,7 +88,7 @@ TEST_F(AddinHostTest, FromRegistrationToUnloading) {
             mailclient::kOk);
   EXPECT_EQ(fake_.Arguments(), (std::vector<std::string>{"SMST", "[SMS:+111]", "Dentist at 3"}));
   ASSERT_EQ(SentItems().size(), 3u);
-  EXPECT_EQ(SentItems()[2]->Value("To"), " Ann");
+  EXPECT_EQ(SentItems()[2]->Value("To"), "Ann Lee");  // the contact, as the form files it
   EXPECT_EQ(SentItems()[2]->Value("Subject"), "@SMS@ sent");
   EXPECT_EQ(boxes.texts.size(), 2u);  // a reminder shows no box
 

@@ -80,11 +80,28 @@ TEST_F(AddinEndToEndTest, ClickAndReminderSendThroughTheProgram) {
                                       "@SMS@ sent", "Outlook reminder detected : Dentist",
                                       "Outlook interface stopped"}));
   const size_t formShown = log.find("]  Outlook form displayed");
-  const size_t programRun = log.find("velmira SMST [SMS:+442079460000] Lunch at \"noon\"?");
+  const size_t programRun = log.find("velmira SMST [SMS:+44(20)79460000] Lunch at \"noon\"?");
   const size_t sentLine = log.find("]  @SMS@ sent");
   ASSERT_NE(programRun, std::string::npos) << log;
   EXPECT_LT(formShown, programRun);
   EXPECT_LT(programRun, sentLine);
+}
+
+// A number written with the trunk prefix of its country, as on a business
+// card: the gateway gets the number a caller from abroad dials, and the
+// copy in Sent Items names the recipient as the reminder wrote it.
+TEST_F(AddinEndToEndTest, ATrunkPrefixAfterTheCountryCodeIsNotDialled) {
+  ASSERT_NO_FATAL_FAILURE(ConnectAndClickTheButton());
+  ASSERT_EQ(host_->app->FireReminder(
+                host_->app->Store().AddAppointment("Call", "@SMS@ [SMS:+44 (0) 7700 900123] ", "Call Kate")),
+            mailclient::kOk);
+  const auto sends = SendRequests();
+  ASSERT_EQ(sends.size(), 1u);
+  EXPECT_NE(sends[0].find("to=%2B447700900123"), std::string::npos) << sends[0];
+  auto& sentItems = host_->app->Store().Folder(mailclient::kFolderSentMail).Records();
+  ASSERT_EQ(sentItems.size(), 1u);
+  EXPECT_EQ(sentItems[0]->Value("Subject"), "@SMS@ sent");
+  EXPECT_EQ(sentItems[0]->Value("To"), "[SMS:+44 (0) 7700 900123]");
 }
 
 // The program outlives the add-in's wait (a slow gateway): its message is

@@ -33,8 +33,12 @@ TEST(HandOverTest, ArgumentVectorKeepsEachPartWholeAndRefusesWhatMustNotStart) {
   } cases[] = {
       {"plain", "hello world", "[SMS:+4412345]", false, {program, "SMST", "[SMS:+4412345]", "hello world"}},
       {"flash", "hi", "[SMS:+4412345]", true, {program, "SMSF", "[SMS:+4412345]", "hi"}},
+      // The brackets go to the program: a "(0)" after the country code is
+      // a trunk prefix it leaves out, and without them it would be dialled.
       {"number with blanks and parentheses", "hi", " [SMS:+44 (20) 7946 0000] ", false,
-       {program, "SMST", "[SMS:+442079460000]", "hi"}},
+       {program, "SMST", "[SMS:+44(20)79460000]", "hi"}},
+      {"a trunk prefix after the country code", "hi", "[SMS:+44 (0) 7700 900123]", false,
+       {program, "SMST", "[SMS:+44(0)7700900123]", "hi"}},
       {"quotes and shell characters stay in the text", "say \"hi\" 'you'; rm -rf $HOME &", "[SMS:1]", false,
        {program, "SMST", "[SMS:1]", "say \"hi\" 'you'; rm -rf $HOME &"}},
       {"line breaks become blanks", "two\r\nwords", "[SMS:1]", false, {program, "SMST", "[SMS:1]", "two  words"}},

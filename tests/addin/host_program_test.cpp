@@ -34,7 +34,7 @@ TEST(HostProgramTest, RegistersLoadsAndRunsTheMailboxsReminders) {
   const auto& sent = store.Folder(mailclient::kFolderSentMail).Records();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]->Value("Subject"), "@SMS@ sent");
-  EXPECT_EQ(sent[0]->Value("To"), " Lee, Ann");
+  EXPECT_EQ(sent[0]->Value("To"), "Lee, Ann");  // as the send form files this contact
   EXPECT_EQ(sent[0]->Value("Body"), "Dentist at 3 pm");
   EXPECT_EQ(store.Folder(mailclient::kFolderContacts).Records().size(), 4u);  // the mailbox kept its items
   EXPECT_EQ(addintest::AddinLogLines(home.Read("SESSION.LOG")),

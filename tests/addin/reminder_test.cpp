@@ -43,15 +43,15 @@ TEST_F(ReminderTest, LocationDecidesWhetherAndToWhomTheBodyIsSent) {
     const char* name;
     std::string location;
     std::string recipient;  // "": nothing is sent
-    std::string copyTo;
+    std::string copyTo;  // the contact's name as the send form files it, else the text
     std::string extraLog;  // a line beyond the detection line, "" for none
   } cases[] = {
-      {"a contact's entry start, marker in lower case", "@sms@ Doe, J", "[SMS:+44 (20) 7946 0000]", " Doe, J", ""},
-      {"the first entry containing it begins with it", "@SMS@ Ann Lee", "[SMS:+111]", " Ann Lee", ""},
-      {"the first entry containing it does not begin with it", "@SMS@ Lee", "Lee", " Lee", ""},
-      {"no entry contains it: the text itself", "@SMS@ [SMS:+4455]", "[SMS:+4455]", " [SMS:+4455]", ""},
-      {"an address-book name", "@SMS@  Mary Major ", " Mary Major ", "  Mary Major ", ""},
-      {"letter case counts in the entries", "@SMS@ ann lee", "ann lee", " ann lee", ""},
+      {"a contact's entry start, marker in lower case", "@sms@ Doe, J", "[SMS:+44 (20) 7946 0000]", "Doe, John", ""},
+      {"the first entry containing it begins with it", "@SMS@ Ann Lee", "[SMS:+111]", "Ann Lee", ""},
+      {"the first entry containing it does not begin with it", "@SMS@ Lee", "Lee", "Lee", ""},
+      {"no entry contains it: the text itself", "@SMS@ [SMS:+4455]", "[SMS:+4455]", "[SMS:+4455]", ""},
+      {"an address-book name", "@SMS@  Mary Major ", " Mary Major ", "Mary Major", ""},
+      {"letter case counts in the entries", "@SMS@ ann lee", "ann lee", "ann lee", ""},
       {"another location", "Room 4", "", "", ""},
       {"shorter than the marker", "@SMS", "", "", ""},
       {"no location", "", "", "", ""},

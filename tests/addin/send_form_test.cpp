@@ -182,6 +182,33 @@ TEST_F(SendFormTest, SendShowsSendingWhileTheProgramRunsAndTheFormStaysForMore) 
   EXPECT_EQ(Child<QPlainTextEdit>(form, "tbMessage")->toPlainText(), "see you");
 }
 
+// A screen reader picks a recipient by the Toggle its item offers: the
+// form's choice follows, and the message goes to that person.
+TEST_F(SendFormTest, ARecipientToggledByAScreenReaderIsTheOneSentTo) {
+  dorvane::SendSMS form(kEntries, handOver_);
+  form.show();
+  auto* combo = Child<QComboBox>(form, "cbRecipient");
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(combo);
+  ASSERT_NE(box, nullptr);
+  QAccessibleInterface* list = box->child(0);
+  ASSERT_NE(list, nullptr);
+  QAccessibleInterface* item = nullptr;
+  for (int i = 0; i < list->childCount() && !item; ++i)
+    if (list->child(i)->text(QAccessible::Name) == "A @ B @ +222") item = list->child(i);
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(item->actionInterface(), nullptr);
+  ASSERT_TRUE(item->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+  item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(combo->currentIndex(), 1);
+  EXPECT_EQ(box->text(QAccessible::Value), "A @ B @ +222");
+  Child<QPlainTextEdit>(form, "tbMessage")->setPlainText("see you");
+  QTest::mouseClick(Child<QPushButton>(form, "SendButton"), Qt::LeftButton);
+  ASSERT_EQ(handOver_.sends.size(), 1u);
+  EXPECT_EQ(handOver_.sends[0].recipient, "[SMS:+222]");
+  ASSERT_EQ(handOver_.copies.size(), 1u);
+  EXPECT_EQ(handOver_.copies[0].to, "A @ B");
+}
+
 TEST_F(SendFormTest, WithNoContactSendIsDisabled) {
   dorvane::SendSMS form({}, handOver_);
   form.show();

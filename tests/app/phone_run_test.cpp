@@ -46,6 +46,28 @@ TEST_F(PhoneRunTest, TextAndFlashReachThePhone) {
   EXPECT_TRUE(SendRequests().empty());
 }
 
+// Numbers as people copy them: a trunk prefix "(0)" after the country code
+// is not dialled from abroad, hyphens and dots only group the digits. The
+// phone receives the number libphonenumber gives for each.
+TEST_F(PhoneRunTest, NumbersWrittenAsPeopleWriteThemReachTheRightNumber) {
+  const struct {
+    const char* written;
+    const char* dialled;
+  } cases[] = {
+      {"+44 (0) 7700 900123", "+447700900123"},
+      {"+49 (0)151 2345 6789", "+4915123456789"},
+      {"+1 415-555-2671", "+14155552671"},
+      {"+41-79-123-45-67", "+41791234567"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Run({"SMST", std::string("[SMS:") + c.written + "]", "hello"}), 0) << c.written;
+  const QJsonArray decoded = DecodeWithGammu(phone_->Pdus())["messages"].toArray();
+  ASSERT_EQ(decoded.size(), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(decoded[static_cast<int>(i)].toObject()["Number"].toString().toStdString(), cases[i].dialled)
+        << cases[i].written;
+}
+
 // The pauses after a sent message (5 s after closing the port, 1 s after
 // filing) follow the port from one run to the next: the second run's first
 // command reaches the phone at least that long after the first run's PDU.

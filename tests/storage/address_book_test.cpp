@@ -39,7 +39,7 @@ TEST_F(AddressBookTest, ReadingTheTextFile) {
       // second ";", a name without a number.
       {"numbers refused", std::string("a;") + std::string(25, '9') + "\nb;abc\nc;b;1\nBob\n", "",
        {"1:msgImportBadNumber", "2:msgImportBadNumber", "3:msgImportBadNumber", "4:msgImportBadNumber"}},
-      {"written longer than the field, kept cleaned", "Ann;+49 (0) 170 1234 5678\n", "Ann=+49017012345678 ", {}},
+      {"written longer than the field, kept cleaned", "Ann;+49 (0) 170 1234 5678\n", "Ann=+4917012345678 ", {}},
       {"CR only", "Ann;1\rBob;2\r", "Ann=1 Bob=2 ", {}},
       {"blank lines skipped", "\r\nAnn;1\r\n  \r\n\r\nBob;2", "Ann=1 Bob=2 ", {}},
       {"repeated in another case", "Ann;1\nANN;2\n", "Ann=1 ", {"2:msgImportNameRepeated"}},

@@ -8,6 +8,16 @@
 
 namespace addressbook {
 
+namespace {
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace
+
 std::vector<std::string> AddressListCaptions() {
   return {PadTextRight(GetMsgText("m136"), ' ', TAddressBook::kNameSize),
           PadTextRight(GetMsgText("m137"), ' ', TAddressBook::kNumberSize), ""};
@@ -15,7 +25,24 @@ std::vector<std::string> AddressListCaptions() {
 
 std::vector<std::string> AddressRowTexts(const TAddressBook& entry) { return {entry.Name, entry.Number, ""}; }
 
-std::string CountText(int rows) { return std::to_string(rows) + " " + GetMsgText("m026"); }
+std::string CountText(int rows, const std::vector<std::string>& notListed) {
+  std::string text = std::to_string(rows) + " " + GetMsgText("m026");
+  if (!notListed.empty())
+    text += "; " + GetMsgText("msgEntriesNotListed", "not listed, as their names are longer than 30 characters:") +
+            " " + JoinedNames(notListed);
+  return text;
+}
+
+std::string ImportQuestion(const std::vector<std::string>& notListed) {
+  std::string text = GetMsgText("m071");
+  if (!notListed.empty())
+    text += "\n\n" +
+            GetMsgText("msgImportDeletesNotListed",
+                       "It also deletes these entries, which the list does not show as their names are longer "
+                       "than 30 characters:") +
+            " " + JoinedNames(notListed);
+  return text;
+}
 
 std::string CheckAddressForm(const AddressForm& form, bool doubleZeroAccepted,
                              const std::function<bool(const std::string&)>& keyExists) {

@@ -16,8 +16,9 @@ namespace addressbook {
 // 20, and an empty one.
 std::vector<std::string> AddressListCaptions();
 std::vector<std::string> AddressRowTexts(const TAddressBook& entry);
-// "<rows> <m026>" for the status bar.
-std::string CountText(int rows);
+// "<rows> <m026>" for the status bar; with entries too long to list (a
+// hand-edited file), followed by "msgEntriesNotListed" and their names.
+std::string CountText(int rows, const std::vector<std::string>& notListed = {});
 
 // The address dialog's boxes as typed.
 struct AddressForm {
@@ -67,6 +68,10 @@ inline constexpr size_t kMostImportBytes = 1 << 20;
 // heading, then one line per problem (its line number in place of "%d"),
 // at most mostLines of them and a line telling how many more there are.
 std::string ImportProblemsText(const std::vector<AddressFileProblem>& problems, size_t mostLines = 12);
+// The question before an import replaces the book: "m071", and when the
+// book holds entries the list cannot show, "msgImportDeletesNotListed" and
+// their names, so nothing goes that the user was not shown.
+std::string ImportQuestion(const std::vector<std::string>& notListed);
 // "<count> <msgEntriesImported>" and "<count> <m072>".
 std::string ImportedText(size_t count);
 std::string ExportedText(size_t count);

@@ -79,15 +79,18 @@ void AddressBookTab::TranslateListCaptions() {
 }
 
 void AddressBookTab::ShowCount() {
-  sbPanel->setText(platform::AnsiToQString(CountText(lvAddressBook->topLevelItemCount())));
+  sbPanel->setText(platform::AnsiToQString(CountText(lvAddressBook->topLevelItemCount(), notListed_)));
 }
 
 void AddressBookTab::ListAddressBook() {
   SetListColumns(lvAddressBook, AddressListCaptions());
   lvAddressBook->clear();
+  notListed_.clear();
   // One reading of the file, by the rule a send and an edit use.
   try {
-    for (const TAddressBook& entry : ReadAddressBook()) AddListRow(lvAddressBook, AddressRowTexts(entry), entry.Name);
+    const AddressBookContents contents = ReadAddressBookContents();
+    for (const TAddressBook& entry : contents.entries) AddListRow(lvAddressBook, AddressRowTexts(entry), entry.Name);
+    notListed_ = contents.tooLong;
   } catch (const std::exception& e) {
     SessionLog(0, GetMsgText("msgDatabaseUnreadable") + " " + kAddressFile + ": " + e.what());
   }
@@ -226,7 +229,19 @@ void AddressBookTab::bImportAddressesClick() {
 
 void AddressBookTab::RunImportExport(int choice) {
   if ((choice == kExportPhoneMemory || choice == kExportSimCard) && !Ask("m061")) return;
-  if (choice == kImportFile && !Ask("m071")) return;
+  if (choice == kImportFile) {
+    // Named before they go: the entries the list cannot show.
+    std::vector<std::string> notListed;
+    try {
+      notListed = ReadAddressBookContents().tooLong;
+    } catch (const std::exception&) {
+      // Unreadable now: the import's own write reports it.
+    }
+    if (platform::Ui().MessageBox(window(), GetMsgText("msgImportExport"), ImportQuestion(notListed),
+                                  platform::kBoxOkCancel | platform::kBoxIconWarning,
+                                  SystemConfig.Language + 1) != platform::kIdOk)
+      return;
+  }
   if (IsPhoneChoice(choice) && phoneSync) phoneSync(choice, window());
   if (choice == kImportFile) ImportFile();
   if (choice == kExportFile) ExportFile();

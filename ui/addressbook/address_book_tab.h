@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/config/config_tab_page.h"
 
@@ -65,4 +66,7 @@ class AddressBookTab : public QWidget, public ConfigTabPage {
   TfAddressDetails& dialog_;
   TImportForm& importForm_;
   StatusWindow* statusWindow_ = nullptr;
+  // Entries of the last listing whose names are too long to list; the
+  // status bar names them.
+  std::vector<std::string> notListed_;
 };

@@ -160,10 +160,10 @@ TEST(RecipientCheck, ControlCharactersAndNumberCharacters) {
     std::string stored;  // as queued, when ok
   } cases[] = {
       {"Bob", true, "Bob"},
-      {"[SMS:+44 (0) 12345]", true, "[SMS:+44012345]"},
+      {"[SMS:+44 (0) 12345]", true, "[SMS:+4412345]"},
       {"[sms:0123]", true, "[SMS:0123]"},
       // Longer than 20 characters before cleaning, 14 digits after: never cut.
-      {"[SMS:+49 (0) 151 2345 6789]", true, "[SMS:+49015123456789]"},
+      {"[SMS:+49 (0) 151 2345 6789]", true, "[SMS:+4915123456789]"},
       {"[SMS:12345678901234567890]", true, "[SMS:12345678901234567890]"},
       {"[SMS:+1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0]", true, "[SMS:+12345678901234567890]"},
       {"[SMS:123456789012345678901]", false, ""},  // more digits than an address holds

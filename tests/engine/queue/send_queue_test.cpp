@@ -447,7 +447,7 @@ TEST_F(SendQueueTest, ANumberIsCleanedWholeAtTheSendAndNeverCut) {
   const std::string empty = Queue("[SMS: ()]", {"c"}, mtText, "20260101120002");
   queue_.SendOutbox();
   ASSERT_EQ(sender_.calls.size(), 1u);
-  EXPECT_NE(sender_.calls[0].find("|+49015123456789|a|"), std::string::npos) << sender_.calls[0];
+  EXPECT_NE(sender_.calls[0].find("|+4915123456789|a|"), std::string::npos) << sender_.calls[0];
   EXPECT_EQ(Record(longOne).Sent, msSent);
   for (const std::string& id : {tooLong, empty}) {
     EXPECT_EQ(Record(id).Sent, msFailed) << id;

@@ -99,7 +99,7 @@ TEST_F(AddressDetailsTest, RefusedInputKeepsTheDialogOpenWithItsBox) {
       {0, "", "Tab", "+44\t9", {}, {"m006"}, false, "Ann=+44 1 "},
       {0, "", "Bob", "abc", {}, {"msgBadRecipientNumber"}, false, "Ann=+44 1 "},
       {0, "", "Bob", "777777777777777777777777", {}, {"msgBadRecipientNumber"}, false, "Ann=+44 1 "},
-      {0, "", "Long", "+49 (0) 170 1234 5678", {}, {}, true, "Ann=+44 1 Long=+49017012345678 "},
+      {0, "", "Long", "+49 (0) 170 1234 5678", {}, {}, true, "Ann=+44 1 Long=+4917012345678 "},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(ReplaceAddressBook({TAddressBook{"Ann", "+44 1"}}), DBResult::Done);

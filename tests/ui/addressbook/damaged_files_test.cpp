@@ -61,6 +61,9 @@ TEST_F(DamagedFilesTest, TheAddressBookListsWhatASendUses) {
        "Bob=+2 ", {}},
       {"no count line",
        "[Index]\r\nAnna=#\r\n[Anna]\r\nNumber=+1\r\n", "Anna=+1 ", {}},
+      {"a number longer than its field is read whole, never cut to another",
+       "[Index]\r\nAnna=#\r\n[Defaults]\r\n_Entries=1\r\n[Anna]\r\nNumber=+49 151 2345 6789 0123\r\n",
+       "Anna=+49 151 2345 6789 0123 ", {}},
       {"sections in another letter case, a header with blanks",
        "[index]\r\nAnna=#\r\n[DEFAULTS]\r\n_Entries=1\r\n[ANNA]\r\n Number = +5\r\n", "Anna=+5 ", {}},
   };
@@ -102,6 +105,89 @@ TEST_F(DamagedFilesTest, AnEntryWhoseKeyAnotherSpellingRepeatsIsEditedAsOne) {
   DBFlush(fDB->DBAddressBook);
   Tab().ListAddressBook();
   EXPECT_EQ(RowsOf(Tab().lvAddressBook), "Bob=+3 ");
+}
+
+// What the tab shows is what is deleted and what counts toward the limit:
+// a key written twice in two letter cases goes as one entry, for good; an
+// index line not marked as an entry takes no room and stays.
+TEST_F(DamagedFilesTest, WhatTheTabShowsIsWhatIsDeletedAndCounted) {
+  ASSERT_TRUE(platform::ReplaceFileAtomically(
+      dir_->File(kAddressFile), "[Index]\r\nBob=#\r\nbob=#\r\nZed=x\r\nAnn=#\r\n[Defaults]\r\n_Entries=3\r\n"
+                                "[Bob]\r\nNumber=+2\r\n[Zed]\r\nNumber=+8\r\n[Ann]\r\nNumber=+1\r\n"));
+  Windows();
+  Tab().ListAddressBook();
+  ASSERT_EQ(RowsOf(Tab().lvAddressBook), "Ann=+1 Bob=+2 ");
+  SelectRows({1});
+  ui_.boxAnswers = {platform::kIdOk};
+  Tab().bDeleteAddress->click();
+  EXPECT_EQ(RowsOf(Tab().lvAddressBook), "Ann=+1 ");
+  EXPECT_EQ(BookFile().find("bob"), std::string::npos) << BookFile();
+  EXPECT_NE(BookFile().find("Zed=x"), std::string::npos) << BookFile();
+  // A new start reads the file afresh: Bob stays gone.
+  platform::FlushProfileCache();
+  DBFlush(fDB->DBAddressBook);
+  Tab().ListAddressBook();
+  EXPECT_EQ(RowsOf(Tab().lvAddressBook), "Ann=+1 ");
+  std::string number, error;
+  EXPECT_FALSE(outbox_store::AddressNumber("bob", number, error));
+
+  // 998 entries listed and a line that is none: the dialog stores the 999th.
+  std::string file = "[Index]\r\nZed=x\r\n";
+  for (int i = 0; i < 998; ++i) file += "n" + std::to_string(i) + "=#\r\n";
+  file += "[Defaults]\r\n_Entries=999\r\n";
+  for (int i = 0; i < 998; ++i) file += "[n" + std::to_string(i) + "]\r\nNumber=+" + std::to_string(i) + "\r\n";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(dir_->File(kAddressFile), file));
+  Tab().ListAddressBook();
+  EXPECT_EQ(CountShown(), "998 entries");
+  TfAddressDetails& dialog = AddressDialog();
+  ui_.calls.clear();
+  WhileModal({[&] {
+                dialog.tbName->setText("Cy");
+                dialog.tbNumber->setText("+3");
+                dialog.bOK->click();
+              },
+              [&] {
+                if (dialog.isVisible()) dialog.bCancel->click();
+              }});
+  Tab().bNewAddress->click();
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  EXPECT_EQ(CountShown(), "999 entries");
+  ASSERT_TRUE(outbox_store::AddressNumber("Cy", number, error));
+  EXPECT_EQ(number, "+3");
+}
+
+// A name longer than a name holds (a hand-edited file) reaches no send and
+// cannot be listed: the status bar names it, and an import names it in its
+// question before it deletes it with the rest of the book.
+TEST_F(DamagedFilesTest, AnEntryTooLongToListIsNamedBeforeAnImportDeletesIt) {
+  const std::string longName = "Dr. Maximilian Alexander Weber-Schmidt";  // 38 characters
+  ASSERT_TRUE(platform::ReplaceFileAtomically(
+      dir_->File(kAddressFile), "[Index]\r\nAnn=#\r\n" + longName + "=#\r\n[Defaults]\r\n_Entries=2\r\n"
+                                "[Ann]\r\nNumber=+1\r\n[" + longName + "]\r\nNumber=+2\r\n"));
+  Windows();
+  Tab().ListAddressBook();
+  EXPECT_EQ(RowsOf(Tab().lvAddressBook), "Ann=+1 ");
+  EXPECT_NE(CountShown().find(longName), std::string::npos) << CountShown();
+  EXPECT_EQ(CountShown().rfind("1 entries", 0), 0u) << CountShown();
+
+  dir_->Write("import.csv", "Cy;+3\r\n");
+  struct Case {
+    int answer;
+    std::string rows;
+    bool kept;
+  } cases[] = {{platform::kIdCancel, "Ann=+1 ", true}, {platform::kIdOk, "Cy=+3 ", false}};
+  for (const Case& c : cases) {
+    ui_.calls.clear();
+    ui_.boxAnswers = {c.answer, platform::kIdOk};
+    ui_.fileAnswers = {dir_->File("import.csv")};
+    Tab().RunImportExport(addressbook::kImportFile);
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts()[0].rfind(GetMsgText("m071"), 0), 0u) << BoxTexts()[0];
+    EXPECT_NE(BoxTexts()[0].find(longName), std::string::npos) << BoxTexts()[0];
+    EXPECT_EQ(RowsOf(Tab().lvAddressBook), c.rows);
+    EXPECT_EQ(BookFile().find(longName) != std::string::npos, c.kept) << BookFile();
+  }
+  EXPECT_EQ(CountShown(), "1 entries");
 }
 
 TEST_F(DamagedFilesTest, TheContactListTabCountsTheMembersASendUses) {

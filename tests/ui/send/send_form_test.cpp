@@ -151,7 +151,7 @@ TEST_F(SendFormTest, ANumberTheCheckRefusesIsNeitherCutNorStoredNorQueued) {
   // A number written longer than the book's 20 characters is kept cleaned, not cut.
   ui_.boxAnswers = {platform::kIdYes};
   Send(Text("hi"), "Dora", "+49 (0) 170 1234 5678");
-  EXPECT_EQ(NumberOf("Dora"), "+49017012345678");
+  EXPECT_EQ(NumberOf("Dora"), "+4917012345678");
   EXPECT_EQ(form_.queuedIds.size(), 1u);
 }
 
