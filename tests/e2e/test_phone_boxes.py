@@ -11,6 +11,7 @@ import pyatspi
 import e2e_support as e2e
 import phone_steps
 
+SCREEN_W, SCREEN_H = 800, 700  # the virtual display's screen
 PHONE_AT = (420, 60)  # where the user drags the phone, away from the screen's corner and centre
 
 
@@ -46,7 +47,7 @@ def scenario():
         manual = os.path.join(e2e.BUILD_DIR, "share", "velmira-shipped", "html", "manual.html")
         box = run.box("The manual is the file:")
         text = " ".join(a.name for a in e2e.descendants(box) if a.getRole() == pyatspi.ROLE_LABEL)
-        if "No web browser could be started" not in text or os.path.realpath(manual) not in text:
+        if "No web browser could be started" not in text or os.path.normpath(manual) not in text:
             raise e2e.ScenarioFailure("the help box says %r" % text)
         run.screenshot("no-browser")
         e2e.press(run.control(box, pyatspi.ROLE_PUSH_BUTTON, "OK"))
@@ -55,10 +56,13 @@ def scenario():
         e2e.press(run.control(phone, pyatspi.ROLE_PUSH_BUTTON, "System"))
         config = run.window(pyatspi.ROLE_FRAME, "System")
         e2e.wait_for("the configuration window laid out", lambda: extents(config)[2] > 0)
-        cx, cy = centre(config)
+        x, y, w, h = extents(config)
         px, py = centre(phone)
+        # Centred over the phone as far as the screen lets it.
+        want_x = min(max(px - w // 2, 0), SCREEN_W - w)
+        want_y = min(max(py - h // 2, 0), SCREEN_H - h)
         run.screenshot("configuration")
-        if abs(cx - px) > 4 or abs(cy - py) > 4:
+        if abs(x - want_x) > 4 or abs(y - want_y) > 4:
             raise e2e.ScenarioFailure("the configuration window is at %s, not centred over the phone at %s"
                                       % (extents(config), extents(phone)))
         e2e.press(run.control(config, pyatspi.ROLE_PUSH_BUTTON, "Close"))

@@ -1,6 +1,7 @@
 #include "ui/help/help_topics.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QShortcut>
 #include <QWidget>
 #include <QUrl>
@@ -30,7 +31,7 @@ namespace {
 
 void Open(const std::string& url, const std::string& dataDir, QWidget* owner) {
   if (platform::Ui().OpenUrl(url)) return;
-  const std::string manual = dataDir + kManualPath;
+  const std::string manual = QDir::cleanPath(QString::fromStdString(dataDir + kManualPath)).toStdString();
   SessionLog(0, "No web browser could be started to show " + url + "; the manual is the file " + manual);
   ShowMsgBox(owner ? owner : QApplication::activeWindow(), kAppTitle, 1,
              GetMsgText("msgNoBrowser") + "\n" + url + "\n\n" + GetMsgText("msgManualIsAt") + "\n" + manual);
