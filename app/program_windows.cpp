@@ -52,7 +52,7 @@ ProgramWindows::ProgramWindows(PhoneStart phone)
     });
   };
   hooks.showAbout = [this] { WhenMade([this] { about_->exec(); }); };
-  hooks.showConfiguration = [this] { WhenMade([this] { config_->ShowConfiguration(); }); };
+  hooks.showConfiguration = [this] { WhenMade([this] { config_->ShowConfiguration(mainForm_.get()); }); };
   hooks.closeConfiguration = [this] {
     if (config_) config_->CloseConfiguration();  // a window never made is not open
   };
@@ -148,6 +148,7 @@ ProgramWindows::~ProgramWindows() {
 
 void ProgramWindows::Connect(SendQueue& queue, OutboxReports& reports) {
   reports_ = &reports;
+  reports.SetBoxOwner(mainForm_.get());  // a failure box opens over the phone
   if (config_) {
     reports.SetMessageList(&config_->Config());
     sendForm_->observer = &reports;

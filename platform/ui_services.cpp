@@ -63,7 +63,7 @@ void RecordingUiServices::Beep() { calls.push_back(Call{"beep", "", "", 0}); }
 
 bool RecordingUiServices::OpenUrl(const std::string& url) {
   calls.push_back(Call{"url", "", url, 0});
-  return true;
+  return urlOpens;
 }
 
 }  // namespace platform

@@ -50,6 +50,7 @@ class RecordingUiServices : public UiServices {
   std::vector<Call> calls;
   std::vector<int> boxAnswers;            // consumed front first; kIdOk when empty
   std::vector<std::string> fileAnswers;   // consumed front first; "" when empty
+  bool urlOpens = true;                   // OpenUrl's answer: false, as without a browser
 
   int MessageBox(void* owner, const std::string& caption, const std::string& text,
                  unsigned flags, int buttonLanguage) override;

@@ -10,7 +10,7 @@ void OutboxReports::ShowMsgChangeInList(const std::string& id, int state, const 
 
 void OutboxReports::ShowSendFailure(const std::string& /*id*/, const std::string& receipt) {
   platform::Ui().Beep();
-  platform::Ui().MessageBox(nullptr, GetMsgText("m154"), receipt, platform::kBoxIconError, 0);
+  platform::Ui().MessageBox(owner_, GetMsgText("m154"), receipt, platform::kBoxIconError, 0);
 }
 
 void OutboxReports::ShowMayHaveBeenSent(const std::string& /*id*/, const std::string& receipt) {

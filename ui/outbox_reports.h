@@ -10,6 +10,8 @@ class OutboxReports : public MsgChangeObserver {
  public:
   // The configuration window's message list, or none (nullptr).
   void SetMessageList(MsgChangeObserver* list) { list_ = list; }
+  // The window the error boxes open over (the phone), or none.
+  void SetBoxOwner(void* owner) { owner_ = owner; }
 
   void ShowMsgChangeInList(const std::string& id, int state, const std::string& folder,
                            const std::string& receipt) override;
@@ -20,4 +22,5 @@ class OutboxReports : public MsgChangeObserver {
 
  private:
   MsgChangeObserver* list_ = nullptr;
+  void* owner_ = nullptr;
 };

@@ -2,12 +2,27 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
+#include "common/language.h"
 #include "encoding/bitmap_image.h"
 #include "encoding/pdu.h"
 #include "encoding/smart_messaging.h"
 #include "engine/queue/message_lines.h"
 #include "platform/core/file_util.h"
+
+namespace {
+
+// The text with "%1", "%2", ... replaced by the values in order.
+std::string Filled(std::string text, const std::vector<std::string>& values) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string mark = "%" + std::to_string(i + 1);
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), values[i]);
+  }
+  return text;
+}
+
+}  // namespace
 
 std::string ImageFileHex(const std::string& path, size_t maxBytes) {
   std::string bytes;
@@ -43,11 +58,15 @@ std::string ImageBitmapHex(const std::string& path, int rows) {
   // picture would lose what lies outside it, and a pixel that is neither
   // black nor white would go out white.
   const std::string kind = rows == kPictureRows ? "a picture message" : "a logo";
+  // The box names the picture's own size or pixel beside the limits.
   if (grid.width > kBitmapWidth || grid.height > rows)
     throw MessageLinesError("The picture \"" + path + "\" is " + std::to_string(grid.width) + " x " +
                                 std::to_string(grid.height) + " pixels; " + kind + " carries at most " +
                                 std::to_string(kBitmapWidth) + " x " + std::to_string(rows),
-                            "msgBitmapTooLarge");
+                            "msgBitmapTooLarge",
+                            GetMsgText("msgBitmapTooLarge") + " " +
+                                Filled(GetMsgText("msgPictureSizeIs"),
+                                       {std::to_string(grid.width), std::to_string(grid.height)}));
   for (int y = 0; y < grid.height; ++y)
     for (int x = 0; x < grid.width; ++x) {
       const std::uint32_t colour = grid.At(x, y);
@@ -57,7 +76,10 @@ std::string ImageBitmapHex(const std::string& path, int rows) {
       throw MessageLinesError("The picture \"" + path + "\" is not black and white (" + shown + " at " +
                                   std::to_string(x) + "," + std::to_string(y) + "); " + kind +
                                   " carries black and white pixels only",
-                              "msgBitmapNotBlackAndWhite");
+                              "msgBitmapNotBlackAndWhite",
+                              GetMsgText("msgBitmapNotBlackAndWhite") + " " +
+                                  Filled(GetMsgText("msgPictureColourAt"),
+                                         {shown, std::to_string(x), std::to_string(y)}));
     }
   return BitmapToHex(grid, rows);
 }

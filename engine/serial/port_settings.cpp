@@ -61,6 +61,8 @@ std::optional<PortSettings> ParseCommaForm(const std::string& text) {
   const std::vector<std::string> parts = Split(text, ',');
   PortSettings s;
   using platform::TrimBlanks;
+  // A speed alone, as "baud=9600": the other three keep their defaults.
+  if (parts.size() == 1) return ReadBaud(TrimBlanks(parts[0]), s) ? std::optional<PortSettings>(s) : std::nullopt;
   if (parts.size() != 4 || !ReadBaud(TrimBlanks(parts[0]), s) || !ReadParity(TrimBlanks(parts[1]), s) ||
       !ReadDataBits(TrimBlanks(parts[2]), s) || !ReadStopBits(TrimBlanks(parts[3]), s))
     return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 // The serial settings text of a line: "9600,N,8,1" (speed, parity, data
-// bits, stop bits) or "baud=9600 parity=N data=8 stop=1" (any of the four
-// keys, each once, in any order; the others keep their defaults 9600, N, 8, 1).
+// bits, stop bits), the speed alone ("9600"), or "baud=9600 parity=N data=8
+// stop=1" (any of the four keys, each once, in any order); what is not
+// given keeps its default 9600, N, 8, 1.
 // One pure parser for the service dialog's check, the dial-up centres and
 // the phone sender.
 #include <cstdint>

@@ -4,7 +4,7 @@ appears on every start, placed by the window manager as a plain window is
 accessibility bus. A skin chosen at run time in the Settings tab (through
 the accessibility action of the combo box's item) keeps the window on the
 screen, its title bar included, also when the phone was dragged to the
-screen's corner."""
+screen's corner or partly above its top edge."""
 import re
 import sys
 
@@ -80,33 +80,49 @@ def scenario():
 
         phone = run.window(pyatspi.ROLE_FRAME, phone_steps.PHONE)
         # The user drags the phone by its picture to the top left corner of
-        # the screen, where a frame that comes would have no room above.
-        grab_x, grab_y = x + 130, y + 40  # on the picture, above the display
-        run.x(["xdotool", "mousemove", str(grab_x), str(grab_y), "mousedown", "1"])
-        for step in (4, 2, 1):
-            run.x(["xdotool", "mousemove", str(grab_x - x + x // step), str(grab_y - y + y // step)])
-        run.x(["xdotool", "mousemove", str(grab_x - x), str(grab_y - y), "mouseup", "1"])
-        e2e.wait_for("the phone dragged to the corner", lambda: viewable_phone(run, phone)[1:3] == (0, 0))
-        settings = phone_steps.open_config_tab(run, phone, "Settings")
-        for shown, skin in (("Graphite", "Plain"), ("Plain", "Graphite")):
-            choose_skin(run, settings, skin, shown)
-            # The phone picture is wider than the plain display; the window
-            # manager frames a plain window some moments after it is shown.
-            def on_screen():
-                window_id, x, y, w, h = viewable_phone(run, phone)
-                top = frame_top(run, window_id)
-                laid_out = (w > PLAIN_WIDTH) == (skin != "Plain")
-                inside = x >= 0 and y - top >= 0 and x + w <= SCREEN_W and y + h <= SCREEN_H
-                on_screen.last = (x, y, w, h, top)
-                return laid_out and inside
-            on_screen.last = None
-            try:
-                e2e.wait_for("the %s phone wholly on the screen" % skin, on_screen, timeout=15)
-            except e2e.ScenarioFailure:
-                raise e2e.ScenarioFailure("with the %s skin the phone is at %d,%d (%dx%d, a frame of %d above): "
-                                          "off the screen" % ((skin,) + (on_screen.last or (0, 0, 0, 0, 0))))
-            run.screenshot(skin)
+        # the screen, where a frame that comes would have no room above; and
+        # then partly above the screen's top edge.
+        for place, (to_x, to_y) in (("corner", (0, 0)), ("above", (60, -30))):
+            drag_phone(run, phone, to_x, to_y)
+            settings = phone_steps.open_config_tab(run, phone, "Settings")
+            for shown, skin in (("Graphite", "Plain"), ("Plain", "Graphite")):
+                choose_skin(run, settings, skin, shown)
+                # The phone picture is wider than the plain display; the window
+                # manager frames a plain window some moments after it is shown.
+                def on_screen():
+                    window_id, x, y, w, h = viewable_phone(run, phone)
+                    top = frame_top(run, window_id)
+                    laid_out = (w > PLAIN_WIDTH) == (skin != "Plain")
+                    inside = x >= 0 and y - top >= 0 and x + w <= SCREEN_W and y + h <= SCREEN_H
+                    on_screen.last = (x, y, w, h, top)
+                    return laid_out and inside
+                on_screen.last = None
+                try:
+                    e2e.wait_for("the %s phone wholly on the screen" % skin, on_screen, timeout=15)
+                except e2e.ScenarioFailure:
+                    raise e2e.ScenarioFailure("dragged to the %s, with the %s skin the phone is at %d,%d (%dx%d, a "
+                                              "frame of %d above): off the screen"
+                                              % ((place, skin) + (on_screen.last or (0, 0, 0, 0, 0))))
+                run.screenshot("%s-%s" % (place, skin))
+            # The configuration window goes, so that the phone can be dragged again.
+            config = run.window(pyatspi.ROLE_FRAME, "System")
+            e2e.press(run.control(config, pyatspi.ROLE_PUSH_BUTTON, "Close"))
+            e2e.wait_for("the configuration window to close",
+                         lambda: not config.getState().contains(pyatspi.STATE_SHOWING))
 
+
+def drag_phone(run, phone, to_x, to_y):
+    """Drags the phone by its picture so that its corner comes to to_x,
+    to_y (a negative to_y: above the screen's top edge)."""
+    window_id, x, y, w, h = viewable_phone(run, phone)
+    grab_x, grab_y = x + 130, y + 40  # on the picture, above the display
+    end_x, end_y = to_x + 130, to_y + 40
+    run.x(["xdotool", "mousemove", str(grab_x), str(grab_y), "mousedown", "1"])
+    for step in (4, 2, 1):
+        run.x(["xdotool", "mousemove", str(grab_x + (end_x - grab_x) // step), str(grab_y + (end_y - grab_y) // step)])
+    run.x(["xdotool", "mousemove", str(end_x), str(end_y), "mouseup", "1"])
+    e2e.wait_for("the phone dragged to %d,%d" % (to_x, to_y),
+                 lambda: viewable_phone(run, phone)[1:3] == (to_x, to_y))
 
 if __name__ == "__main__":
     sys.exit(e2e.main(scenario))

@@ -1,5 +1,10 @@
 #include "ui/config/config_windows.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
 #include "storage/records.h"
 #include "ui/addressbook/address_book_windows.h"
 #include "ui/config/config_form.h"
@@ -24,7 +29,19 @@ ConfigWindows::ConfigWindows()
 
 ConfigWindows::~ConfigWindows() = default;
 
-void ConfigWindows::ShowConfiguration() {
+void ConfigWindows::ShowConfiguration(const QWidget* over) {
+  if (!placed_ && !config_->isVisible()) {
+    placed_ = true;
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+      const QRect free = screen->availableGeometry();
+      QRect place(QPoint(0, 0), config_->size());
+      place.moveCenter(over && over->isVisible() ? over->frameGeometry().center() : free.center());
+      place.moveLeft(std::clamp(place.left(), free.left(), std::max(free.left(), free.right() - place.width() + 1)));
+      place.moveTop(std::clamp(place.top(), free.top(), std::max(free.top(), free.bottom() - place.height() + 1)));
+      config_->move(place.topLeft());
+    }
+  }
   config_->show();
   config_->raise();
   config_->activateWindow();

@@ -10,6 +10,8 @@ class ConfigForm;
 class QuickSetupForm;
 class TfSMSDetails;
 
+class QWidget;
+
 class ConfigWindows {
  public:
   ConfigWindows();  // the configuration window fills itself from the databases
@@ -17,8 +19,10 @@ class ConfigWindows {
   ConfigWindows(const ConfigWindows&) = delete;
   ConfigWindows& operator=(const ConfigWindows&) = delete;
 
-  // The System key: the configuration window, not modal.
-  void ShowConfiguration();
+  // The System key: the configuration window, not modal. Its first showing
+  // is centred over the window over (the phone), or over the screen, and
+  // kept on the screen: without a window manager nothing else places it.
+  void ShowConfiguration(const QWidget* over = nullptr);
   // Quit: a shown configuration window is closed, which stores the settings.
   void CloseConfiguration();
   // The first start: the wizard, modal. The caller then sets FirstRun,
@@ -39,4 +43,5 @@ class ConfigWindows {
   std::unique_ptr<ConfigForm> config_;
   std::unique_ptr<QuickSetupForm> wizard_;
   std::unique_ptr<AddressBookWindows> addressBook_;  // its pages belong to config_
+  bool placed_ = false;
 };

@@ -105,7 +105,11 @@ const std::vector<std::string>& CharacterSetTexts() {
 
 std::vector<std::string> PortChoices(const std::vector<std::string>& systemPorts) {
   std::vector<std::string> ports = {kNoDevice};
-  ports.insert(ports.end(), systemPorts.begin(), systemPorts.end());
+  // /dev/ttyS0 to /dev/ttyS7 are listed once, as "Direct to COM1" to "Direct to COM8".
+  for (const std::string& port : systemPorts) {
+    const bool comPort = port.size() == 10 && port.rfind("/dev/ttyS", 0) == 0 && port[9] >= '0' && port[9] <= '7';
+    if (!comPort) ports.push_back(port);
+  }
   for (int n = 1; n <= 8; ++n) ports.push_back("Direct to COM" + std::to_string(n));
   return ports;
 }

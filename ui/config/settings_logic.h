@@ -70,7 +70,8 @@ const std::vector<std::string>& PhoneSpeeds();
 const std::vector<std::string>& CharacterSetTexts();
 
 // The port choices of every port box: "(None)", the system's serial ports
-// (device paths), then "Direct to COM1" to "Direct to COM8".
+// (device paths), then "Direct to COM1" to "Direct to COM8", which stand for
+// /dev/ttyS0 to /dev/ttyS7 (those paths are not listed twice).
 std::vector<std::string> PortChoices(const std::vector<std::string>& systemPorts);
 
 // The credits label: the first "%s" of the format (exact case) replaced by

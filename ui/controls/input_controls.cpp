@@ -73,11 +73,38 @@ bool IsInsertionAt(const QString& before, qsizetype at, const QString& after) {
   return after.size() > before.size() && after.startsWith(before.left(at)) && after.endsWith(before.mid(at));
 }
 
+// A letter typed that the code page cannot hold is refused before the field
+// changes: typed over a selection, the selection goes as the user meant and
+// only the letter is refused, so the text that was selected (a name a box
+// chose) does not come back, neither by the field's undo nor by the inline
+// completion of an editable box.
+class TypedLetterRefusal : public QObject {
+ public:
+  explicit TypedLetterRefusal(QLineEdit* edit) : QObject(edit), edit_(edit) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != edit_ || event->type() != QEvent::KeyPress || edit_->isReadOnly()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString typed = key->text();
+    if (typed.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+    for (char32_t c : typed.toUcs4())
+      if (IsControlCharacter(c)) return false;  // Return, Backspace, Tab: keys, not letters
+    const char32_t outside = platform::FirstCharacterOutside(typed, platform::AnsiCodePage());
+    if (outside == 0) return false;
+    if (edit_->hasSelectedText()) edit_->del();
+    ShowRefusal(edit_, outside);
+    return true;
+  }
+
+ private:
+  QLineEdit* edit_;
+};
+
 }  // namespace
 
 void RefuseCharactersOutsideCodePage(QLineEdit* edit) {
   if (edit->property(kRefusingProperty).toBool()) return;
   edit->setProperty(kRefusingProperty, true);
+  edit->installEventFilter(new TypedLetterRefusal(edit));
   // The text before each change, to go back to. Every change is checked, not
   // only typing: a screen reader's speech input or on-screen keyboard sets
   // the whole text at once.

@@ -1,10 +1,15 @@
 #include "ui/help/help_topics.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QShortcut>
 #include <QWidget>
 #include <QUrl>
 
 #include "common/globals.h"
+#include "common/language.h"
+#include "common/session_log.h"
+#include "common/system_helpers.h"
 #include "platform/ui_services.h"
 #include "ui/program_data.h"
 
@@ -22,9 +27,23 @@ std::string ManualUrl(const std::string& dataDir, const std::string& topic) {
   return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
-void OpenHelp(const std::string& dataDir, const std::string& topic) {
-  platform::Ui().OpenUrl(ManualUrl(dataDir, topic));
+namespace {
+
+void Open(const std::string& url, const std::string& dataDir, QWidget* owner) {
+  if (platform::Ui().OpenUrl(url)) return;
+  const std::string manual = QDir::cleanPath(QString::fromStdString(dataDir + kManualPath)).toStdString();
+  SessionLog(0, "No web browser could be started to show " + url + "; the manual is the file " + manual);
+  ShowMsgBox(owner ? owner : QApplication::activeWindow(), kAppTitle, 1,
+             GetMsgText("msgNoBrowser") + "\n" + url + "\n\n" + GetMsgText("msgManualIsAt") + "\n" + manual);
 }
+
+}  // namespace
+
+void OpenHelp(const std::string& dataDir, const std::string& topic, QWidget* owner) {
+  Open(ManualUrl(dataDir, topic), dataDir, owner);
+}
+
+void OpenInBrowser(const std::string& url, QWidget* owner) { Open(url, ProgramDataDir(), owner); }
 
 void InstallHelpKey(QWidget* window) {
   auto* key = new QShortcut(QKeySequence::HelpContents, window);

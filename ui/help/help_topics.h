@@ -23,8 +23,12 @@ const std::vector<std::string>& AllTopics();
 inline const std::string kManualPath = "html/manual.html";
 // "file:///…/html/manual.html#topic", the path percent-encoded.
 std::string ManualUrl(const std::string& dataDir, const std::string& topic);
-// Opens the manual at the topic; a browser that cannot start reports nothing.
-void OpenHelp(const std::string& dataDir, const std::string& topic);
+// Opens the manual at the topic. Where no browser starts, a box over owner
+// (the active window when null) and a log line say so and name the
+// manual's file.
+void OpenHelp(const std::string& dataDir, const std::string& topic, QWidget* owner = nullptr);
+// Opens an address (the about box's web site) the same way.
+void OpenInBrowser(const std::string& url, QWidget* owner = nullptr);
 // F1 in the window opens the manual at the topic of the active window.
 void InstallHelpKey(QWidget* window);
 

@@ -87,5 +87,5 @@ void AboutForm::FormActivate() {
 }
 
 void AboutForm::lWebSiteClick() {
-  if (!webSite_.empty()) platform::Ui().OpenUrl(webSite_);
+  if (!webSite_.empty()) help::OpenInBrowser(webSite_, this);
 }

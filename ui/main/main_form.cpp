@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextOption>
 #include <algorithm>
@@ -67,6 +69,19 @@ QString CutToLimit(const QString& text, int limit) {
     if (length > limit) return text.left(i);
   }
   return text;
+}
+
+// The outer corner of a window at frame, moved as little as it takes to
+// bring its top left (the title bar a frame adds there) onto the screen's
+// free area: a phone dragged partly above the screen keeps a reachable title
+// bar when it gets a frame.
+QPoint CornerOnScreen(const QRect& frame) {
+  const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return frame.topLeft();
+  const QRect free = screen->availableGeometry();
+  return {std::clamp(frame.left(), free.left(), std::max(free.left(), free.right() - frame.width() + 1)),
+          std::clamp(frame.top(), free.top(), std::max(free.top(), free.bottom() - frame.height() + 1))};
 }
 
 }  // namespace
@@ -396,7 +411,18 @@ void MainForm::bSendClick() {
     ShowMsgBox(this, kAppTitle, 1, GetMsgText("msgNothingToSend"));
     return;
   }
-  if (hooks.showSendDialog) hooks.showSendDialog(CurrentComposition());
+  // A picture, logo or tune that cannot go out is refused before a name is
+  // asked for, with what is wrong with it; the lines are built again at Send.
+  const Composition composition = CurrentComposition();
+  try {
+    BuildMessageLines(CurrentMessageLineLayout(), composition.msgType, composition.text, composition.imageFile,
+                      composition.operatorEntry, composition.pictureText);
+  } catch (const MessageLinesError& e) {
+    SessionLog(0, e.what());
+    ShowMsgBox(this, kAppTitle, 1, e.Shown());
+    return;
+  }
+  if (hooks.showSendDialog) hooks.showSendDialog(composition);
 }
 
 Composition MainForm::CurrentComposition() const {
@@ -455,7 +481,9 @@ void MainForm::bSelectFileClick() {
   mText->moveCursor(QTextCursor::End);
 }
 
-void MainForm::bHelpClick() { help::OpenHelp(ProgramDataDir(), HelpTopic.empty() ? help::kMainTopic : HelpTopic); }
+void MainForm::bHelpClick() {
+  help::OpenHelp(ProgramDataDir(), HelpTopic.empty() ? help::kMainTopic : HelpTopic, this);
+}
 
 void MainForm::tBlinkerTimer() {
   if (!lSending->isVisibleTo(this)) return;
@@ -492,13 +520,15 @@ void MainForm::ShowSendingLabel(SendingLabel state, const std::string& text) {
 }
 
 bool MainForm::ApplySkin() {
-  if (ApplySkinNamed(SystemConfig.Skin)) return true;
+  // No skin chosen yet (a first start): the default, the first usable one, without a word.
+  const bool unset = SystemConfig.Skin.empty();
+  if (!unset && ApplySkinNamed(SystemConfig.Skin)) return true;
   if (!skin_.name.empty()) return false;  // a skin is in force and stays
   // Nothing applied yet: the first usable skin of Skins.DB.
   for (const std::string& name : skin::SkinNames()) {
     if (name == SystemConfig.Skin) continue;
     if (ApplySkinNamed(name)) {
-      SessionLog(0, "The skin \"" + name + "\" is used instead");
+      if (!unset) SessionLog(0, "The skin \"" + name + "\" is used instead");
       SystemConfig.Skin = name;
       return true;
     }
@@ -543,7 +573,7 @@ void MainForm::ApplyLoadedSkin(const skin::LoadedSkin& loaded) {
     // Changing the frame makes the window anew, where its inside was: it
     // gets the place of its outer corner back, so a frame that comes does
     // not start above the screen.
-    const QPoint outerCorner = frameGeometry().topLeft();
+    const QPoint outerCorner = CornerOnScreen(frameGeometry());
     setWindowFlag(Qt::FramelessWindowHint, g.hasPicture);
     if (wasVisible) {
       show();

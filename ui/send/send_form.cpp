@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
 
@@ -55,6 +56,7 @@ SendForm::SendForm(QWidget* parent) : QDialog(parent) {
   SetTranslatedName(cbRecipients, QStringLiteral("Name"));
   cbRecipients->lineEdit()->setAccessibleName(QStringLiteral("Name"));
   RefuseCharactersOutsideCodePage(cbRecipients->lineEdit());
+  cbRecipients->lineEdit()->installEventFilter(this);
   cbRecipients->setMinimumWidth(220);
   lName->setBuddy(cbRecipients);
   tbNumber = new TKZQEdit(this);
@@ -108,6 +110,17 @@ int SendForm::Execute(const Composition& composition, bool internationalHint) {
 void SendForm::showEvent(QShowEvent* event) {
   FormActivate();
   QDialog::showEvent(event);
+}
+
+bool SendForm::eventFilter(QObject* watched, QEvent* event) {
+  // The name the dialog chose opens selected, which the box's inline
+  // completion takes for a completion to accept: Return would only accept
+  // it. The name is in the field already, so Return sends at once.
+  if (watched == cbRecipients->lineEdit() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) cbRecipients->lineEdit()->deselect();
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void SendForm::FormActivate() {
@@ -184,8 +197,7 @@ void SendForm::bOKClick() {
   } catch (const MessageLinesError& e) {
     SessionLog(0, e.what());
     ShowMsgBox(this, kAppTitle, 1, e.Shown());
-    reject();
-    return;
+    return;  // the dialog stays: Cancel goes back to the phone
   }
 
   std::vector<std::string> recipients;

@@ -44,6 +44,7 @@ class SendForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool QueueFor(const std::vector<std::string>& recipients, const std::vector<std::vector<std::string>>& records);

@@ -3,6 +3,9 @@
 #include <QPainterPath>
 #include <QPolygon>
 
+#include <sys/stat.h>
+
+#include "common/globals.h"
 #include "encoding/bitmap_image.h"
 #include "storage/databases.h"
 #include "ui/images_ahead.h"
@@ -13,6 +16,15 @@ namespace {
 
 // A phone picture is some hundred kilobytes; far more is no skin.
 constexpr size_t kMaxPictureBytes = 16u << 20;
+
+// A user's own picture in the data folder comes before the shipped one of
+// the same name.
+std::string PicturePath(const std::string& file, const std::string& shippedDir) {
+  struct stat st {};
+  const std::string own = ApplicationDir + file;
+  if (!ApplicationDir.empty() && ::stat(own.c_str(), &st) == 0) return own;
+  return shippedDir + file;
+}
 
 // The record of name and its geometry, without the picture.
 bool ReadRecord(const std::string& name, int createdHeight, LoadedSkin& loaded, std::string& error) {
@@ -34,7 +46,7 @@ bool Load(const std::string& name, int createdHeight, const std::string& dataDir
   LoadedSkin loaded;
   if (!ReadRecord(name, createdHeight, loaded, error)) return false;
   if (loaded.geometry.hasPicture) {
-    const std::string path = dataDir + loaded.geometry.pictureFile;
+    const std::string path = PicturePath(loaded.geometry.pictureFile, dataDir);
     QImage image;
     std::string why;
     const bool read = ahead ? ahead->Load(path, image, why, kMaxPictureBytes)
@@ -69,7 +81,7 @@ void DecodePictureAhead(const std::string& name, int createdHeight, const std::s
   } catch (const std::exception&) {
     return;  // LoadSkin reports it
   }
-  ahead.Start({dataDir + loaded.geometry.pictureFile}, kMaxPictureBytes);
+  ahead.Start({PicturePath(loaded.geometry.pictureFile, dataDir)}, kMaxPictureBytes);
 }
 
 std::vector<std::string> SkinNames() { return DBReadKeys(fDB->DBSkins); }

@@ -19,7 +19,9 @@ struct LoadedSkin {
 };
 
 // The record of name (Skins.DB in ApplicationDir), parsed, and its picture
-// loaded from dataDir (taken from ahead when it was decoded there). False
+// loaded from ApplicationDir when the file is there (a user's own skin),
+// else from dataDir, the shipped files (taken from ahead when it was
+// decoded there). False
 // with the reason when the name has no record, the record is faulty or the
 // picture cannot be loaded.
 bool LoadSkin(const std::string& name, int createdHeight, const std::string& dataDir, LoadedSkin& skin,

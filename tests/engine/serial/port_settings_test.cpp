@@ -30,13 +30,16 @@ const Case kCases[] = {
     {"baud=9600 parity=N data=8 stop=1", kStrict, true, 9600, 'N', 8, 2},
     {"STOP=2 Baud=115200  parity=m", kStrict, true, 115200, 'M', 8, 4},
     {"data=7", kStrict, true, 9600, 'N', 7, 2},
+    {"9600", kStrict, true, 9600, 'N', 8, 2},  // the speed alone, as "baud=9600"
+    {" 115200 ", kStrict, true, 115200, 'N', 8, 2},
     {" 1200 , e , 7 , 2 ", kLenient, true, 1200, 'E', 7, 4},  // read as the dialog read it
     {"baud=19200 parity=E", kLenient, true, 19200, 'E', 8, 2},
     {"baud=19200 parity=E", kNumbers, true, 19200, 'E', 8, 2},
     // What no line can be opened with.
     {"", kStrict, false},
     {"   ", kStrict, false},
-    {"9600", kStrict, false},
+    {"9600.5", kStrict, false},
+    {"fast", kStrict, false},
     {"9600,N,8", kStrict, false},
     {"9600,N,8,1,", kStrict, false},
     {"9600.5,N,8,1", kStrict, false},

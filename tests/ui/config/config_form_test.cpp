@@ -178,6 +178,9 @@ TEST_F(ConfigFormTest, TypedPortPathIsTakenAndPortsListNoneAndTheComPorts) {
   ASSERT_GE(ports.size(), 9u);
   EXPECT_EQ(ports.front(), "(None)");
   EXPECT_EQ(ports.back(), "Direct to COM8");
+  // A serial port that "Direct to COMn" opens is not listed a second time by its path.
+  for (const std::string& port : ports)
+    EXPECT_FALSE(port.size() == 10 && port.rfind("/dev/ttyS", 0) == 0 && port[9] <= '7') << port;
   EXPECT_EQ(Items(s.cbMobilePhone), ports);
   s.cbMobilePhone->setEditText("/dev/ttyUSB7");
   EXPECT_EQ(SystemConfig.MobilePort, "/dev/ttyUSB7");
@@ -186,7 +189,7 @@ TEST_F(ConfigFormTest, TypedPortPathIsTakenAndPortsListNoneAndTheComPorts) {
   s.cbMobilePhone->setEditText("(None)");
   EXPECT_EQ(SystemConfig.MobilePort, "(None)");
   EXPECT_FALSE(phone);
-  s.cbMobilePhone->setCurrentIndex(9);
+  s.cbMobilePhone->setCurrentIndex(static_cast<int>(ports.size()) - 1);
   EXPECT_TRUE(phone);
 }
 

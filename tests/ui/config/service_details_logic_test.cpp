@@ -75,8 +75,8 @@ TEST(ServiceDialogChecks, PortSettingsTexts) {
       {"baud=9600 parity=N data=8 stop=1", true},
       {"BAUD=1200 PARITY=E DATA=7 STOP=2", true},
       {"baud=19200", true},
+      {"9600", true},  // the speed alone, as "baud=9600"
       {"", false},
-      {"9600", false},
       {"9600,N,8", false},
       {"9600,X,8,1", false},
       {"9600,N,9,1", false},

@@ -77,7 +77,8 @@ TEST_F(ServicesTabTest, NewCentreThroughTheDialogJoinsTheList) {
     d.bOK->click();  // refused: port settings
   }, [&] {
     EXPECT_TRUE(d.isVisible());
-    d.tbParameter1->setText("baud=9600 parity=N data=8 stop=1");
+    d.tbParameter1->clear();
+    QTest::keyClicks(d.tbParameter1, "9600");  // the speed alone, as "baud=9600"
     d.bOK->click();
   }});
   Services().bNewServiceClick();

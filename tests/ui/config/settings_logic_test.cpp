@@ -153,12 +153,11 @@ TEST(SettingsStore, TextsAreCutToTheirStoredWidths) {
 }
 
 TEST(SettingsPorts, NoneThenTheSystemsPortsThenTheEightComPorts) {
-  const auto ports = settings::PortChoices({"/dev/ttyACM0", "/dev/ttyUSB0"});
-  ASSERT_EQ(ports.size(), 11u);
-  EXPECT_EQ(ports[0], "(None)");
-  EXPECT_EQ(ports[1], "/dev/ttyACM0");
-  EXPECT_EQ(ports[3], "Direct to COM1");
-  EXPECT_EQ(ports[10], "Direct to COM8");
+  // A device that "Direct to COMn" opens is one entry, not two.
+  const auto ports = settings::PortChoices({"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS7", "/dev/ttyS8", "/dev/ttyUSB0"});
+  EXPECT_EQ(ports, (std::vector<std::string>{"(None)", "/dev/ttyACM0", "/dev/ttyS8", "/dev/ttyUSB0", "Direct to COM1",
+                                             "Direct to COM2", "Direct to COM3", "Direct to COM4", "Direct to COM5",
+                                             "Direct to COM6", "Direct to COM7", "Direct to COM8"}));
 }
 
 TEST(SettingsCredits, LabelReadingAndOrderAddress) {

@@ -24,4 +24,16 @@ TEST_F(AboutTest, ShowsVersionAndMakerAndOpensTheWebSiteAndItsHelpTopic) {
   EXPECT_NE(Urls()[1].find("manual.html#idh_how_can_i_get_more_information"), std::string::npos);
 }
 
+// Without a browser the web site's link says so, naming the manual's file.
+TEST_F(AboutTest, TheWebSiteWithoutABrowserSaysSoAndNamesTheManual) {
+  ui_.urlOpens = false;
+  AboutForm about;
+  about.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+  QTest::mouseClick(about.lWebSite, Qt::LeftButton);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], GetMsgText("msgNoBrowser") + "\nhttps://www.kzq-software.example/\n\n" +
+                            GetMsgText("msgManualIsAt") + "\n" + ProgramDataDir() + "html/manual.html");
+}
+
 }  // namespace

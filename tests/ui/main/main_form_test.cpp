@@ -13,6 +13,7 @@
 #include "common/session_log.h"
 #include "engine/system_config.h"
 #include "tests/ui/ui_fixture.h"
+#include "tools/art/gif_writer.h"
 #include "ui/main/main_form.h"
 
 namespace {
@@ -387,6 +388,85 @@ TEST_F(MainFormTest, HelpOpensTheManualAtTheWindowsTopicByButtonAndF1) {
   QTest::keyClick(form_.get(), Qt::Key_F1);
   const std::string expected = "file://" + ProgramDataDir() + "html/manual.html#idh_velmira";
   EXPECT_EQ(Urls(), (std::vector<std::string>{expected, expected}));
+}
+
+// Without a browser the manual cannot open: "?" and F1 say so in a box over
+// the phone that names the manual's file, and in the log.
+TEST_F(MainFormTest, HelpWithoutABrowserNamesTheManualsFile) {
+  ui_.urlOpens = false;
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  QTest::mouseClick(form_->bHelp, Qt::LeftButton);
+  QTest::keyClick(form_.get(), Qt::Key_F1);
+  const std::string manual = ProgramDataDir() + "html/manual.html";
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const std::string& box : boxes) {
+    EXPECT_EQ(box.rfind(GetMsgText("msgNoBrowser"), 0), 0u) << box;
+    EXPECT_NE(box.find(GetMsgText("msgManualIsAt") + "\n" + manual), std::string::npos) << box;
+  }
+  EXPECT_NE(dir_->Read("SESSION.LOG").find("No web browser could be started to show file://" + manual +
+                                           "#idh_velmira; the manual is the file " + manual),
+            std::string::npos)
+      << dir_->Read("SESSION.LOG");
+}
+
+// A picture or logo the message cannot carry as the display shows it is
+// refused when Send is pressed, before a name is asked for, with its own
+// size or its first pixel of another colour; the phone stays as it was.
+TEST_F(MainFormTest, APictureThatCannotGoOutIsRefusedBeforeTheSendDialogWithWhatIsWrong) {
+  DirectLinkMode = true;
+  SystemConfig.LinkType = ltDirectLink;
+  form_->FormActivate();
+  std::vector<Composition> handed;
+  form_->hooks.showSendDialog = [&](const Composition& c) { handed.push_back(c); };
+  dir_->Write("big.gif", art::TwoColourGif(144, 56, [](int x, int y) { return x >= 80 && y >= 30; }));
+  std::string grey = art::TwoColourGif(72, 28, [](int, int) { return true; });
+  grey.replace(13, 3, "\x30\x30\x30");  // the palette's black made dark grey
+  dir_->Write("grey.gif", grey);
+  struct Case {
+    const char* file;
+    std::string box;
+  } cases[] = {
+      {"big.gif", GetMsgText("msgBitmapTooLarge") + " This one is 144 x 56 pixels."},
+      {"grey.gif", GetMsgText("msgBitmapNotBlackAndWhite") +
+                       " Its first pixel of another colour is #303030, at 0,0 (counted from 0,0 at the top left)."},
+  };
+  form_->rbPicture->click();
+  for (const Case& c : cases) {
+    ui_.calls.clear();
+    ui_.fileAnswers = {dir_->File(c.file)};
+    QTest::mouseClick(form_->bSelectPicture, Qt::LeftButton);
+    ASSERT_TRUE(Boxes().empty()) << c.file;  // shown as it is
+    QTest::mouseClick(form_->bSend, Qt::LeftButton);
+    EXPECT_TRUE(handed.empty()) << c.file;
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+    EXPECT_TRUE(form_->bSend->isEnabled());
+  }
+  form_->bClear->click();  // the sample back: it goes to the dialog
+  QTest::mouseClick(form_->bSend, Qt::LeftButton);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].imageFile, ApplicationDir + "SamplePicture.gif");
+}
+
+// No skin chosen yet (a first start) is the default skin, without a word in
+// the log; a skin whose picture the user put in the data folder is used.
+TEST_F(MainFormTest, AnUnsetSkinIsTheDefaultAndAUsersOwnSkinPictureIsFound) {
+  SystemConfig.Skin = "";
+  form_->FormActivate();
+  EXPECT_EQ(form_->SkinInForce(), "Graphite");
+  EXPECT_EQ(dir_->Read("SESSION.LOG").find("skin"), std::string::npos) << dir_->Read("SESSION.LOG");
+
+  std::filesystem::copy_file(ProgramDataDir() + "skin_pebble.png", dir_->File("my_phone.png"));
+  TSkinRecord mine;
+  ASSERT_EQ(DBGetRecord(fDB->DBSkins, "Pebble", mine), DBResult::Done);
+  mine.Name = "Mine";
+  mine.FileName = "my_phone.png";
+  ASSERT_EQ(DBAddRecord(fDB->DBSkins, mine), DBResult::Done);
+  EXPECT_EQ(form_->UseSkin("Mine"), "");
+  EXPECT_EQ(form_->SkinInForce(), "Mine");
+  EXPECT_FALSE(form_->iPhone->pixmap().isNull());
 }
 
 TEST_F(MainFormTest, AFirstStartOnAnEmptyStoreKeepsTheWizardsChoices) {

@@ -1,7 +1,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -268,7 +272,7 @@ TEST_F(SendFormTest, AnUnreadableOrOversizedImageStoresNothingAndLeavesTheAddres
     c.imageFile = dir_->File(file);
     Send(c, "Newcomer", "+4911");
     ASSERT_EQ(Boxes().size(), 1u) << file;
-    EXPECT_EQ(Boxes()[0], GetMsgText(box));
+    EXPECT_EQ(Boxes()[0].rfind(GetMsgText(box), 0), 0u) << Boxes()[0];  // a bitmap's box adds its size or pixel
     EXPECT_EQ(NumberOf("Newcomer"), "(none)");
     EXPECT_EQ(fDB->DBMessages.GetNumRecs(), 0);
   }
@@ -304,6 +308,67 @@ TEST_F(SendFormTest, RingToneThatIsNoTuneOrTooLongIsRefusedBeforeQueueing) {
       ASSERT_EQ(fDB->DBMessages.GetNumRecs(), 1);
     }
   }
+}
+
+// Opened with a name chosen, the user types a new name over it. A letter
+// the code page cannot hold is refused on its own: the field keeps the
+// user's own typing without it and never brings the chosen name back, so
+// Send neither changes the chosen entry nor stores a name made of both.
+TEST_F(SendFormTest, ARefusedLetterTypedOverTheChosenNameLeavesTheUsersOwnTyping) {
+  struct Case {
+    const char* typed;    // UTF-8, over the chosen "Anna"
+    QString left;         // what the Name field then holds
+    std::string box;      // Send's box
+    std::string newName;  // the entry Send stores ("" none)
+  } cases[] = {
+      {"\xD0\x96\xD0\xBE\xD1\x80\xD0\xB0", "", "m005", ""},                          // Cyrillic: refused whole
+      {"\xC5\x81ukasz", "ukasz", GetMsgText("m011") + " ukasz", "ukasz"},                // first letter refused
+  };
+  ASSERT_EQ(DBDeleteRecord(fDB->ContactListDB, "Team"), DBResult::Done);  // Anna comes first
+  for (const Case& c : cases) {
+    ui_.calls.clear();
+    form_.Prepare(Text("hi"), false);
+    form_.show();
+    form_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+    QLineEdit* name = form_.cbRecipients->lineEdit();
+    ASSERT_EQ(name->selectedText(), "Anna");  // chosen and selected as the dialog opens
+    for (char32_t letter : QString::fromUtf8(c.typed).toUcs4()) {  // one key each, as a keyboard types
+      const QString text = QString::fromUcs4(&letter, 1);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+      QApplication::sendEvent(name, &press);
+      QApplication::sendEvent(name, &release);
+    }
+    EXPECT_EQ(form_.cbRecipients->currentText(), c.left) << c.typed;
+    form_.tbNumber->selectAll();
+    QTest::keyClicks(form_.tbNumber, "+4930555");
+    QTest::mouseClick(form_.bOK, Qt::LeftButton);
+    EXPECT_EQ(NumberOf("Anna"), "+4917011111") << c.typed;
+    EXPECT_EQ(NumberOf("Annaukasz"), "(none)");
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_FALSE(boxes.empty()) << c.typed;
+    EXPECT_EQ(boxes.back(), c.box.size() == 4 ? GetMsgText(c.box) : c.box);
+    if (!c.newName.empty()) EXPECT_EQ(NumberOf(c.newName), "+4930555");
+    form_.hide();
+  }
+}
+
+// The first Return sends, also with the chosen name in the field as the
+// dialog opens it.
+TEST_F(SendFormTest, ReturnSendsAtOnce) {
+  ui_.calls.clear();
+  form_.Prepare(Text("hello"), false);
+  ASSERT_EQ(DBDeleteRecord(fDB->ContactListDB, "Team"), DBResult::Done);  // Anna comes first
+  QTimer::singleShot(0, &form_, [this] {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+    ASSERT_EQ(form_.cbRecipients->currentText(), "Anna");
+    QTest::keyClick(form_.cbRecipients->lineEdit(), Qt::Key_Return);
+    if (form_.isVisible()) form_.reject();  // not sent: end the test's dialog
+  });
+  form_.exec();
+  EXPECT_EQ(form_.result(), QDialog::Accepted);
+  ASSERT_EQ(form_.queuedIds.size(), 1u);
 }
 
 TEST_F(SendFormTest, HelpKeyOpensTheSendTopic) {
