@@ -84,6 +84,9 @@ class SendQueue {
   // True when the record was handled; false when it was left alone, or when
   // it could not be filed (result.error then says why).
   bool HandleRecord(const OutboxCandidate& candidate, OutboxPassResult& result);
+  // The serial device the configured link sends through (the phone's
+  // port, or the modem's for a dial-up centre); empty for a gateway.
+  std::string SerialDeviceOfPass() const;
   // A record left in msSending: filed under "Sent" when it was noted as sent
   // but not filed, else under "Failed" as interrupted.
   bool FileLeftSending(const std::string& id, OutboxPassResult& result);
