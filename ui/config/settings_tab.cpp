@@ -192,6 +192,7 @@ void SettingsTab::SelectLanguage(int index) { cbLanguage->setCurrentIndex(index)
 
 void SettingsTab::FillPage() {
   filling_ = true;
+  for (std::string& earlier : earlierCentral_) earlier.clear();
   // The window is made at start-up: filling it never changes the configured
   // centre the program sends through (the link's radio below narrows the list).
   const std::string configured = SystemConfig.SMSCentral;
@@ -239,10 +240,15 @@ void SettingsTab::ApplyRowVisibility() {
 
 void SettingsTab::rbLinkTypeClick() {
   const int link = CheckedLinkType();
+  const std::vector<settings::ServiceInfo> services = settings::ReadServiceInfos();
+  if (SystemConfig.LinkType != link && SystemConfig.LinkType >= 0 && SystemConfig.LinkType < 5)
+    earlierCentral_[SystemConfig.LinkType] = SystemConfig.SMSCentral;
   SystemConfig.LinkType = link;
   DirectLinkMode = link == ltDirectLink;
-  const settings::CentreChoices choices = settings::CentreChoicesForLink(
-      link, settings::ReadServiceInfos(), SystemConfig.SMSCentral, CentreItems());
+  SystemConfig.SMSCentral =
+      settings::CentreForLinkSwitch(link, services, SystemConfig.SMSCentral, earlierCentral_[link]);
+  const settings::CentreChoices choices =
+      settings::CentreChoicesForLink(link, services, SystemConfig.SMSCentral, CentreItems());
   FillCentreList(choices.items, choices.selected);
   if (!choices.replacedKey.empty())
     SessionLog(0, GetMsgText(choices.replacedKey) + SystemConfig.SMSCentral + " => " + choices.central);
