@@ -46,7 +46,7 @@ def scenario():
         note = e2e.wait_for("the note that no dial-up centre is there",
                             lambda: label_holding(wizard, "Services.DB holds none"))
         run.screenshot("no-dial-up-centre")
-        if "New on the SMS central tab" not in note.name:
+        if "New on the SMS central tab" not in note.name or "choose another link." not in note.name:
             raise e2e.ScenarioFailure("the note does not say what to do: %r" % note.name)
         if button(run, wizard, "Next").getState().contains(pyatspi.STATE_ENABLED):
             raise e2e.ScenarioFailure("Next is offered on the modem's step without a centre")

@@ -270,6 +270,7 @@ TEST_F(QuickSetupTest, WithoutADialUpCentreTheModemScreenSaysWhatToDoAndTheGatew
   QTest::mouseClick(Settings().bQuickSetup, Qt::LeftButton);
   EXPECT_NE(modemScreen.find("Services.DB holds none"), std::string::npos) << modemScreen;
   EXPECT_NE(modemScreen.find("New on the SMS central tab"), std::string::npos) << modemScreen;
+  EXPECT_NE(modemScreen.find("go Back and choose another link."), std::string::npos) << modemScreen;  // whole
   EXPECT_FALSE(nextOnModem);
   EXPECT_FALSE(centreBoxShown);
   EXPECT_EQ(screenAfterNext, 3);
