@@ -694,6 +694,10 @@ TEST_F(SendQueueTest, SerialSendsAfterTheFirstWaitTheConfiguredDelay) {
 // line (the maker's gateway takes parts of 480 characters).
 TEST_F(SendQueueTest, TextsReachTheSenderAsTypedThroughTheStore) {
   AddService("(Internet) KZQ Software", spInternet, "gw.example");
+  TPagerService gateway;  // its request template: a gateway without one is refused before queueing
+  ASSERT_EQ(DBGetRecord(fDB->DBPagerService, "(Internet) KZQ Software", gateway), DBResult::Done);
+  gateway.Parameter3 = "/send|/send|/send|/send|user=&api_id=&password=&to=&text=&ringtone=&data=&operator=&from=&";
+  ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, "(Internet) KZQ Software", gateway), DBResult::Done);
   Configure(ltInternet, "(Internet) KZQ Software");
   const std::string texts[] = {" two \nlines \n", std::string(300, 'x') + " " + std::string(179, 'y'), "end "};
   for (const std::string& text : texts) {

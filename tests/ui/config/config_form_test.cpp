@@ -407,6 +407,14 @@ TEST_F(ConfigFormTest, TheInternetLinkOffersTheTablesGatewaysAndASwitchBackKeeps
     EXPECT_EQ(SystemConfig.SMSCentral, "Local gateway");
     Windows().CloseConfiguration();
   }
+  // A modem link without a centre (the table has no dial-up centre) shows
+  // none, also as the window is filled again, and keeps none when closed.
+  SystemConfig.LinkType = ltModem;
+  SystemConfig.SMSCentral = "";
+  Windows().Refill();
+  EXPECT_TRUE(Items(Settings().cbSMSCentral).empty());
+  Settings().WindowClosing();
+  EXPECT_EQ(SystemConfig.SMSCentral, "");
 }
 
 TEST_F(ConfigFormTest, ADamagedCharacterSetIsStoredBackAsTheDefault) {
