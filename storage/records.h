@@ -60,7 +60,7 @@ struct TAddressBook {
 
 struct TPagerService {
   static constexpr int kNameSize = 30, kAccessSize = 30, kParameterSize = 200,
-                       kCapabilitySize = 10, kCommentSize = 255;
+                       kCapabilitySize = 255, kCommentSize = 255;
   std::string ServiceName;  // "Service Name", key
   std::string AccessID;     // "Access ID"
   std::string API_ID;

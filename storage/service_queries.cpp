@@ -1,5 +1,6 @@
 #include "storage/service_queries.h"
 
+#include "common/language.h"
 #include "storage/databases.h"
 
 namespace {
@@ -71,4 +72,36 @@ std::vector<std::string> ServiceAcceptedReplies(const std::string& serviceName) 
   TPagerService s;
   if (!ReadService(serviceName, s)) return {};
   return SplitAcceptedReplies(s.AcceptedReply);
+}
+
+std::string GatewayGapsNote(int32_t protocol, const std::string& parameter1, const std::string& parameter3) {
+  if (protocol != spInternet) return "";
+  std::vector<std::string> gaps;
+  if (parameter1.find_first_not_of(' ') == std::string::npos)
+    gaps.push_back(GetMsgText("msgGatewayLacksAddress", "its address (the box above)"));
+  if (parameter3.empty())
+    gaps.push_back(GetMsgText("msgGatewayLacksTemplate",
+                              "its paths and key names: Parameter2 and Parameter3 of its record in "
+                              "Services.DB, as the README's \"A gateway of your own\" shows"));
+  if (gaps.empty()) return "";
+  std::string note = GetMsgText("msgGatewayCannotSendYet", "This gateway cannot send yet. It lacks");
+  for (size_t i = 0; i < gaps.size(); ++i) note += (i == 0 ? " " : "; ") + gaps[i];
+  return note + ".";
+}
+
+std::string LinkCentreRefusal(int32_t linkType, const std::string& central) {
+  if (linkType != ltModem && linkType != ltInternet) return "";
+  TPagerService s;
+  if (!ReadService(central, s)) return "";
+  const std::string named = "\"" + central + "\": ";
+  if (linkType == ltModem && s.Protocol == spInternet)
+    return named + GetMsgText("msgModemNeedsDialUpCentre",
+                              "The modem link dials an SMS centre (UCP or TAP), and this is an internet gateway. "
+                              "Choose a dial-up centre on the Settings tab (add one with New on the SMS central "
+                              "tab), or choose the Internet link for the gateway.");
+  if (linkType == ltInternet) {
+    const std::string note = GatewayGapsNote(s.Protocol, s.Parameter1, s.Parameter3);
+    if (!note.empty()) return named + note;
+  }
+  return "";
 }

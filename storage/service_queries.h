@@ -24,3 +24,17 @@ std::optional<std::string> ServiceCapabilityText(const std::string& serviceName)
 std::vector<std::string> ServiceAcceptedReplies(const std::string& serviceName);
 // The same split of a field's text.
 std::vector<std::string> SplitAcceptedReplies(const std::string& field);
+
+// What an internet gateway still lacks to send a text: its address
+// (Parameter1) and its request template (Parameter3). The service dialog
+// shows it as the gateway is edited, and a send through such a gateway is
+// refused before anything is queued. Empty when it lacks nothing or is no
+// internet gateway.
+std::string GatewayGapsNote(int32_t protocol, const std::string& parameter1, const std::string& parameter3);
+
+// Why the link cannot send through the configured centre, checked before a
+// message is queued; empty when it can (or when the centre is unknown, which
+// the send step reports, naming it). A modem dials a centre (TAP or UCP):
+// an internet record is no centre it can reach. An internet gateway must be
+// able to build its request.
+std::string LinkCentreRefusal(int32_t linkType, const std::string& central);

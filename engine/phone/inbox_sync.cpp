@@ -152,7 +152,7 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
     return -1;
   };
 
-  if (!run.Confirm() || !run.ClaimLink()) return -1;
+  if (!run.Confirm() || !run.ClaimLink(sDevice)) return -1;
   run.ShowStatus();
   int32_t speed = 0;
   if (!run.ParseSpeed(sBaud, &speed)) return -1;

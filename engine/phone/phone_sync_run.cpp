@@ -27,15 +27,17 @@ void PhoneSyncRun::Finish() {
   CloseStatus();
 }
 
-bool PhoneSyncRun::ClaimLink() {
-  // The pass lock is what every Outbox pass of every process holds while it
-  // sends: holding it keeps sends off the wire until this run is over.
-  auto claim = std::make_unique<OutboxPassLock>(ApplicationDir);
+bool PhoneSyncRun::ClaimLink(const std::string& device) {
+  // Only a send through this port keeps the phone from being read: every
+  // pass that sends through a serial port holds that port's lock while it
+  // runs, and waits while this run holds it. A pass through a gateway never
+  // touches the port and goes on meanwhile.
+  auto claim = std::make_unique<SerialPortLock>(ApplicationDir, device);
   if (!link_.IsOpen() && claim->Held()) {
     claim_ = std::move(claim);
     return true;
   }
-  const std::string text = GetMsgText("msgSerialLinkBusy");
+  const std::string text = claim->Unusable() ? claim->Error() : GetMsgText("msgSerialLinkBusy");
   Box(text, "msgError", platform::kBoxOk | platform::kBoxIconWarning);
   SessionLog(channel_, text);
   return false;

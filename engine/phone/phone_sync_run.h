@@ -3,9 +3,10 @@
 // claim on the serial link, interactive or silent mode, the status window's
 // marks, the boxes, and the port, which is closed on every way out.
 //
-// The claim is the Outbox pass lock: while a run holds it no send of any
-// process goes out. It is taken only once the user has confirmed, and let go
-// before the box with the outcome, so no box ever keeps sends waiting.
+// The claim is the lock on the phone's serial port: while a run holds it no
+// send of any process goes out through that port (sends through a gateway or
+// another port go on). It is taken only once the user has confirmed, and let
+// go before the box with the outcome, so no box ever keeps sends waiting.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@
 #include "engine/phone/status_window.h"
 
 class TSerialCom;
-class OutboxPassLock;
+class SerialPortLock;
 
 class PhoneSyncRun {
  public:
@@ -29,10 +30,11 @@ class PhoneSyncRun {
   // Interactive: asks whether the phone is ready (OK/Cancel); a cancel is
   // logged and gives false. Silent: true. Asked before the link is claimed.
   bool Confirm();
-  // Takes the serial link for this run: refused (false, with a box or a log
-  // line) while this process's port is open or any process's Outbox pass or
-  // synchronisation runs. Sends wait for the end of the run.
-  bool ClaimLink();
+  // Takes the phone's port (device) for this run: refused (false, with a box
+  // or a log line) while this process's port is open, or while any process's
+  // Outbox pass sends through that port or a synchronisation reads it. Sends
+  // through that port wait for the end of the run.
+  bool ClaimLink(const std::string& device);
   // The run is done with the phone: closes the port if this run opened it,
   // ends the claim (sends may go on) and hides the status window.
   void Finish();
@@ -66,5 +68,5 @@ class PhoneSyncRun {
   int channel_;
   bool opened_ = false;
   bool statusShown_ = false;
-  std::unique_ptr<OutboxPassLock> claim_;
+  std::unique_ptr<SerialPortLock> claim_;
 };

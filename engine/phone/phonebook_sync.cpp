@@ -75,7 +75,7 @@ bool TSMSReceiver::SynchronizeAddressbookWithMobile(const std::string& sDevice, 
   };
   const std::string noPhone = GetMsgText("msgNoCompatibleMobilePhone") + " => " + sDevice;
 
-  if (!run.Confirm() || !run.ClaimLink()) return false;
+  if (!run.Confirm() || !run.ClaimLink(sDevice)) return false;
   run.ShowStatus();
   const std::string book = SyncType == 1 || SyncType == 3 ? "ME" : "SM";
   const bool import = SyncType == 1 || SyncType == 2;

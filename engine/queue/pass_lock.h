@@ -24,6 +24,30 @@ class OutboxPassLock {
   std::string error_;
 };
 
+// The lock on one serial port, held by whoever has the port in hand: an
+// Outbox pass whose messages go out through that port, for the whole pass,
+// and a phone synchronisation on it. A pass through a gateway takes none, so
+// it never keeps the phone from being read. The port is named as the
+// configuration names it ("Direct to COM1" and "/dev/ttyS0", or a link to a
+// device and the device, are one port); the lock file lies in folder.
+class SerialPortLock {
+ public:
+  // Tries once, without waiting.
+  SerialPortLock(const std::string& folder, const std::string& device);
+  ~SerialPortLock();
+  SerialPortLock(const SerialPortLock&) = delete;
+  SerialPortLock& operator=(const SerialPortLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+  bool Unusable() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+  // The lock file's name for the device.
+  static std::string FileName(const std::string& device);
+
+ private:
+  int fd_ = -1;
+  std::string error_;
+};
+
 // A run that keeps finding the lock taken (another process's pass, or a
 // phone synchronisation, which holds it while it talks to the phone) waits
 // for it, but not for ever: at most the setting "PassLockWaitMs" (default

@@ -51,6 +51,12 @@ QueueOutcome QueueSendRequest(const MessageLineLayout& layout, const SendRequest
     Refuse(outcome, GetMsgText("msgDatabaseUnreadable") + " " + unreadable);
     return outcome;
   }
+  // A link and centre that cannot send together would fail (or worse, go
+  // out some other way) once queued: nothing is queued for them.
+  if (const std::string refusal = LinkCentreRefusal(layout.linkType, layout.smsCentral); !refusal.empty()) {
+    Refuse(outcome, refusal);
+    return outcome;
+  }
   const std::string prefix = LocalTimeText("%Y%m%d%H%M%S");
   std::vector<std::string> recipients;
   if (!request.recipient.empty() && request.recipient[0] == '>') {

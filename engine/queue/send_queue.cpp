@@ -1,5 +1,7 @@
 #include "engine/queue/send_queue.h"
 
+#include <memory>
+
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/session_log.h"
@@ -128,6 +130,23 @@ OutboxPassResult SendQueue::SendOutbox() {
   previousLinks_.clear();
   sendDelayPending_ = false;
   config_ = outbox_store::CurrentConfig();
+  // A pass through a serial port has that port for its whole run; one
+  // through a gateway leaves every port to a phone synchronisation.
+  std::unique_ptr<SerialPortLock> port;
+  if (const std::string device = SerialDeviceOfPass(); !device.empty()) {
+    port = std::make_unique<SerialPortLock>(ApplicationDir, device);
+    if (port->Unusable()) {
+      result.error = "No message can be sent: " + port->Error();
+      if (lockErrorLogged_ != result.error) SessionLog(0, result.error);
+      lockErrorLogged_ = result.error;
+      return result;
+    }
+    if (!port->Held()) {
+      result.lockBusy = true;
+      result.comeBack = true;
+      return result;
+    }
+  }
   ForgetVanishedPicture();
   DropStaleMarks();
   // Only the records waiting or left in the sending state, from the store's
@@ -151,6 +170,14 @@ OutboxPassResult SendQueue::SendOutbox() {
   // queued while the pass ran: the caller comes back for it.
   result.comeBack = outbox_store::AnyQueued();
   return result;
+}
+
+std::string SendQueue::SerialDeviceOfPass() const {
+  if (config_.linkType == ltDirectLink) return config_.mobilePort;
+  OutboxService service;
+  std::string error;
+  if (!outbox_store::ReadService(config_.smsCentral, service, error)) return "";
+  return service.protocol == spXIO || service.protocol == spUCP ? config_.commPort : "";
 }
 
 void SendQueue::EndPicture() {

@@ -101,6 +101,9 @@ class SendQueue {
   void NoteHandOver();
   // Drops the marks of records that are neither queued nor being sent.
   void DropStaleMarks();
+  // The serial device the configured link sends through (the phone's
+  // port, or the modem's for a dial-up centre); empty for a gateway.
+  std::string SerialDeviceOfPass() const;
   // A record that must not be sent: logged, and its result text says why.
   bool RefuseRecord(const std::string& reason, const std::string& id);
   // Files the record; on failure logs it (once per record) and sets result.error.

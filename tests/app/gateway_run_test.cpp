@@ -418,6 +418,39 @@ TEST_F(AppTest, ATypeTheCentreDoesNotTakeIsRefusedBeforeQueueing) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// A link that cannot send through its centre queues nothing (exit 2, with
+// the reason), and nothing reaches the gateway, even one that answers "ID:"
+// to anything: a modem link whose centre is a gateway, and a gateway made
+// with New (an address and an account, but no paths or key names).
+TEST_F(AppTest, ALinkThatCannotSendThroughItsCentreIsRefusedBeforeQueueing) {
+  server_.SetDefaultReply({200, "ID: 1\n"});
+  TPagerService made;
+  made.ServiceName = "Made with New";
+  made.AccessID = "me";
+  made.AccessPassword = "secret";
+  made.Parameter1 = std::string("http://") + kGatewayHost;
+  made.Protocol = spInternet;
+  made.Capability = "0000000000";
+  AddService(made);
+  struct Case {
+    int link;
+    std::string central, reason;
+  } cases[] = {
+      {ltModem, kGateway, "The modem link dials an SMS centre (UCP or TAP), and this is an internet gateway"},
+      {ltInternet, "Made with New", "This gateway cannot send yet. It lacks its paths and key names"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.central);
+    Configure(c.link, c.central);
+    const Outcome o = RunCaptured({"SMST", "[SMS:+4412345]", "hello"}, Environment());
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(server_.RequestLines().empty());
+  }
+  EXPECT_EQ(Log().find("secret"), std::string::npos);
+}
+
 // A file that holds no tune, or more tune than a message carries, is refused
 // before anything is queued (exit 2, with the reason); a tune goes out.
 TEST_F(AppTest, RingToneFileThatIsNoTuneOrTooLongQueuesNothing) {

@@ -58,6 +58,8 @@ TEST_F(InstallTest, APerUserInstallNeverTouchesTheDataFolderAndAnotherFolderGets
   // Installed again after a rebuild: the user's files stay as they are.
   const Outcome again = Install();
   ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+  std::string manifest;  // what the README's uninstall step removes
+  ASSERT_TRUE(platform::ReadWholeFile(testsupport::BuildDir() + "/install_manifest.txt", manifest));
   EXPECT_EQ(root_.Read("home/.local/share/velmira/Services.DB"), services);
   EXPECT_EQ(Mode(DataFolder()), 0700u);
 
@@ -93,6 +95,15 @@ TEST_F(InstallTest, APerUserInstallNeverTouchesTheDataFolderAndAnotherFolderGets
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_NE(refused.err.find("it is the program's shipped folder"), std::string::npos) << refused.err;
   EXPECT_FALSE(platform::PathExists(Prefix() + "/share/velmira-shipped/SESSION.LOG"));
+
+  // The README's uninstall: every installed file goes, the data folder stays.
+  std::string removed;
+  EXPECT_EQ(testsupport::RunProgram({"/usr/bin/xargs", "-d", "\n", "rm", "-f"}, manifest, &removed), 0) << removed;
+  std::string left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Prefix()))
+    if (!entry.is_directory() && entry.path().string().rfind(DataFolder(), 0) != 0) left += entry.path().string() + " ";
+  EXPECT_EQ(left, "");
+  EXPECT_EQ(root_.Read("home/.local/share/velmira/Services.DB"), services);
 }
 
 // A program copied away from its shipped files says so once, speaks the

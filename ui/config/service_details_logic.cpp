@@ -4,6 +4,7 @@
 #include "common/text_helpers.h"
 #include "engine/serial/port_settings.h"
 #include "storage/ini_engine.h"
+#include "storage/service_queries.h"
 
 namespace services {
 
@@ -78,18 +79,7 @@ std::string CapabilityWithChecks(const std::string& stored, const std::array<boo
 }
 
 std::string GatewayGapsNote(const ServiceForm& form, const std::string& parameter3) {
-  if (form.protocol != spInternet) return "";
-  std::vector<std::string> gaps;
-  if (form.parameter1.find_first_not_of(' ') == std::string::npos)
-    gaps.push_back(GetMsgText("msgGatewayLacksAddress", "its address (the box above)"));
-  if (parameter3.empty())
-    gaps.push_back(GetMsgText("msgGatewayLacksTemplate",
-                              "its paths and key names: Parameter2 and Parameter3 of its record in "
-                              "Services.DB, as the README's \"A gateway of your own\" shows"));
-  if (gaps.empty()) return "";
-  std::string note = GetMsgText("msgGatewayCannotSendYet", "This gateway cannot send yet. It lacks");
-  for (size_t i = 0; i < gaps.size(); ++i) note += (i == 0 ? " " : "; ") + gaps[i];
-  return note + ".";
+  return ::GatewayGapsNote(form.protocol, form.parameter1, parameter3);
 }
 
 std::string CheckServiceForm(const ServiceForm& form, bool apiIdRowShown,

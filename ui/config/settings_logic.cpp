@@ -55,14 +55,16 @@ CentreChoices CentreChoicesForLink(int linkType, const std::vector<ServiceInfo>&
   CentreChoices c;
   c.central = configured;
   if (linkType == ltInternet) {
-    // The shipped gateways are always offered; a gateway of the user's own
-    // (a record of protocol internet) is as good a choice.
-    c.items = {kClickatell, kInfobip, kMakersGateway};
+    // The gateways the table holds, the shipped ones and the user's own
+    // alike: a name without a record would fail every send.
     for (const ServiceInfo& s : services)
-      if (s.protocol == spInternet && IndexOfText(c.items, s.name) < 0) c.items.push_back(s.name);
+      if (s.protocol == spInternet) c.items.push_back(s.name);
     SortWithoutCase(c.items);
     c.selected = IndexOfText(c.items, configured);
-    if (c.selected < 0) FallBack(c, kMakersGateway, services, configured);
+    if (c.selected < 0) {
+      const bool makers = IndexOfText(c.items, kMakersGateway) >= 0;
+      FallBack(c, makers ? kMakersGateway : c.items.empty() ? std::string() : c.items[0], services, configured);
+    }
   } else if (linkType == ltModem) {
     for (const ServiceInfo& s : services)
       if (IsDialUp(s.protocol)) c.items.push_back(s.name);
@@ -75,6 +77,24 @@ CentreChoices CentreChoicesForLink(int linkType, const std::vector<ServiceInfo>&
     if (c.selected < 0 && !c.items.empty()) FallBack(c, c.items[0], services, configured);
   }
   return c;
+}
+
+bool UsableOnLink(int linkType, const std::vector<ServiceInfo>& services, const std::string& name) {
+  if (name.empty()) return false;
+  for (const ServiceInfo& s : services) {
+    if (!SameText(s.name, name)) continue;
+    if (linkType == ltInternet) return s.protocol == spInternet;
+    if (linkType == ltModem) return IsDialUp(s.protocol);
+    return true;
+  }
+  return false;
+}
+
+std::string CentreForLinkSwitch(int linkType, const std::vector<ServiceInfo>& services, const std::string& configured,
+                                const std::string& earlierOnLink) {
+  if (UsableOnLink(linkType, services, configured) || !UsableOnLink(linkType, services, earlierOnLink))
+    return configured;
+  return earlierOnLink;
 }
 
 RowVisibility RowsFor(int linkType, bool centreOffersSenderId, const std::string& central) {

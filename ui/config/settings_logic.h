@@ -39,15 +39,27 @@ struct CentreChoices {
   std::string replacedKey;
 };
 
-// Internet: the three shipped gateways and every other internet gateway of
-// the table, sorted without case; a centre outside them becomes the maker's
-// gateway. Modem: the dial-up centres, sorted without case; a centre not
-// among them becomes the first (empty when there is none). Direct link: the
-// current items stay, the centre is kept when it is among them, else the
-// first item is chosen (the link sends through none of them).
+// Internet: the internet gateways of the table (the shipped ones and the
+// user's own), sorted without case; a centre outside them becomes the
+// maker's gateway when the table holds it, else the first gateway (empty
+// when there is none). Modem: the dial-up centres, sorted without case; a
+// centre not among them becomes the first (empty when there is none).
+// Direct link: the current items stay, the centre is kept when it is among
+// them, else the first item is chosen (the link sends through none of them).
 CentreChoices CentreChoicesForLink(int linkType, const std::vector<ServiceInfo>& services,
                                    const std::string& configured,
                                    const std::vector<std::string>& currentItems);
+
+// The table holds name as a centre the link can send through (internet: a
+// gateway; modem: a dial-up centre; direct link: any record).
+bool UsableOnLink(int linkType, const std::vector<ServiceInfo>& services, const std::string& name);
+
+// The centre a switch to linkType starts from: the configured one when the
+// link can use it, else the one the user had on that link before the switch
+// away from it (when the table still holds it for that link), else the
+// configured one (which the link's choices then replace).
+std::string CentreForLinkSwitch(int linkType, const std::vector<ServiceInfo>& services, const std::string& configured,
+                                const std::string& earlierOnLink);
 
 // Index of text in items ignoring case, -1 when absent.
 int IndexOfText(const std::vector<std::string>& items, const std::string& text);

@@ -193,6 +193,7 @@ void SettingsTab::SelectLanguage(int index) { cbLanguage->setCurrentIndex(index)
 
 void SettingsTab::FillPage() {
   filling_ = true;
+  for (std::string& earlier : earlierCentral_) earlier.clear();
   // The window is made at start-up: filling it never changes the configured
   // centre the program sends through (the link's radio below narrows the list).
   const std::string configured = SystemConfig.SMSCentral;
@@ -206,11 +207,15 @@ void SettingsTab::FillPage() {
                                                                : rbModem;
   link->setChecked(true);  // runs the link logic when the radio was not checked
   tbSenderID->setText(AnsiToQString(SystemConfig.SenderID));
-  // Every service until the window's activation narrows the list to the link.
+  // The link's own centres at once (the direct link lists every service): a
+  // centre the link cannot use never shows as its choice, not even before
+  // the window's activation (which logs a replacement) or when the window
+  // is filled again after Quick Setup.
   const std::vector<std::string> services = DBReadKeys(fDB->DBPagerService);
-  FillCentreList(services, services.empty() ? -1 : 0);
+  const settings::CentreChoices choices =
+      settings::CentreChoicesForLink(SystemConfig.LinkType, settings::ReadServiceInfos(), configured, services);
+  FillCentreList(choices.items, choices.selected);
   SystemConfig.SMSCentral = configured;
-  cbSMSCentral->SetText(AnsiToQString(SystemConfig.SMSCentral));
   const std::vector<std::string> ports = settings::PortChoices(SystemPorts());
   SetItems(cbComPort, ports);
   SelectPort(cbComPort, SystemConfig.CommPort);
@@ -240,10 +245,16 @@ void SettingsTab::ApplyRowVisibility() {
 
 void SettingsTab::rbLinkTypeClick() {
   const int link = CheckedLinkType();
+  const std::vector<settings::ServiceInfo> services = settings::ReadServiceInfos();
+  if (SystemConfig.LinkType != link && SystemConfig.LinkType >= 0 &&
+      static_cast<size_t>(SystemConfig.LinkType) < std::size(earlierCentral_))
+    earlierCentral_[SystemConfig.LinkType] = SystemConfig.SMSCentral;
   SystemConfig.LinkType = link;
   DirectLinkMode = link == ltDirectLink;
-  const settings::CentreChoices choices = settings::CentreChoicesForLink(
-      link, settings::ReadServiceInfos(), SystemConfig.SMSCentral, CentreItems());
+  SystemConfig.SMSCentral =
+      settings::CentreForLinkSwitch(link, services, SystemConfig.SMSCentral, earlierCentral_[link]);
+  const settings::CentreChoices choices =
+      settings::CentreChoicesForLink(link, services, SystemConfig.SMSCentral, CentreItems());
   FillCentreList(choices.items, choices.selected);
   if (!choices.replacedKey.empty())
     SessionLog(0, GetMsgText(choices.replacedKey) + SystemConfig.SMSCentral + " => " + choices.central);

@@ -68,4 +68,7 @@ class SettingsTab : public QWidget, public ConfigTabPage {
   std::vector<std::string> CentreItems() const;
   QFormLayout* rows_;
   bool filling_ = false;
+  // The centre each link had when the user switched away from it, so that
+  // switching back brings it back (index: LinkType, 0 to 4).
+  std::string earlierCentral_[5];
 };

@@ -21,6 +21,7 @@
 #include "platform/qt_text.h"
 #include "platform/ui_services.h"
 #include "storage/databases.h"
+#include "storage/service_queries.h"
 #include "storage/message_store.h"
 #include "ui/help/help_topics.h"
 #include "ui/program_data.h"
@@ -157,6 +158,14 @@ void SendForm::cbRecipientsChange() {
 
 void SendForm::bOKClick() {
   queuedIds.clear();
+  // The configured link cannot send through its centre: nothing is stored
+  // or queued, and the box says why and what to change.
+  if (const std::string refusal = LinkCentreRefusal(SystemConfig.LinkType, SystemConfig.SMSCentral);
+      !refusal.empty()) {
+    SessionLog(0, refusal);
+    ShowMsgBox(this, kAppTitle, 1, refusal);
+    return;
+  }
   const std::string typed = platform::QStringToAnsi(cbRecipients->currentText());
   const std::string number = platform::QStringToAnsi(tbNumber->text());
   const bool list = sendlogic::IsListRecipient(typed);

@@ -239,7 +239,11 @@ void QuickSetupForm::BuildScreen() {
   ResetScreen();
   lScreenCounter->setText(AnsiToQString(GetMsgText("msgScreen") + std::to_string(WizardScreen + 1) +
                                         GetMsgText("msgOf5")));
-  const wizard::ScreenView view = wizard::ScreenFor(WizardScreen, LinkType());
+  const std::vector<settings::ServiceInfo> services = settings::ReadServiceInfos();
+  const std::vector<std::string> providers = wizard::ProviderChoices(services);
+  const std::vector<std::string> gateways = wizard::GatewayChoices(services);
+  const size_t centres = LinkType() == ltModem ? providers.size() : gateways.size();
+  const wizard::ScreenView view = wizard::ScreenFor(WizardScreen, LinkType(), centres);
   lTitle->setText(Shown(GetMsgText(view.titleKey)));
   lDescription->setText(Shown(JoinedTexts(view.descriptionKeys)));
   lDescription->setVisible(!view.descriptionKeys.empty());
@@ -260,13 +264,13 @@ void QuickSetupForm::BuildScreen() {
   const std::vector<std::string> ports = settings::PortChoices(SystemPorts());
   if (view.modemChoice) {
     SetItems(cbModemSelection, ports);
-    SetItems(cbProvider, wizard::ProviderChoices(settings::ReadServiceInfos()));
+    SetItems(cbProvider, providers);
     for (QWidget* w : std::initializer_list<QWidget*>{lModem, cbModemSelection, cbProvider}) w->show();
     // The first centre counts as chosen: its access number shows at once.
     if (cbProvider->count() > 0) cbProviderChange();
   }
   if (view.gatewayChoice) {
-    SetItems(cbINETSMSC, wizard::GatewayChoices());
+    SetItems(cbINETSMSC, gateways);
     tbSenderID->setText(AnsiToQString(SystemConfig.SenderID));
     cbINETSMSC->show();
     cbINETSMSCChange();
@@ -278,7 +282,7 @@ void QuickSetupForm::BuildScreen() {
 }
 
 void QuickSetupForm::bNextClick() {
-  if (wizard::AsksForTestCredits(SystemConfig.FirstRun == 0, LinkType(), cbINETSMSC->currentIndex(),
+  if (wizard::AsksForTestCredits(SystemConfig.FirstRun == 0, LinkType(), QStringToAnsi(cbINETSMSC->currentText()),
                                  WizardScreen, TestCreditsRequested)) {
     const int answer = ShowMsgBoxEx(this, GetMsgText("msgConfirm"),
                                     platform::kBoxYesNo | platform::kBoxIconWarning,
@@ -320,7 +324,7 @@ void QuickSetupForm::cbProviderChange() {
 }
 
 void QuickSetupForm::cbINETSMSCChange() {
-  pSenderID->setVisible(wizard::SenderIdPanelShown(cbINETSMSC->currentIndex()));
+  pSenderID->setVisible(wizard::SenderIdPanelShown(QStringToAnsi(cbINETSMSC->currentText())));
 }
 
 void QuickSetupForm::bRegisterTestSMSClick() {

@@ -1,11 +1,12 @@
 #include "ui/wizard/wizard_logic.h"
 
+#include "common/text_helpers.h"
 #include "engine/system_config.h"
 #include "platform/core/text_lines.h"
 
 namespace wizard {
 
-ScreenView ScreenFor(int screen, int linkType) {
+ScreenView ScreenFor(int screen, int linkType, size_t centres) {
   ScreenView v;
   switch (screen) {
     case 0:
@@ -36,6 +37,11 @@ ScreenView ScreenFor(int screen, int linkType) {
         v.descriptionKeys = {"msgQuickSetupScreen2ba", "msgQuickSetupScreen2bb"};
         v.gatewayChoice = true;
       }
+      if (centres == 0 && (linkType == ltModem || linkType == ltInternet)) {
+        v.descriptionKeys = {linkType == ltModem ? "msgQuickSetupNoDialUpCentre" : "msgQuickSetupNoGateway"};
+        v.modemChoice = v.gatewayChoice = false;
+        v.nextEnabled = false;
+      }
       break;
     default:
       v.titleKey = "msgDone";
@@ -53,13 +59,17 @@ std::vector<std::string> IntroKeys() {
   return {"msgWhatIsSMS1", "msgWhatIsSMS2", "msgWhatIsSMS3", "msgWhatIsSMS4", "msgWhatIsSMS5", "msgWhatIsSMS6", "msgWhatIsSMS7", "msgWhatIsSMS8", "msgWhatIsSMS9", "msgWhatIsSMS10", "msgWhatIsSMS11", "msgWhatIsSMS12", "msgWhatIsSMS13", "msgWhatIsSMS14", "msgWhatIsSMS15", "msgWhatIsSMS16", "msgWhatIsSMS17"};
 }
 
-const std::vector<std::string>& GatewayChoices() {
-  static const std::vector<std::string> gateways = {settings::kMakersGateway, settings::kInfobip,
-                                                    settings::kClickatell};
-  return gateways;
+std::vector<std::string> GatewayChoices(const std::vector<settings::ServiceInfo>& services) {
+  std::vector<std::string> names;
+  for (const std::string& shipped : {settings::kMakersGateway, settings::kInfobip, settings::kClickatell})
+    for (const settings::ServiceInfo& s : services)
+      if (s.protocol == spInternet && SameText(s.name, shipped)) names.push_back(s.name);
+  for (const settings::ServiceInfo& s : services)
+    if (s.protocol == spInternet && settings::IndexOfText(names, s.name) < 0) names.push_back(s.name);
+  return names;
 }
 
-bool SenderIdPanelShown(int gatewayIndex) { return gatewayIndex == 0; }
+bool SenderIdPanelShown(const std::string& gateway) { return SameText(gateway, settings::kMakersGateway); }
 
 std::vector<std::string> ProviderChoices(const std::vector<settings::ServiceInfo>& services) {
   std::vector<std::string> names;
@@ -68,9 +78,9 @@ std::vector<std::string> ProviderChoices(const std::vector<settings::ServiceInfo
   return names;
 }
 
-bool AsksForTestCredits(bool firstRun, int linkType, int gatewayIndex, int leavingScreen,
+bool AsksForTestCredits(bool firstRun, int linkType, const std::string& gateway, int leavingScreen,
                         bool testCreditsRequested) {
-  return firstRun && linkType == ltInternet && gatewayIndex == 0 && leavingScreen == 3 &&
+  return firstRun && linkType == ltInternet && SameText(gateway, settings::kMakersGateway) && leavingScreen == 3 &&
          !testCreditsRequested;
 }
 

@@ -28,21 +28,27 @@ struct ScreenView {
   bool finishShown = false;
   bool cancelShown = true;
 };
-ScreenView ScreenFor(int screen, int linkType);
+// centres: how many centres the link's screen can offer (dial-up centres
+// for the modem, gateways for the internet). Without one the screen says so
+// and what to do instead of offering an empty choice, and Next stays off:
+// Finish would store a link that cannot send.
+ScreenView ScreenFor(int screen, int linkType, size_t centres = 1);
 
 // The seventeen keys of the introduction, in number order.
 std::vector<std::string> IntroKeys();
 
-// The gateways in the wizard's order (not sorted): the maker's first.
-const std::vector<std::string>& GatewayChoices();
-// The sender-ID panel shows for the maker's gateway (the first) only.
-bool SenderIdPanelShown(int gatewayIndex);
+// The internet gateways of the table in the wizard's order: the maker's
+// first, then Infobip and Clickatell, then the user's own in the table's
+// key order; only those the table holds.
+std::vector<std::string> GatewayChoices(const std::vector<settings::ServiceInfo>& services);
+// The sender-ID panel shows for the maker's gateway only.
+bool SenderIdPanelShown(const std::string& gateway);
 // The dial-up centres (UCP or TAP) in the table's key order.
 std::vector<std::string> ProviderChoices(const std::vector<settings::ServiceInfo>& services);
 
 // Next on screen 3 of a first start asks for the test credits of the maker's
 // gateway until they were asked for in this run.
-bool AsksForTestCredits(bool firstRun, int linkType, int gatewayIndex, int leavingScreen,
+bool AsksForTestCredits(bool firstRun, int linkType, const std::string& gateway, int leavingScreen,
                         bool testCreditsRequested);
 
 // The choices on the screens when Finish is pressed.

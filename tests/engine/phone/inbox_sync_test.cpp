@@ -345,8 +345,8 @@ TEST_F(InboxSyncTest, ASpeedThatIsNoNumberFailsBeforeThePortOpens) {
 TEST_F(InboxSyncTest, IsRefusedWhileTheLinkIsBusyAndKeepsSendsWaitingWhileItRuns) {
   StartPhone(PhoneWith(kPhone));
   {
-    OutboxPassLock pass(ApplicationDir);  // a send runs (here or in another process)
-    ASSERT_TRUE(pass.Held());
+    SerialPortLock port(ApplicationDir, Device());  // a send through the phone runs (here or in another process)
+    ASSERT_TRUE(port.Held());
     EXPECT_EQ(Sync(false, true), -1);
     EXPECT_TRUE(Logged(GetMsgText("msgSerialLinkBusy")));
     EXPECT_TRUE(phone_->Commands().empty());
@@ -356,7 +356,7 @@ TEST_F(InboxSyncTest, IsRefusedWhileTheLinkIsBusyAndKeepsSendsWaitingWhileItRuns
   bool nestedPhoneBook = true;
   status_.onMark = [&] {
     if (status_.marks != 1) return;
-    passCouldRun = OutboxPassLock(ApplicationDir).Held();
+    passCouldRun = SerialPortLock(ApplicationDir, Device()).Held();
     nestedInbox = receiver_->SynchronizeInboxWithMobile(Device(), "9600", "", false, true, &owner_);
     nestedPhoneBook = receiver_->SynchronizeAddressbookWithMobile(Device(), "9600", "", 1, nullptr);
   };
@@ -370,7 +370,18 @@ TEST_F(InboxSyncTest, IsRefusedWhileTheLinkIsBusyAndKeepsSendsWaitingWhileItRuns
   EXPECT_EQ(ui_.calls[1].text, GetMsgText("msgPleaseMakeSure"));
   EXPECT_EQ(ui_.calls[2].text, GetMsgText("msgSerialLinkBusy"));
   EXPECT_EQ(ui_.sendCouldRun, (std::vector<bool>{true, false, false, true}));
-  EXPECT_TRUE(OutboxPassLock(ApplicationDir).Held());  // free again
+  EXPECT_TRUE(SerialPortLock(ApplicationDir, Device()).Held());  // free again
+}
+
+// A pass through a gateway never touches the port: the phone is read while
+// it runs, and the pass may go on meanwhile.
+TEST_F(InboxSyncTest, AGatewaySendKeepsNoPhoneFromBeingRead) {
+  StartPhone(PhoneWith(kPhone));
+  OutboxPassLock pass(ApplicationDir);
+  ASSERT_TRUE(pass.Held());
+  EXPECT_EQ(Sync(false, true), 1);
+  EXPECT_FALSE(Logged(GetMsgText("msgSerialLinkBusy")));
+  EXPECT_EQ(StoredMessages(), kStoredFromPhone);
 }
 
 TEST_F(InboxSyncTest, InteractiveRunsAskFirstShowMarksAndTheOutcome) {

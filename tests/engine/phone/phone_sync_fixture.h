@@ -41,17 +41,20 @@ class CountingStatusWindow : public StatusWindow {
   std::function<void()> onMark;
 };
 
-// The recording box services, noting with each box whether a send could go
-// out while it is shown: the Outbox pass lock free and the port closed.
+// The recording box services, noting with each box whether a send through
+// the phone could go out while it is shown: the lock on the phone's port
+// free and the port closed.
 class LinkWatchingUi : public platform::RecordingUiServices {
  public:
   explicit LinkWatchingUi(const std::unique_ptr<TSerialCom>& link) : link_(link) {}
   int MessageBox(void* owner, const std::string& caption, const std::string& text, unsigned flags,
                  int buttonLanguage) override {
-    sendCouldRun.push_back(OutboxPassLock(ApplicationDir).Held() && !link_->IsOpen());
+    sendCouldRun.push_back(SerialPortLock(ApplicationDir, phonePort ? phonePort() : std::string()).Held() &&
+                           !link_->IsOpen());
     return RecordingUiServices::MessageBox(owner, caption, text, flags, buttonLanguage);
   }
   std::vector<bool> sendCouldRun;  // one for each call
+  std::function<std::string()> phonePort;
 
  private:
   const std::unique_ptr<TSerialCom>& link_;
@@ -71,6 +74,7 @@ class PhoneSyncFixture : public ::testing::Test {
     receiver_ = std::make_unique<TSMSReceiver>(link_.get(), 0);
     receiver_->SetStatusWindow(&status_);
     platform::SetUiServices(&ui_);
+    ui_.phonePort = [this] { return device_ ? Device() : std::string(); };
   }
   void TearDown() override {
     platform::SetUiServices(nullptr);

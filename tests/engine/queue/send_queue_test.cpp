@@ -437,6 +437,43 @@ TEST_F(SendQueueTest, APassRunningElsewhereLeavesTheStoreAlone) {
   EXPECT_TRUE(sender_.calls.empty());
 }
 
+// A phone synchronisation holds its port: a pass through that port waits
+// for it, a pass through a gateway or another port goes on.
+TEST_F(SendQueueTest, OnlyAPassThroughThePortAPhoneSynchronisationHoldsWaitsForIt) {
+  struct Case {
+    const char* name;
+    int linkType, protocol;
+    const char* syncPort;
+    bool waits;
+  } cases[] = {
+      {"the phone's port", ltDirectLink, spInternet, "Direct to COM1", true},
+      {"the phone's port by its device path", ltDirectLink, spInternet, "/dev/ttyS0", true},
+      {"the modem's port", ltModem, spUCP, "/dev/modem", true},
+      {"a gateway", ltInternet, spInternet, "Direct to COM1", false},
+      {"a gateway on the modem link's record", ltModem, spInternet, "/dev/modem", false},
+      {"another port", ltModem, spUCP, "Direct to COM1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DBDeleteRecord(fDB->DBPagerService, "Svc");
+    AddService("Svc", c.protocol, c.protocol == spInternet ? "gw.example" : "9600,N,8,1");
+    Configure(c.linkType, "Svc");
+    sender_.calls.clear();
+    const std::string id = Queue("[SMS:+4412345]", {"hi"});
+    {
+      SerialPortLock sync(ApplicationDir, c.syncPort);
+      ASSERT_TRUE(sync.Held());
+      const OutboxPassResult r = queue_.SendOutbox();
+      EXPECT_EQ(r.lockBusy, c.waits);
+      EXPECT_EQ(sender_.calls.empty(), c.waits);
+      EXPECT_EQ(Record(id).Sent, c.waits ? msQueued : msSent);
+    }
+    queue_.SendOutbox();  // the synchronisation is over
+    EXPECT_EQ(sender_.calls.size(), 1u);
+    EXPECT_EQ(Record(id).Sent, msSent);
+  }
+}
+
 TEST_F(SendQueueTest, ANumberIsCleanedWholeAtTheSendAndNeverCut) {
   AddService("Svc", spInternet, "gw.example");
   Configure(ltInternet, "Svc");
@@ -657,6 +694,10 @@ TEST_F(SendQueueTest, SerialSendsAfterTheFirstWaitTheConfiguredDelay) {
 // line (the maker's gateway takes parts of 480 characters).
 TEST_F(SendQueueTest, TextsReachTheSenderAsTypedThroughTheStore) {
   AddService("(Internet) KZQ Software", spInternet, "gw.example");
+  TPagerService gateway;  // its request template: a gateway without one is refused before queueing
+  ASSERT_EQ(DBGetRecord(fDB->DBPagerService, "(Internet) KZQ Software", gateway), DBResult::Done);
+  gateway.Parameter3 = "/send|/send|/send|/send|user=&api_id=&password=&to=&text=&ringtone=&data=&operator=&from=&";
+  ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, "(Internet) KZQ Software", gateway), DBResult::Done);
   Configure(ltInternet, "(Internet) KZQ Software");
   const std::string texts[] = {" two \nlines \n", std::string(300, 'x') + " " + std::string(179, 'y'), "end "};
   for (const std::string& text : texts) {

@@ -4,6 +4,9 @@
 // configuration windows made as at start-up.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -11,6 +14,7 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "platform/core/file_util.h"
+#include "platform/qt_text.h"
 #include "platform/ui_services.h"
 #include "storage/databases.h"
 #include "tests/support/database_home.h"
@@ -90,6 +94,34 @@ class ConfigWindowsTest : public ::testing::Test {
     s.Protocol = protocol;
     s.Capability = capability;
     ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
+  }
+  // The service table as the README's local-gateway recipe writes it: only
+  // the user's own gateway.
+  void KeepOnlyTheLocalGateway() {
+    for (const std::string& name : DBReadKeys(fDB->DBPagerService))
+      ASSERT_EQ(DBDeleteRecord(fDB->DBPagerService, name), DBResult::Done);
+    AddLocalGateway();
+  }
+  void AddLocalGateway() {
+    TPagerService s;
+    s.ServiceName = "Local gateway";
+    s.AccessID = "me";
+    s.AccessPassword = "secret";
+    s.Parameter1 = "http://127.0.0.1:8765";
+    s.Parameter2 = "&type=text|&type=flash|&type=tone|&type=oplogo|&type=grplogo|&type=pic|";
+    s.Parameter3 = "/send|/tone|/bin|/unused|user=&api=&password=&to=&text=&tone=&data=&op=&from=&";
+    s.Protocol = spInternet;
+    s.Capability = "00000000";
+    ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
+  }
+  static std::vector<std::string> Items(const QComboBox* box) {
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i) items.push_back(platform::QStringToAnsi(box->itemText(i)));
+    return items;
+  }
+  // A radio button clicked on its circle.
+  static void ClickRadio(QAbstractButton* radio) {
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
   }
   // Runs steps, one per turn of the dialog's modal loop, while it is shown.
   // A step still pending when the test ends is dropped with the test, never

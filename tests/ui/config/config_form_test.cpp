@@ -28,12 +28,6 @@ namespace {
 using platform::AnsiToQString;
 using platform::QStringToAnsi;
 
-std::vector<std::string> Items(const QComboBox* box) {
-  std::vector<std::string> items;
-  for (int i = 0; i < box->count(); ++i) items.push_back(QStringToAnsi(box->itemText(i)));
-  return items;
-}
-
 class ConfigFormTest : public ConfigWindowsTest {};
 
 TEST_F(ConfigFormTest, WindowHasSixTabsAndItsCaption) {
@@ -370,6 +364,60 @@ TEST_F(ConfigFormTest, TheUsersOwnGatewayStaysChosenThroughSystemAndClose) {
                                            "(Internet) KZQ Software"),
             std::string::npos)
       << dir_->Read("SESSION.LOG");
+}
+
+// The internet link offers the gateways Services.DB holds, and a switch to
+// another link and back brings back the gateway the user had, with the
+// shipped table and with the table of the README's local-gateway recipe.
+TEST_F(ConfigFormTest, TheInternetLinkOffersTheTablesGatewaysAndASwitchBackKeepsTheUsersOwn) {
+  struct Case {
+    bool shippedTable;
+    std::vector<std::string> gateways, dialUp;
+  } cases[] = {
+      {true,
+       {"(Internet) Clickatell", "(Internet) Infobiiip", "(Internet) KZQ Software", "Local gateway"},
+       {"Example pager centre (TAP)", "Example SMS centre (UCP)"}},
+      {false, {"Local gateway"}, {}},  // the shipped records dropped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shippedTable ? "shipped table" : "recipe's table");
+    if (c.shippedTable)
+      AddLocalGateway();
+    else
+      KeepOnlyTheLocalGateway();  // replaces the one added before
+    SystemConfig.LinkType = ltInternet;
+    SystemConfig.SMSCentral = "Local gateway";
+    Windows().Refill();
+    Windows().ShowConfiguration();
+    Config().FormActivate();
+    SettingsTab& s = Settings();
+    EXPECT_EQ(Items(s.cbSMSCentral), c.gateways);
+    ClickRadio(s.rbModem);
+    EXPECT_EQ(Items(s.cbSMSCentral), c.dialUp);
+    ClickRadio(s.rbDirectLink);
+    ClickRadio(s.rbInternet);
+    EXPECT_EQ(Items(s.cbSMSCentral), c.gateways);
+    EXPECT_EQ(QStringToAnsi(s.cbSMSCentral->currentText()), "Local gateway");
+    EXPECT_EQ(SystemConfig.SMSCentral, "Local gateway");
+    QTest::mouseClick(Config().bClose, Qt::LeftButton);
+    EXPECT_EQ(StoredConfig().LinkType, ltInternet);
+    EXPECT_EQ(StoredConfig().SMSCentral, "Local gateway");
+    // Away and back again after the window was closed and opened.
+    Windows().ShowConfiguration();
+    Config().FormActivate();
+    ClickRadio(s.rbModem);
+    ClickRadio(s.rbInternet);
+    EXPECT_EQ(SystemConfig.SMSCentral, "Local gateway");
+    Windows().CloseConfiguration();
+  }
+  // A modem link without a centre (the table has no dial-up centre) shows
+  // none, also as the window is filled again, and keeps none when closed.
+  SystemConfig.LinkType = ltModem;
+  SystemConfig.SMSCentral = "";
+  Windows().Refill();
+  EXPECT_TRUE(Items(Settings().cbSMSCentral).empty());
+  Settings().WindowClosing();
+  EXPECT_EQ(SystemConfig.SMSCentral, "");
 }
 
 TEST_F(ConfigFormTest, ADamagedCharacterSetIsStoredBackAsTheDefault) {

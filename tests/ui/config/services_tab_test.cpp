@@ -187,6 +187,8 @@ TEST_F(ServicesTabTest, CapabilityDigitsOfAnyLengthOpenAsTheyAreAndOnlyChangedBo
       {"0100000111", nullptr, "0100000111"},  // positions 9 and 10 are no box's
       {"00000010", &TfSMSDetails::cbFlash, "10000010"},
       {"1", &TfSMSDetails::cbSenderID, "1000001"},
+      {"010000011101", nullptr, "010000011101"},  // longer than ten: kept whole
+      {"000000100011", &TfSMSDetails::cbFlash, "100000100011"},
   };
   Windows();
   TfSMSDetails& d = Dialog();

@@ -3,6 +3,9 @@
 // Terminal tab while it runs and is offered only with a phone port, a change
 // of language reaches the list, and closing the window writes the tree.
 #include <QTabWidget>
+#include <QTest>
+
+#include <memory>
 
 #include "engine/phone/sms_receiver.h"
 #include "engine/queue/pass_lock.h"
@@ -76,22 +79,39 @@ TEST_F(MessagesPageTest, SynchronizeInboxIsOfferedOnlyWithAPhonePort) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(MessagesPageTest, SynchronizeInboxIsRefusedWhileASendHoldsTheLink) {
+// Only a send through the phone's own port keeps the inbox from being read:
+// a pass through a gateway holds the Outbox pass but no port.
+TEST_F(MessagesPageTest, SynchronizeInboxIsRefusedOnlyWhileASendHoldsThePhonesPort) {
   SystemConfig.MobilePort = "/dev/ttyUSB0";
-  TSerialCom link(0);
-  TSMSReceiver receiver(&link, 0);
-  SMSReceiver = &receiver;
-  OutboxPassLock pass(ApplicationDir);  // a pass of this or another process sends
-  ASSERT_TRUE(pass.Held());
-  Config().TTab->setCurrentIndex(ConfigForm::kMessages);
-  Page().bSynchronizeInboxClick();
-  SMSReceiver = nullptr;
-  // The question first: the link is claimed only once the phone is ready.
-  ASSERT_EQ(Boxes().size(), 2u);
-  EXPECT_EQ(Boxes()[0], GetMsgText("msgPleaseMakeSure"));
-  EXPECT_EQ(Boxes()[1], GetMsgText("msgSerialLinkBusy"));
-  EXPECT_FALSE(link.IsOpen());
-  EXPECT_EQ(Config().TTab->currentIndex(), ConfigForm::kMessages);
+  struct Case {
+    const char* name;
+    const char* sendsThrough;  // the port a send holds; empty: a gateway
+    bool refused;
+  } cases[] = {
+      {"a send through the phone's port", "/dev/ttyUSB0", true},
+      {"a gateway send", "", false},
+      {"a send through the modem's port", "/dev/ttyS0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_.calls.clear();
+    TSerialCom link(0);
+    TSMSReceiver receiver(&link, 0);
+    SMSReceiver = &receiver;
+    OutboxPassLock pass(ApplicationDir);  // a pass of this or another process sends
+    ASSERT_TRUE(pass.Held());
+    std::unique_ptr<SerialPortLock> port;
+    if (*c.sendsThrough) port = std::make_unique<SerialPortLock>(ApplicationDir, c.sendsThrough);
+    Config().TTab->setCurrentIndex(ConfigForm::kMessages);
+    QTest::mouseClick(Page().bSynchronizeInbox, Qt::LeftButton);
+    SMSReceiver = nullptr;
+    // The question first: the link is claimed only once the phone is ready.
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0], GetMsgText("msgPleaseMakeSure"));
+    EXPECT_EQ(Boxes()[1] == GetMsgText("msgSerialLinkBusy"), c.refused) << Boxes()[1];
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(Config().TTab->currentIndex(), ConfigForm::kMessages);
+  }
 }
 
 TEST_F(MessagesPageTest, LanguageChangeReachesCaptionsStatesAndCount) {

@@ -118,6 +118,58 @@ TEST_F(SendFormTest, ChecksKeepTheDialogOpenAndStoreNothing) {
   EXPECT_EQ(fDB->DBMessages.GetNumRecs(), 0);
 }
 
+// A link that cannot send through its centre is refused at Send, before
+// the address book or the Outbox is touched: a modem link whose centre is a
+// gateway (as Quick Setup left it after the README's local-gateway recipe),
+// and a gateway made with New that lacks its paths and key names.
+TEST_F(SendFormTest, ALinkThatCannotSendThroughItsCentreIsRefusedAtSendWithTheReason) {
+  TPagerService local;  // the README's recipe
+  local.ServiceName = "Local gateway";
+  local.AccessID = "me";
+  local.AccessPassword = "secret";
+  local.Parameter1 = "http://127.0.0.1:8765";
+  local.Parameter2 = "&type=text|&type=flash|&type=tone|&type=oplogo|&type=grplogo|&type=pic|";
+  local.Parameter3 = "/send|/tone|/bin|/unused|user=&api=&password=&to=&text=&tone=&data=&op=&from=&";
+  local.Protocol = spInternet;
+  local.Capability = "00000000";
+  ASSERT_EQ(DBAddRecord(fDB->DBPagerService, local), DBResult::Done);
+  TPagerService made = local;  // as New on the SMS central tab makes it
+  made.ServiceName = "Made with New";
+  made.Parameter2.clear();
+  made.Parameter3.clear();
+  ASSERT_EQ(DBAddRecord(fDB->DBPagerService, made), DBResult::Done);
+  struct Case {
+    int link;
+    std::string central, box;  // box: a part of the refusal; empty: queued
+  } cases[] = {
+      {ltModem, "Local gateway", "The modem link dials an SMS centre (UCP or TAP), and this is an internet gateway"},
+      {ltInternet, "Made with New", "This gateway cannot send yet. It lacks its paths and key names"},
+      {ltInternet, "Local gateway", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.central);
+    SystemConfig.LinkType = c.link;
+    SystemConfig.SMSCentral = c.central;
+    ui_.calls.clear();
+    form_.Prepare(Text("hello"), false);
+    form_.FormActivate();
+    form_.cbRecipients->setCurrentText("Dora");
+    form_.tbNumber->setText("+4912345");
+    QTest::mouseClick(form_.bOK, Qt::LeftButton);
+    if (c.box.empty()) {
+      EXPECT_EQ(form_.queuedIds.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("\"" + c.central + "\""), std::string::npos) << Boxes()[0];
+    EXPECT_NE(Boxes()[0].find(c.box), std::string::npos) << Boxes()[0];
+    EXPECT_EQ(form_.result(), 0);  // still open
+    EXPECT_TRUE(form_.queuedIds.empty());
+    EXPECT_EQ(NumberOf("Dora"), "(none)");
+    EXPECT_EQ(fDB->DBMessages.GetNumRecs(), 0);
+  }
+}
+
 TEST_F(SendFormTest, ANumberTheCheckRefusesIsNeitherCutNorStoredNorQueued) {
   AddEntry("Old", "abc");  // stored before numbers were checked
   const std::string digits24(24, '7');
@@ -246,9 +298,12 @@ TEST_F(SendFormTest, APictureToAListGivesEachMemberItsOwnRecordAndReport) {
 }
 
 TEST_F(SendFormTest, AnUnreadableOrOversizedImageStoresNothingAndLeavesTheAddressBook) {
-  SystemConfig.LinkType = ltInternet;
   AddService("Gateway", "11111111");
-  SystemConfig.SMSCentral = "Gateway";
+  TPagerService gateway;  // a gateway that can build its request
+  ASSERT_EQ(DBGetRecord(fDB->DBPagerService, "Gateway", gateway), DBResult::Done);
+  gateway.Parameter3 = "/send|/send|/send|/send|user=&api=&password=&to=&text=&tone=&data=&op=&from=&";
+  ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, "Gateway", gateway), DBResult::Done);
+  AddService("Centre", "11111111", spUCP);
   dir_->Write("bad.gif", "no picture");
   dir_->Write("huge.gif", std::string(20000, 'x'));
   QImage png(72, 14, QImage::Format_RGB32);
@@ -267,6 +322,7 @@ TEST_F(SendFormTest, AnUnreadableOrOversizedImageStoresNothingAndLeavesTheAddres
                                         std::tuple{"big.gif", ltModem, "msgBitmapTooLarge"},
                                         std::tuple{"grey.gif", ltDirectLink, "msgBitmapNotBlackAndWhite"}}) {
     SystemConfig.LinkType = link;
+    SystemConfig.SMSCentral = link == ltModem ? "Centre" : "Gateway";
     Composition c;
     c.msgType = mtGroupLogo;
     c.imageFile = dir_->File(file);

@@ -235,6 +235,55 @@ TEST_F(QuickSetupTest, QuickSetupButtonRunsTheWizardAndRefillsTheWindow) {
   EXPECT_FALSE(DBKeyExists(fDB->DBConfiguration, kSystemConfigKey));  // stored when the window closes
 }
 
+// After the README's local-gateway recipe the table holds no dial-up
+// centre: the modem's screen says so and what to do, and offers no Next;
+// the internet's screen offers the gateway the table holds, which stays
+// configured through Finish and the window's Close.
+TEST_F(QuickSetupTest, WithoutADialUpCentreTheModemScreenSaysWhatToDoAndTheGatewayStays) {
+  KeepOnlyTheLocalGateway();
+  SystemConfig.SMSCentral = "Local gateway";
+  Windows().ShowConfiguration();
+  Config().FormActivate();
+  QuickSetupForm& w = Wizard();
+  std::string modemScreen;
+  bool nextOnModem = true, centreBoxShown = true;
+  int screenAfterNext = -1;
+  std::vector<std::string> gateways;
+  WhileModal({[&] {
+    for (int i = 0; i < 2; ++i) QTest::mouseClick(w.bNext, Qt::LeftButton);
+    ClickRadio(w.rb1);
+    QTest::mouseClick(w.bNext, Qt::LeftButton);
+    modemScreen = QStringToAnsi(w.lDescription->text());
+    nextOnModem = w.bNext->isEnabled();
+    centreBoxShown = !w.cbProvider->isHidden();
+    QTest::mouseClick(w.bNext, Qt::LeftButton);
+    screenAfterNext = w.WizardScreen;
+    QTest::mouseClick(w.bBack, Qt::LeftButton);
+    ClickRadio(w.rb3);
+    QTest::mouseClick(w.bNext, Qt::LeftButton);
+    gateways = Items(w.cbINETSMSC);
+    QTest::mouseClick(w.bNext, Qt::LeftButton);
+    QTest::mouseClick(w.bFinished, Qt::LeftButton);
+  }, [&] {
+    if (w.isVisible()) w.reject();
+  }});
+  QTest::mouseClick(Settings().bQuickSetup, Qt::LeftButton);
+  EXPECT_NE(modemScreen.find("Services.DB holds none"), std::string::npos) << modemScreen;
+  EXPECT_NE(modemScreen.find("New on the SMS central tab"), std::string::npos) << modemScreen;
+  EXPECT_NE(modemScreen.find("go Back and choose another link."), std::string::npos) << modemScreen;  // whole
+  EXPECT_FALSE(nextOnModem);
+  EXPECT_FALSE(centreBoxShown);
+  EXPECT_EQ(screenAfterNext, 3);
+  EXPECT_EQ(gateways, std::vector<std::string>{"Local gateway"});
+  EXPECT_EQ(SystemConfig.LinkType, ltInternet);
+  EXPECT_EQ(SystemConfig.SMSCentral, "Local gateway");
+  EXPECT_TRUE(Settings().rbInternet->isChecked());
+  EXPECT_EQ(QStringToAnsi(Settings().cbSMSCentral->currentText()), "Local gateway");
+  QTest::mouseClick(Config().bClose, Qt::LeftButton);
+  EXPECT_EQ(StoredConfig().LinkType, ltInternet);
+  EXPECT_EQ(StoredConfig().SMSCentral, "Local gateway");
+}
+
 TEST_F(QuickSetupTest, EnterInTheSenderIdOpensNothingOnlyTheButtonDoes) {
   SystemConfig.FirstRun = 0;
   QuickSetupForm& w = Wizard();

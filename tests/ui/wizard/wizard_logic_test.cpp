@@ -35,6 +35,16 @@ TEST(WizardScreens, EachScreenShowsItsControls) {
   }
   EXPECT_EQ(wizard::ScreenFor(3, ltModem).descriptionKeys,
             (std::vector<std::string>{"msgQuickSetupScreen2aa", "msgQuickSetupScreen2ab"}));
+  // A link whose screen has no centre to offer says what to do, and goes no further.
+  for (const auto& [link, key] : {std::pair{ltModem, "msgQuickSetupNoDialUpCentre"},
+                                  std::pair{ltInternet, "msgQuickSetupNoGateway"}}) {
+    const wizard::ScreenView v = wizard::ScreenFor(3, link, 0);
+    EXPECT_EQ(v.descriptionKeys, std::vector<std::string>{key});
+    EXPECT_FALSE(v.modemChoice || v.gatewayChoice);
+    EXPECT_FALSE(v.nextEnabled);
+    EXPECT_TRUE(v.backEnabled && v.cancelShown);
+  }
+  EXPECT_TRUE(wizard::ScreenFor(3, ltDirectLink, 0).nextEnabled);  // the phone needs no centre
   const auto intro = wizard::IntroKeys();
   ASSERT_EQ(intro.size(), 17u);
   EXPECT_EQ(intro.front(), "msgWhatIsSMS1");
@@ -42,11 +52,21 @@ TEST(WizardScreens, EachScreenShowsItsControls) {
 }
 
 TEST(WizardChoiceLists, GatewaysInTheirOrderAndTheDialUpCentres) {
-  EXPECT_EQ(wizard::GatewayChoices(),
-            (std::vector<std::string>{"(Internet) KZQ Software", "(Internet) Infobiiip",
-                                      "(Internet) Clickatell"}));
-  EXPECT_TRUE(wizard::SenderIdPanelShown(0));
-  EXPECT_FALSE(wizard::SenderIdPanelShown(2));
+  const std::vector<settings::ServiceInfo> shipped = {{"(Internet) Clickatell", spInternet, "", ""},
+                                                      {"(Internet) Infobiiip", spInternet, "", ""},
+                                                      {"(Internet) KZQ Software", spInternet, "", ""},
+                                                      {"Local gateway", spInternet, "", ""},
+                                                      {"Pager", spXIO, "", ""}};
+  EXPECT_EQ(wizard::GatewayChoices(shipped),
+            (std::vector<std::string>{"(Internet) KZQ Software", "(Internet) Infobiiip", "(Internet) Clickatell",
+                                      "Local gateway"}));
+  // Only what the table holds.
+  EXPECT_EQ(wizard::GatewayChoices({shipped[0], shipped[3], shipped[4]}),
+            (std::vector<std::string>{"(Internet) Clickatell", "Local gateway"}));
+  EXPECT_TRUE(wizard::GatewayChoices({shipped[4]}).empty());
+  EXPECT_TRUE(wizard::SenderIdPanelShown("(Internet) KZQ Software"));
+  EXPECT_FALSE(wizard::SenderIdPanelShown("(Internet) Clickatell"));
+  EXPECT_FALSE(wizard::SenderIdPanelShown("Local gateway"));
   // By protocol: a user's gateway and a centre sorting first are placed right.
   const std::vector<settings::ServiceInfo> table = {{"(A) Centre", spUCP, "", ""},
                                                     {"(Internet) Clickatell", spInternet, "", ""},
@@ -57,12 +77,13 @@ TEST(WizardChoiceLists, GatewaysInTheirOrderAndTheDialUpCentres) {
 }
 
 TEST(WizardTestCredits, AskedOnlyWhenLeavingTheMakersGatewayOnAFirstStart) {
-  EXPECT_TRUE(wizard::AsksForTestCredits(true, ltInternet, 0, 3, false));
-  EXPECT_FALSE(wizard::AsksForTestCredits(false, ltInternet, 0, 3, false));  // Quick Setup
-  EXPECT_FALSE(wizard::AsksForTestCredits(true, ltInternet, 0, 3, true));    // already asked
-  EXPECT_FALSE(wizard::AsksForTestCredits(true, ltInternet, 1, 3, false));   // another gateway
-  EXPECT_FALSE(wizard::AsksForTestCredits(true, ltModem, 0, 3, false));
-  EXPECT_FALSE(wizard::AsksForTestCredits(true, ltInternet, 0, 2, false));
+  const std::string makers = "(Internet) KZQ Software";
+  EXPECT_TRUE(wizard::AsksForTestCredits(true, ltInternet, makers, 3, false));
+  EXPECT_FALSE(wizard::AsksForTestCredits(false, ltInternet, makers, 3, false));  // Quick Setup
+  EXPECT_FALSE(wizard::AsksForTestCredits(true, ltInternet, makers, 3, true));    // already asked
+  EXPECT_FALSE(wizard::AsksForTestCredits(true, ltInternet, "Local gateway", 3, false));  // another gateway
+  EXPECT_FALSE(wizard::AsksForTestCredits(true, ltModem, makers, 3, false));
+  EXPECT_FALSE(wizard::AsksForTestCredits(true, ltInternet, makers, 2, false));
 }
 
 TEST(WizardFinish, WritesTheChosenLinksFieldsOnly) {
