@@ -61,6 +61,23 @@ std::string RecordingUiServices::SaveFileDialog(const std::string& filter, const
 
 void RecordingUiServices::Beep() { calls.push_back(Call{"beep", "", "", 0}); }
 
+void RecordingUiServices::Ask(void* owner, const std::string& caption, const std::string& text, unsigned flags,
+                              int buttonLanguage, std::function<void(int)> answered) {
+  if (!holdAsks) {
+    answered(MessageBox(owner, caption, text, flags, buttonLanguage));
+    return;
+  }
+  calls.push_back(Call{"box", caption, text, flags});
+  heldAsks_.push_back(std::move(answered));
+}
+
+void RecordingUiServices::AnswerHeldAsk(int answer) {
+  if (heldAsks_.empty()) return;
+  std::function<void(int)> answered = std::move(heldAsks_.front());
+  heldAsks_.erase(heldAsks_.begin());
+  answered(answer);
+}
+
 bool RecordingUiServices::OpenUrl(const std::string& url) {
   calls.push_back(Call{"url", "", url, 0});
   return urlOpens;

@@ -2,6 +2,7 @@
 // Boxes, file dialogs, beeps, help and browser starts go through this one
 // interface. The Qt implementation lives with the widgets; tests install the
 // recording fake; a command-line run never shows a box (callers log instead).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ class UiServices {
   // Texts are ANSI. owner may be null. buttonLanguage: 1 English, 2 German, else system.
   virtual int MessageBox(void* owner, const std::string& caption, const std::string& text,
                          unsigned flags, int buttonLanguage) = 0;
+  // The same box without blocking: it shows, the caller returns at once,
+  // and `answered` gets the pressed button when the user answers. Whatever
+  // runs meanwhile (a send waiting for its peer) goes on while it is open.
+  // This default answers at once, through MessageBox.
+  virtual void Ask(void* owner, const std::string& caption, const std::string& text, unsigned flags,
+                   int buttonLanguage, std::function<void(int)> answered) {
+    answered(MessageBox(owner, caption, text, flags, buttonLanguage));
+  }
   // Filters and titles are ANSI texts; paths (the default one and the chosen
   // one) are in the system's encoding, as files are opened with them. The
   // chosen path, or "" when cancelled.
@@ -51,6 +60,11 @@ class RecordingUiServices : public UiServices {
   std::vector<int> boxAnswers;            // consumed front first; kIdOk when empty
   std::vector<std::string> fileAnswers;   // consumed front first; "" when empty
   bool urlOpens = true;                   // OpenUrl's answer: false, as without a browser
+  // Ask records a "box" call; with holdAsks it keeps the box open (its
+  // answer pending) until AnswerHeldAsk, else it answers at once from boxAnswers.
+  bool holdAsks = false;
+  size_t HeldAsks() const { return heldAsks_.size(); }
+  void AnswerHeldAsk(int answer);  // the oldest box held open
 
   int MessageBox(void* owner, const std::string& caption, const std::string& text,
                  unsigned flags, int buttonLanguage) override;
@@ -59,6 +73,11 @@ class RecordingUiServices : public UiServices {
                              const std::string& defaultExt, const std::string& title) override;
   void Beep() override;
   bool OpenUrl(const std::string& url) override;
+  void Ask(void* owner, const std::string& caption, const std::string& text, unsigned flags,
+           int buttonLanguage, std::function<void(int)> answered) override;
+
+ private:
+  std::vector<std::function<void(int)>> heldAsks_;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -77,32 +78,66 @@ QString QtFileFilter(const std::string& filter) {
   return out.join(";;");
 }
 
-int QtUiServices::MessageBox(void* owner, const std::string& caption, const std::string& text, unsigned flags,
-                             int buttonLanguage) {
-  QMessageBox box(IconFor(flags), AnsiToQString(caption), QString(), QMessageBox::NoButton,
-                  static_cast<QWidget*>(owner));
+namespace {
+
+// The box with its buttons in the language asked for, and the id of each.
+struct Box {
+  QMessageBox* box = nullptr;
+  std::vector<ButtonSpec> specs;
+  std::vector<std::pair<QAbstractButton*, int>> ids;
+
+  int Answer() const {
+    QAbstractButton* clicked = box->clickedButton();
+    for (const auto& [button, id] : ids)
+      if (button == clicked) return id;
+    // Closed without a button (Escape): Cancel where the box has one, else its only answer.
+    for (const ButtonSpec& spec : specs)
+      if (spec.id == platform::kIdCancel) return platform::kIdCancel;
+    return specs.size() == 1 ? specs.front().id : platform::kIdCancel;
+  }
+};
+
+// The caller owns the box.
+Box MakeBox(void* owner, const std::string& caption, const std::string& text, unsigned flags, int buttonLanguage) {
+  Box b;
+  b.box = new QMessageBox(IconFor(flags), AnsiToQString(caption), QString(), QMessageBox::NoButton,
+                          static_cast<QWidget*>(owner));
   // A box shows users' and peers' texts (messages, names, replies): never
   // read as markup, so "<i>" or "1<2" show as written.
-  box.setTextFormat(Qt::PlainText);
-  box.setText(AnsiToQString(text));
-  std::vector<ButtonSpec> specs = ButtonsFor(flags);
-  std::vector<std::pair<QAbstractButton*, int>> ids;
-  for (const ButtonSpec& spec : specs) {
-    QPushButton* b = box.addButton(spec.button);
-    if (buttonLanguage == 1) b->setText(spec.english);
-    if (buttonLanguage == 2) b->setText(spec.german);
-    ids.emplace_back(b, spec.id);
+  b.box->setTextFormat(Qt::PlainText);
+  b.box->setText(AnsiToQString(text));
+  b.specs = ButtonsFor(flags);
+  for (const ButtonSpec& spec : b.specs) {
+    QPushButton* button = b.box->addButton(spec.button);
+    if (buttonLanguage == 1) button->setText(spec.english);
+    if (buttonLanguage == 2) button->setText(spec.german);
+    b.ids.emplace_back(button, spec.id);
   }
   size_t defaultIndex = (flags & platform::kBoxDefault3) ? 2 : (flags & platform::kBoxDefault2) ? 1 : 0;
-  if (defaultIndex < ids.size()) box.setDefaultButton(static_cast<QPushButton*>(ids[defaultIndex].first));
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
-  for (const auto& [button, id] : ids)
-    if (button == clicked) return id;
-  // Closed without a button (Escape): Cancel where the box has one, else its only answer.
-  for (const ButtonSpec& spec : specs)
-    if (spec.id == platform::kIdCancel) return platform::kIdCancel;
-  return specs.size() == 1 ? specs.front().id : platform::kIdCancel;
+  if (defaultIndex < b.ids.size()) b.box->setDefaultButton(static_cast<QPushButton*>(b.ids[defaultIndex].first));
+  return b;
+}
+
+}  // namespace
+
+int QtUiServices::MessageBox(void* owner, const std::string& caption, const std::string& text, unsigned flags,
+                             int buttonLanguage) {
+  const Box b = MakeBox(owner, caption, text, flags, buttonLanguage);
+  std::unique_ptr<QMessageBox> owned(b.box);
+  b.box->exec();
+  return b.Answer();
+}
+
+void QtUiServices::Ask(void* owner, const std::string& caption, const std::string& text, unsigned flags,
+                       int buttonLanguage, std::function<void(int)> answered) {
+  const Box b = MakeBox(owner, caption, text, flags, buttonLanguage);
+  // Owned by its window (when given) until answered, then gone.
+  QObject::connect(b.box, &QMessageBox::finished, b.box, [b, answered = std::move(answered)](int) {
+    const int answer = b.Answer();
+    b.box->deleteLater();
+    answered(answer);
+  });
+  b.box->open();
 }
 
 std::string QtUiServices::OpenFileDialog(const std::string& filter, const std::string& defaultPath) {

@@ -15,6 +15,9 @@ class QtUiServices : public platform::UiServices {
                              const std::string& defaultExt, const std::string& title) override;
   void Beep() override;
   bool OpenUrl(const std::string& url) override;
+  // A window-modal box opened with QMessageBox::open: no nested event loop.
+  void Ask(void* owner, const std::string& caption, const std::string& text, unsigned flags, int buttonLanguage,
+           std::function<void(int)> answered) override;
 };
 
 // "Text files|*.txt|All files|*.*" as Qt's "Text files (*.txt);;All files (*.*)".

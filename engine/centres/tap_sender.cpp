@@ -1,5 +1,7 @@
 // Sends one page to a TAP (IXO) paging centre over a dial-up modem: wake-up
 // carriage returns until "ID=", the login, one block, the centre's ACK.
+#include <functional>
+
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/session_log.h"
@@ -17,8 +19,10 @@ constexpr int kPromptTimeoutMs = 2000;
 constexpr int kLoginTimeoutMs = 5000;
 constexpr int kBlockTimeoutMs = 30000;
 
-// Sends the text and waits for the centre's line that accepts or refuses it.
-bool CentreAccepts(TSerialCom& link, const std::string& text, int timeoutMs) {
+// Sends the text and waits for the centre's line that accepts or refuses
+// it; kNone when none came. quitWaitMs and beforeSend as ExchangeAnswer takes them.
+TapAnswer CentreAnswer(TSerialCom& link, const std::string& text, int timeoutMs, int quitWaitMs = 0,
+                       const std::function<bool()>& beforeSend = {}) {
   TapAnswer answer = TapAnswer::kNone;
   link.ExchangeAnswer(
       text,
@@ -26,8 +30,12 @@ bool CentreAccepts(TSerialCom& link, const std::string& text, int timeoutMs) {
         answer = FindTapAnswer(received);
         return answer != TapAnswer::kNone;
       },
-      CentreReplyTimeout(timeoutMs));
-  return answer == TapAnswer::kAccepted;
+      timeoutMs, quitWaitMs, beforeSend);
+  return answer;
+}
+
+bool CentreAccepts(TSerialCom& link, const std::string& text, int timeoutMs) {
+  return CentreAnswer(link, text, CentreReplyTimeout(timeoutMs)) == TapAnswer::kAccepted;
 }
 
 }  // namespace
@@ -92,8 +100,28 @@ bool TSMSSender::SendAlphaNumPagerMsgXIO(const std::string& sDevice, int32_t Use
   }
   WaitMs(1000);
 
-  HandingOver();
-  if (CentreAccepts(*serialCom_, TapBlock(pager, sMessage), kBlockTimeoutMs))
-    return CentreAccepted(*this, sServiceName);
-  return failConnected("msgSMSCenterMsgNotACK");
+  // The page is the centre's once it leaves: a quit still waits for the
+  // centre's answer; a quit before it sends nothing.
+  bool left = false;
+  const int blockTimeoutMs = CentreReplyTimeout(kBlockTimeoutMs);
+  const TapAnswer answer =
+      CentreAnswer(*serialCom_, TapBlock(pager, sMessage), blockTimeoutMs, blockTimeoutMs, [&] {
+        if (AppTerminating) return false;
+        HandingOver();
+        left = true;
+        return true;
+      });
+  if (answer == TapAnswer::kAccepted) return CentreAccepted(*this, sServiceName);
+  if (!left) {
+    pagerReceipt_ = GetMsgText("m070") + " => " + sServiceName;
+    SessionLogEx(logChannel_, pagerReceipt_, 3);
+    TerminatePagerService();
+    return false;
+  }
+  if (answer == TapAnswer::kRefused) {
+    SetPeerRefused();
+    return failConnected("msgSMSCenterMsgNotACK");
+  }
+  // No answer to a page handed over: it may have been sent.
+  return failConnected(AppTerminating ? "msgCentreNoAnswerBeforeQuit" : "msgCentreNoAnswerAfterHandOver");
 }

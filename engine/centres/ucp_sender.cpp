@@ -148,26 +148,39 @@ bool TSMSSender::SendAlphaNumPagerMsgUCP(const std::string& sDevice, int32_t Use
   const std::string trn = UcpTransactionNumber(submit);
   const std::string operation = UcpOperationType(submit);
   UcpResult result;
-  HandingOver();
-  const TSerialCom::AnswerWait wait = serialCom_->ExchangeAnswer(
+  // The frame is the centre's once it leaves: a quit still waits for the
+  // centre's result; a quit before it sends nothing.
+  bool left = false;
+  const int ackTimeoutMs = CentreReplyTimeout(kAckTimeoutMs);
+  serialCom_->ExchangeAnswer(
       frame,
       [&](const std::string& received) {
         result = FindUcpResult(received, trn, operation);
         return result.kind != UcpResult::Kind::kNone;
       },
-      CentreReplyTimeout(kAckTimeoutMs));
+      ackTimeoutMs, ackTimeoutMs, [&] {
+        if (AppTerminating) return false;
+        HandingOver();
+        left = true;
+        return true;
+      });
   if (result.kind == UcpResult::Kind::kAccepted) {
     CentreAccepted(*this, sServiceName);
     if (!senderLeftOut.empty()) pagerReceipt_ += ". " + senderLeftOut;
     return true;
   }
-  pagerReceipt_ = CentreResult("msgSMSCenterMsgNotACK", sServiceName);
-  if (result.kind == UcpResult::Kind::kRefused) SetPeerRefused();
-  if (result.kind == UcpResult::Kind::kRefused)
-    pagerReceipt_ += ". " + GetMsgText("msgCentreErrorCode", "The centre's error:") + " " +
-                     MaskSecrets(UcpRefusalReason(result));
-  else if (wait == TSerialCom::AnswerWait::kTimedOut)
-    pagerReceipt_ += ". " + NoAnswerInTimeText();
+  if (!left) {
+    pagerReceipt_ = GetMsgText("m070") + " => " + sServiceName;
+  } else if (result.kind == UcpResult::Kind::kRefused) {
+    SetPeerRefused();
+    pagerReceipt_ = CentreResult("msgSMSCenterMsgNotACK", sServiceName) + ". " +
+                    GetMsgText("msgCentreErrorCode", "The centre's error:") + " " +
+                    MaskSecrets(UcpRefusalReason(result));
+  } else {
+    // No result for a frame handed over: it may have been sent.
+    pagerReceipt_ = CentreResult(AppTerminating ? "msgCentreNoAnswerBeforeQuit" : "msgCentreNoAnswerAfterHandOver",
+                                 sServiceName);
+  }
   TerminatePagerService();
   SessionLogEx(logChannel_, pagerReceipt_, 3);
   return false;

@@ -89,6 +89,11 @@ bool IsMakersGatewayIdLine(const std::string& line) {
   return IsMessageIdLine(line);
 }
 
+// A gateway's numeric error code: "-" and digits.
+bool IsErrorCode(const std::string& text) {
+  return text.size() >= 2 && text[0] == '-' && text.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
 // The text of the first element <tag>...</tag>; none: nullopt.
 std::optional<std::string> ElementText(const std::string& xml, const std::string& tag) {
   const std::string open = "<" + tag + ">";
@@ -125,6 +130,7 @@ GatewayVerdict JudgeInfobipResults(const std::string& reply) {
     return v;
   }
   v.shownLine = OneLine(reply);
+  v.refused = status && IsErrorCode(*status);
   return v;
 }
 
@@ -195,5 +201,6 @@ GatewayVerdict JudgeGatewayReply(const std::string& reply, GatewayReplies rules,
     return v;
   }
   v.shownLine = GatewayCodeName(firstLine);
+  v.refused = IsErrorCode(line);
   return v;
 }

@@ -23,6 +23,10 @@ struct GatewayVerdict {
   // The gateway's reply fits none of the rules: it answered, and may have
   // taken the message in words these rules do not know.
   bool unrecognised = false;
+  // The gateway's own error code (the maker's gateway's or Infobip's
+  // negative number, Infobip's XML status other than 0): it clearly refused,
+  // nothing was sent.
+  bool refused = false;
   // A refusal's reason as the result text shows it: the first line (or the
   // name of its code) and what follows it, empty when nothing does.
   std::string shownLine;

@@ -110,22 +110,36 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
   const long status = link.LastHttpStatus();
   const std::string toService = " =>" + sServiceName;
   if (status >= 300 || (status > 0 && status < 200)) {
-    // An error answer keeps the gateway's own reason; a redirect or an
-    // interim answer accepts nothing, whatever its body says.
+    // An error answer keeps the gateway's own reason and is its refusal; a
+    // redirect or an interim answer accepts nothing, whatever its body says,
+    // and refuses nothing either (the gateway may have acted first).
+    if (status >= 400) SetPeerRefused();
     const std::string reason = status >= 400 ? link.LastErrorReply() : std::string();
     if (status >= 400) SetPeerRefused();
     return fail(GetMsgText("msgGatewayStatus", "The gateway did not take the message: HTTP status") + " " +
                 std::to_string(status) + (reason.empty() ? std::string() : ": " + reason) + toService);
   }
   if (!link.LastError().empty()) {
-    // The request went out and its answer is missing: the gateway may yet deliver.
+    if (!link.LastRequestSent()) {
+      // The request never reached the gateway: the link's reason, and what
+      // the user can do about it.
+      NothingHandedOver();
+      return fail(GetMsgText("msgSMSCenterNotRespond") + ": " + link.LastError() + ". " +
+                  GetMsgText("msgCheckGateway",
+                             "Check the gateway's address in its service and the internet connection") +
+                  toService);
+    }
+    // The request went out and its answer is missing or broken: the gateway
+    // may deliver it all the same.
+    if (link.LastEndedByQuit())
+      return fail(GetMsgText("msgGatewayNoAnswerBeforeQuit",
+                             "The program was shut down before the gateway answered the request") +
+                  toService);
     if (link.LastTimedOutAfterRequest())
-      return fail(NoAnswerInTimeText() + " (" + link.LastError() + ")" + toService);
-    // No answer at all: the link's reason, and what the user can do about it.
-    return fail(GetMsgText("msgSMSCenterNotRespond") + ": " + link.LastError() + ". " +
-                GetMsgText("msgCheckGateway",
-                           "Check the gateway's address in its service and the internet connection") +
-                toService);
+      return fail(GetMsgText("msgGatewayNoAnswerInTime", "No answer from the gateway in time after the request") +
+                  " (" + link.LastError() + ")" + toService);
+    return fail(GetMsgText("msgGatewayReplyBroken", "The gateway's reply broke off or could not be read whole") +
+                " (" + link.LastError() + ")" + toService);
   }
   const GatewayVerdict verdict =
       JudgeGatewayReply(reply, GatewayRepliesOf(sHost1), ServiceAcceptedReplies(sServiceName));
@@ -154,6 +168,6 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
                            "beginning into the service's field Accepted Reply") +
                 toService);
   }
-  SetPeerRefused();  // one of the gateway's known error replies
+  if (verdict.refused) SetPeerRefused();
   return fail(GetMsgText("msgSMSCenterNotRespond") + ". " + GetMsgText("msgServerResult") + quoted + toService);
 }

@@ -171,6 +171,8 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
   lastError_.clear();
   lastErrorReply_.clear();
   lastTimedOutAfterRequest_ = false;
+  lastRequestSent_ = false;
+  lastEndedByQuit_ = false;
 
   std::string url = RemoveChars(sURL, "\r\n");
   if (UpperText(LeftText(url, 4)) != "HTTP") url = "http://" + url;
@@ -211,11 +213,14 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    code = inet::RunTransfer(multi, easy);
+    const int quitWaitMs = SettingInt(inet_settings::kQuitAnswerWaitMs, inet_settings::kQuitAnswerWaitMsDefault);
+    code = inet::RunTransfer(multi, easy, std::max(quitWaitMs, 0));
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &lastHttpStatus_);
     long requestBytes = 0;
     curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    lastRequestSent_ = requestBytes > 0;
     lastTimedOutAfterRequest_ = code == CURLE_OPERATION_TIMEDOUT && requestBytes > 0;
+    lastEndedByQuit_ = code == CURLE_ABORTED_BY_CALLBACK;
     // No option may point at this call's buffers and lists once it returns.
     curl_easy_reset(easy);
   }

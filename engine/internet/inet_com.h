@@ -57,6 +57,12 @@ class TINETCom {
   // The last GetURL timed out after its request had been written: the peer
   // may have acted on it.
   bool LastTimedOutAfterRequest() const { return lastTimedOutAfterRequest_; }
+  // Some of the last GetURL's request went out (false: it never reached
+  // the peer, as when the connection was refused or the name not resolved).
+  bool LastRequestSent() const { return lastRequestSent_; }
+  // The last GetURL was ended by the program's shut-down (after the wait
+  // for the answer that InetQuitAnswerWaitMs allows a request that went out).
+  bool LastEndedByQuit() const { return lastEndedByQuit_; }
   int Channel() const { return logChannel_; }
 
   // Test seam for every instance: libcurl's CURLOPT_CONNECT_TO entries
@@ -85,6 +91,8 @@ class TINETCom {
   std::string lastError_;
   std::string lastErrorReply_;
   bool lastTimedOutAfterRequest_ = false;
+  bool lastRequestSent_ = false;
+  bool lastEndedByQuit_ = false;
 };
 
 // The program's one internet link (made at start-up, deleted at shut-down);
@@ -101,6 +109,10 @@ inline constexpr int kTransferTimeoutMsDefault = 120000;
 // turns this off (the log says so whenever a session runs without TLS).
 inline const char* const kFtpRequireTls = "FtpRequireTls";
 inline constexpr bool kFtpRequireTlsDefault = true;
+// How long a request that went out still waits for its answer once the
+// program is told to quit (within its transfer time-out).
+inline const char* const kQuitAnswerWaitMs = "InetQuitAnswerWaitMs";
+inline constexpr int kQuitAnswerWaitMsDefault = 30000;
 // The most of a reply that a request reads: a gateway's answer is a line.
 inline constexpr size_t kMaxReplyBytes = 64 * 1024;
 // The most of an error answer's first line that is kept as its reason.

@@ -59,6 +59,29 @@ std::string ShutDownText() { return "the program is shutting down"; }
 
 namespace {
 
+// Whether a shut-down ends the transfer now: at once while its request has
+// not gone out (nothing was handed over), else once the answer it is still
+// owed has had quitWaitMs.
+class QuitWait {
+ public:
+  QuitWait(CURL* easy, int quitWaitMs) : easy_(easy), quitWaitMs_(quitWaitMs) {}
+  bool EndsNow() {
+    if (!AppTerminating) return false;
+    if (deadline_ < 0) {
+      long sent = 0;
+      const bool left = curl_easy_getinfo(easy_, CURLINFO_REQUEST_SIZE, &sent) == CURLE_OK && sent > 0;
+      if (quitWaitMs_ <= 0 || !left) return true;
+      deadline_ = platform::MonotonicMs() + quitWaitMs_;
+    }
+    return platform::MonotonicMs() >= deadline_;
+  }
+
+ private:
+  CURL* easy_;
+  int quitWaitMs_;
+  int64_t deadline_ = -1;
+};
+
 // Drives one transfer from the event loop: the loop sleeps in the event
 // dispatcher, woken by the sockets libcurl waits on, by libcurl's time-out or
 // by any other event (input, repaints, the accessibility bus), each handled
@@ -66,7 +89,8 @@ namespace {
 // every kLongestSleepMs, for the steps it waits on no socket for.
 class EventDrivenTransfer {
  public:
-  EventDrivenTransfer(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) {
+  EventDrivenTransfer(CURLM* multi, CURL* easy, int quitWaitMs)
+      : multi_(multi), easy_(easy), quit_(easy, quitWaitMs) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
   }
@@ -80,7 +104,7 @@ class EventDrivenTransfer {
       int running = 0;
       if (curl_multi_perform(multi_, &running) != CURLM_OK) break;
       if (Finished(result) || running == 0) break;
-      if (AppTerminating) {
+      if (quit_.EndsNow()) {
         result = CURLE_ABORTED_BY_CALLBACK;
         break;
       }
@@ -138,13 +162,15 @@ class EventDrivenTransfer {
 
   CURLM* multi_;
   CURL* easy_;
+  QuitWait quit_;
   QTimer timer_;  // wakes the loop for libcurl's time-out
   std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
 };
 
 // Without an event loop on this thread (a tool, a benchmark): short polls.
-CURLcode PolledTransfer(CURLM* multi, CURL* easy) {
+CURLcode PolledTransfer(CURLM* multi, CURL* easy, int quitWaitMs) {
   if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  QuitWait quit(easy, quitWaitMs);
   CURLcode result = CURLE_FAILED_INIT;
   bool done = false;
   while (!done) {
@@ -158,7 +184,7 @@ CURLcode PolledTransfer(CURLM* multi, CURL* easy) {
       }
     }
     if (done || running == 0) break;
-    if (AppTerminating) {
+    if (quit.EndsNow()) {
       result = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
@@ -170,10 +196,10 @@ CURLcode PolledTransfer(CURLM* multi, CURL* easy) {
 
 }  // namespace
 
-CURLcode RunTransfer(CURLM* multi, CURL* easy) {
+CURLcode RunTransfer(CURLM* multi, CURL* easy, int quitWaitMs) {
   platform::WaitScope scope;
-  if (!platform::OnEventThread()) return PolledTransfer(multi, easy);
-  EventDrivenTransfer transfer(multi, easy);
+  if (!platform::OnEventThread()) return PolledTransfer(multi, easy, quitWaitMs);
+  EventDrivenTransfer transfer(multi, easy, quitWaitMs);
   return transfer.Run();
 }
 

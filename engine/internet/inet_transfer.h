@@ -37,8 +37,11 @@ std::string CaFileProblem();
 // event thread the event loop drives it: every event is handled as it
 // arrives while the request waits on the network. A transfer still running
 // when the program shuts down is ended within a few of its steps, with
-// CURLE_ABORTED_BY_CALLBACK. Returns libcurl's result.
-CURLcode RunTransfer(CURLM* multi, CURL* easy);
+// CURLE_ABORTED_BY_CALLBACK, unless quitWaitMs is above 0 and its request
+// has already gone out: then its answer is still awaited for up to
+// quitWaitMs after the shut-down was seen (within its own time-outs).
+// Returns libcurl's result.
+CURLcode RunTransfer(CURLM* multi, CURL* easy, int quitWaitMs = 0);
 // The reason a transfer ended by the shut-down gives.
 std::string ShutDownText();
 

@@ -4,10 +4,13 @@
 #include "common/globals.h"
 #include "common/language.h"
 #include "common/session_log.h"
+#include "common/settings.h"
 #include "common/text_helpers.h"
 #include "encoding/charset.h"
 #include "encoding/pdu_submit.h"
 #include "engine/phone/character_set_refusal.h"
+#include "engine/phone/cms_error.h"
+#include "engine/serial/at_reply.h"
 #include "engine/serial/port_settings.h"
 #include "engine/serial/serial_com.h"
 #include "engine/link_spacing.h"
@@ -18,7 +21,11 @@
 namespace {
 
 constexpr int kCommandTimeOutMs = 4000;
+// How long the phone has to answer the PDU, also after a quit (velmira.ini).
+const char* const kSubmitTimeOutSetting = "PhoneSubmitTimeoutMs";
 constexpr int kSubmitTimeOutMs = 30000;
+// The most of a phone's unexpected answer that a result text quotes.
+constexpr int kMostQuotedAnswerChars = 120;
 }  // namespace
 
 bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
@@ -78,25 +85,99 @@ bool TSMSSender::SendAlphaNumPagerMsgPDU(const std::string& sDevice,
   const SubmitPdu pdu = BuildSubmitPdu(request);
   if (pdu.hex.empty()) return failKey(pdu.errorKey);
 
-  if (!link.ExchangeString("AT", "OK", "", "", kCommandTimeOutMs, ""))
-    return failKey("msgNoCompatibleMobilePhone");
+  // Each command needs its own final result line: an "OK" inside other
+  // text (an unsolicited +CUSD, noise) answers nothing.
+  const auto command = [&](const std::string& text, bool prompt) {
+    PhoneAnswer answer;
+    const TSerialCom::AnswerWait wait = link.ExchangeAnswer(
+        text,
+        [&](const std::string& received) {
+          answer = ReadPhoneAnswer(received, prompt);
+          return answer.kind != PhoneAnswer::Kind::kNone;
+        },
+        kCommandTimeOutMs);
+    if (wait == TSerialCom::AnswerWait::kTerminated) answer.kind = PhoneAnswer::Kind::kNone;
+    return answer;
+  };
+  const auto ok = [&](const std::string& text) { return command(text, false).kind == PhoneAnswer::Kind::kOk; };
+  // A quit before the PDU leaves sends nothing: the message stays for the next start.
+  const auto notSent = [&]() { return fail(GetMsgText("m070") + " => " + sDevice); };
+
+  if (!ok("AT")) return AppTerminating ? notSent() : failKey("msgNoCompatibleMobilePhone");
 
   const std::string setName = CharacterSetPhoneName(request.characterSet);
-  if (!link.ExchangeString("AT+CSCS=\"" + setName + "\"", "OK", "", "", kCommandTimeOutMs, "")) {
+  if (!ok("AT+CSCS=\"" + setName + "\"")) {
+    if (AppTerminating) return notSent();
     std::string offered;
     if (!AskOfferedCharacterSets(link, &offered)) return failKey("msgNoCompatibleMobilePhone");
     return fail(CharacterSetRefusal(offered, "") + " =>" + sDevice);
   }
-  if (!link.ExchangeString("AT+CMGF=0", "OK", "", "", kCommandTimeOutMs, ""))
-    return failKey("msgNoCompatibleMobilePhone");
+  if (!ok("AT+CMGF=0")) return AppTerminating ? notSent() : failKey("msgNoCompatibleMobilePhone");
   // Keeps the link to the service centre open between messages; optional.
-  link.ExchangeString("AT+CMMS=1", "OK", "", "", kCommandTimeOutMs, "");
-  if (!link.ExchangeString("AT+CMGS=" + std::to_string(pdu.TpduOctets()), ">", "", "",
-                           kCommandTimeOutMs, ""))
-    return failKey("msgNoCompatibleMobilePhone");
-  HandingOver();
-  if (!link.ExchangeString(pdu.hex + "\x1A", "+CMGS:", "OK", "", kSubmitTimeOutMs, ""))
-    return failKey("msgNoCompatibleMobilePhone");
+  ok("AT+CMMS=1");
+  if (AppTerminating) return notSent();
+  const PhoneAnswer prompt = command("AT+CMGS=" + std::to_string(pdu.TpduOctets()), true);
+  if (prompt.kind != PhoneAnswer::Kind::kPrompt || AppTerminating) {
+    // A phone that prompted (or may yet) waits for the PDU: ESC takes the command back.
+    link.SerialSendString("\x1B");
+    return AppTerminating ? notSent() : failKey("msgNoCompatibleMobilePhone");
+  }
+  // Once the PDU leaves, the message is the phone's: a quit still waits for
+  // its answer, and only the phone's own acceptance (+CMGS and OK) sends it.
+  const int setting = SettingInt(kSubmitTimeOutSetting, kSubmitTimeOutMs);
+  const int submitTimeOutMs = setting > 0 ? setting : kSubmitTimeOutMs;
+  PhoneAnswer submitted;
+  bool left = false;
+  const TSerialCom::AnswerWait wait = link.ExchangeAnswer(
+      pdu.hex + "\x1A",
+      [&](const std::string& received) {
+        submitted = ReadPhoneAnswer(received);
+        return submitted.kind != PhoneAnswer::Kind::kNone;
+      },
+      submitTimeOutMs, submitTimeOutMs, [&] {
+        if (AppTerminating) return false;
+        HandingOver();
+        left = true;
+        return true;
+      });
+  if (!left) {
+    link.SerialSendString("\x1B");
+    return notSent();
+  }
+  std::string reference;
+  for (const std::string& line : submitted.lines)
+    if (reference.empty()) reference = SubmitReference(line);
+  if (submitted.Refused()) {
+    SetPeerRefused();
+    const std::string code = submitted.kind == PhoneAnswer::Kind::kCmsError ? CmsErrorText(submitted.code)
+                             : submitted.kind == PhoneAnswer::Kind::kCmeError
+                                 ? "+CME ERROR: " + BlankControlChars(submitted.code)
+                                 : std::string("ERROR");
+    return fail(GetMsgText("msgPhoneRefusedMessage", "The phone did not take the message:") + " " + code +
+                " => " + sDevice);
+  }
+  if (submitted.kind != PhoneAnswer::Kind::kOk || reference.empty()) {
+    // Handed over without the phone's acceptance: it may have gone out.
+    std::string reason;
+    if (submitted.kind == PhoneAnswer::Kind::kOk || !submitted.lines.empty()) {
+      std::string said;
+      for (const std::string& line : submitted.lines) said += (said.empty() ? "" : " | ") + line;
+      if (submitted.kind == PhoneAnswer::Kind::kOk) said += (said.empty() ? "" : " | ") + std::string("OK");
+      reason = GetMsgText("msgPhoneAnswerNotAcceptance",
+                          "The phone's answer to the handed-over message was no acceptance:") +
+               " \"" + LeftText(BlankControlChars(said), kMostQuotedAnswerChars) + "\"";
+    } else if (wait == TSerialCom::AnswerWait::kTerminated) {
+      reason = GetMsgText("msgPhoneNoAnswerBeforeQuit",
+                          "The program was shut down before the phone answered the handed-over message");
+    } else if (wait == TSerialCom::AnswerWait::kPortClosed) {
+      reason = GetMsgText("msgPhoneGoneAfterHandOver",
+                          "The phone's port closed before the phone answered the handed-over message");
+    } else {
+      reason = GetMsgText("msgPhoneNoAnswerAfterHandOver",
+                          "No answer from the phone after the message was handed over");
+    }
+    return fail(reason + " => " + sDevice);
+  }
 
   pagerReceipt_ = GetMsgText("msgMsgSent") + " => " + sDevice + " @ " + NowStamp();
   SessionLog(logChannel_, GetMsgText("msgMsgSent") + " =>" + sDevice);

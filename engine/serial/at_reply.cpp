@@ -69,3 +69,67 @@ std::string PhoneBookRangeEnd(const std::string& reply) {
   const std::string end = Trimmed(TextBetween(reply, "-", ")"));
   return TextToInt(end) == 0 ? "0" : end;
 }
+
+namespace {
+
+std::string TrimBlanks(const std::string& text) {
+  return platform::TrimEnds(text, [](unsigned char c) { return c == ' ' || c == '\t'; });
+}
+
+bool IsDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Whether the line is a "+CMS ERROR:" / "+CME ERROR:" report; its number,
+// blanks trimmed, into code.
+bool ErrorReport(const std::string& line, const std::string& head, std::string* code) {
+  if (!StartsWith(line, head)) return false;
+  *code = TrimBlanks(line.substr(head.size()));
+  return true;
+}
+
+}  // namespace
+
+PhoneAnswer ReadPhoneAnswer(const std::string& received, bool promptEnds) {
+  PhoneAnswer answer;
+  size_t from = 0;
+  for (;;) {
+    const size_t end = received.find_first_of("\r\n", from);
+    const bool whole = end != std::string::npos;
+    const std::string line = TrimBlanks(received.substr(from, whole ? end - from : std::string::npos));
+    // The prompt has no line end after it: the phone waits for the PDU.
+    if (promptEnds && line == ">") {
+      answer.kind = PhoneAnswer::Kind::kPrompt;
+      return answer;
+    }
+    if (!whole) return answer;
+    from = end + 1;
+    if (line.empty()) continue;
+    if (line == "OK") {
+      answer.kind = PhoneAnswer::Kind::kOk;
+      return answer;
+    }
+    if (line == "ERROR") {
+      answer.kind = PhoneAnswer::Kind::kError;
+      return answer;
+    }
+    if (ErrorReport(line, "+CMS ERROR:", &answer.code)) {
+      answer.kind = PhoneAnswer::Kind::kCmsError;
+      return answer;
+    }
+    if (ErrorReport(line, "+CME ERROR:", &answer.code)) {
+      answer.kind = PhoneAnswer::Kind::kCmeError;
+      return answer;
+    }
+    answer.lines.push_back(line);
+  }
+}
+
+std::string SubmitReference(const std::string& line) {
+  if (!StartsWith(line, "+CMGS:")) return std::string();
+  std::string reference = line.substr(6);
+  const size_t comma = reference.find(',');
+  if (comma != std::string::npos) reference.erase(comma);
+  reference = TrimBlanks(reference);
+  return IsDigits(reference) ? reference : std::string();
+}

@@ -41,3 +41,24 @@ std::vector<ListedPhoneBookEntry> ReadPhoneBookListing(const std::string& captur
 // +CPBR: (1-250),40,18: the trimmed text between the first "-" and the next
 // ")"; "0" when that is not a whole number other than 0.
 std::string PhoneBookRangeEnd(const std::string& reply);
+
+// A phone's answer to one command, read from the bytes that arrived after
+// it, whole lines only: the final result code ends it. "OK" accepts; "ERROR",
+// "+CMS ERROR: n" and "+CME ERROR: n" refuse. The lines before the final
+// result (information such as "+CMGS: 17", unsolicited codes such as +CUSD,
+// +CMTI or RING, the echo, noise) are kept in `lines` and end nothing, so an
+// "OK" inside another line accepts nothing. With `promptEnds`, the ">"
+// prompt of "AT+CMGS=" (a line, or the unfinished text after the last line
+// end, that is ">" with blanks) ends the answer too.
+struct PhoneAnswer {
+  enum class Kind { kNone, kOk, kPrompt, kError, kCmsError, kCmeError };
+  Kind kind = Kind::kNone;
+  std::string code;                // the number of a +CMS or +CME ERROR
+  std::vector<std::string> lines;  // the lines before the final result, blanks trimmed, empty ones left out
+  bool Refused() const { return kind == Kind::kError || kind == Kind::kCmsError || kind == Kind::kCmeError; }
+};
+PhoneAnswer ReadPhoneAnswer(const std::string& received, bool promptEnds = false);
+
+// The message reference of a "+CMGS: <n>" line (digits, blanks around
+// allowed; an optional ",<scts>" after it); empty for any other line.
+std::string SubmitReference(const std::string& line);

@@ -233,7 +233,7 @@ bool TSerialCom::ExchangeString(const std::string& StrToSend, const std::string&
 
 TSerialCom::AnswerWait TSerialCom::ExchangeAnswer(
     const std::string& StrToSend, const std::function<bool(const std::string& received)>& answered,
-    int iTimeOut) {
+    int iTimeOut, int quitWaitMs, const std::function<bool()>& beforeSend) {
   Trace("TSerialCom::AnswerWait TSerialCom::ExchangeAnswer(String StrToSend, int iTimeOut)");
   BusyScope busy(busy_);
   FlushBuffers();
@@ -241,27 +241,33 @@ TSerialCom::AnswerWait TSerialCom::ExchangeAnswer(
   const std::string summary = " {" + BlankControlChars(StrToSend) + "," + std::to_string(iTimeOut) + "}";
   SessionLog(logChannel_, Masked(GetMsgText("msgSendCommand") + summary));
   std::string received;
-  answerBytes_ = &received;
   platform::ProcessPendingEvents();
+  if (beforeSend && !beforeSend()) return AnswerWait::kTerminated;
+  answerBytes_ = &received;
   SendRaw(StrToSend + kCR);
   const int64_t deadline = platform::MonotonicMs() + iTimeOut;
   AnswerWait outcome = AnswerWait::kTimedOut;
+  int64_t quitDeadline = -1;  // set once a quit is seen
   for (;;) {
     Pump();
     if (answered(received)) {
       outcome = AnswerWait::kAnswered;
       break;
     }
+    const int64_t now = platform::MonotonicMs();
     if (AppTerminating) {
-      outcome = AnswerWait::kTerminated;
-      break;
+      if (quitDeadline < 0) quitDeadline = now + std::max(quitWaitMs, 0);
+      if (now >= quitDeadline && quitDeadline < deadline) {
+        outcome = AnswerWait::kTerminated;
+        break;
+      }
     }
     if (!transport_->IsOpen()) {
       outcome = AnswerWait::kPortClosed;
       break;
     }
-    if (platform::MonotonicMs() >= deadline) break;
-    WaitStep(kExchangePollMs, deadline);
+    if (now >= deadline) break;
+    WaitStep(kExchangePollMs, quitDeadline >= 0 ? std::min(deadline, quitDeadline) : deadline);
   }
   answerBytes_ = nullptr;
   if (outcome == AnswerWait::kTimedOut)

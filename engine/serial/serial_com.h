@@ -75,9 +75,17 @@ class TSerialCom {
   // on, as it came, to `answered` after each poll until it returns true or
   // iTimeOut ms pass. The protocol judges the bytes itself: no trigger text
   // ends this wait. Only a real time-out is logged as one.
+  // A quit (AppTerminating) ends the wait at once, unless quitWaitMs is
+  // above 0: then the answer to something already handed over is still
+  // awaited, up to quitWaitMs after the quit was seen (never beyond
+  // iTimeOut), and kTerminated comes only when that runs out.
+  // beforeSend, when given, runs at the last moment before the bytes leave
+  // (after the flush and the pending events); false sends nothing and
+  // returns kTerminated.
   AnswerWait ExchangeAnswer(const std::string& StrToSend,
                             const std::function<bool(const std::string& received)>& answered,
-                            int iTimeOut);
+                            int iTimeOut, int quitWaitMs = 0,
+                            const std::function<bool()>& beforeSend = {});
   // ExchangeString(command, "OK", "", "", 4000, "") up to `tries` times.
   bool SendATCommand(const std::string& command, uint8_t tries);
   // Hayes dial "ATDT" + number without dashes; 1 on CONNECT, 0 on ERROR,

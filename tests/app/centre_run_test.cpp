@@ -79,7 +79,7 @@ TEST_F(AppTest, OnlyTheCentresResultForThisFrameDecides) {
        "02 (Syntax error)"},
       {"broken frame", peers::UcpRawFrame("zz/xxxxx/R/01/A//", "QQ") + refusal, 255, "02 (Syntax error)"},
       {"bare noise", "noise/A/noise" + refusal, 255, "02 (Syntax error)"},
-      {"nothing but noise", "noise/A/noise\r", 255, "No answer in time"},
+      {"nothing but noise", "noise/A/noise\r", 255, "No answer from the centre after the message was handed over"},
   };
   AddCentre("Centre", spUCP, "0000000");
   QProcessEnvironment env = Environment();
@@ -101,7 +101,7 @@ TEST_F(AppTest, OnlyTheCentresResultForThisFrameDecides) {
     }
     // "No expected answer in time" only where the time ran out.
     EXPECT_EQ(log.find("No expected answer in time") != std::string::npos,
-              std::string(c.receipt) == "No answer in time")
+              std::string(c.receipt) == "No answer from the centre after the message was handed over")
         << c.name << "\n"
         << log;
   }

@@ -45,7 +45,7 @@ TEST_F(AppTest, RefusingOrStallingGatewayFailsTheRecord) {
       // A redirect accepts nothing, whatever its body says.
       {"redirect", {302, "ID: 9"}, "HTTP status 302 =>"},
       // The request went out: the gateway may deliver it yet.
-      {"stalled", {200, "", /*stall=*/true}, "No answer in time"},
+      {"stalled", {200, "", /*stall=*/true}, "No answer from the gateway in time after the request"},
   };
   // A stalled request ends at the transfer time-out.
   dir_->Write("velmira.ini", "[Settings]\r\nInetTransferTimeoutMs=1000\r\nInetConnectTimeoutMs=1000\r\n");
@@ -60,6 +60,46 @@ TEST_F(AppTest, RefusingOrStallingGatewayFailsTheRecord) {
     EXPECT_NE(messages.back().Receipt.find(c.receipt), std::string::npos) << c.name << ": " << messages.back().Receipt;
     EXPECT_EQ(messages.back().Receipt.find("Check the gateway's address"), std::string::npos) << c.name;
   }
+}
+
+// A request the gateway got, whose answer broke off (a "200" whose body
+// begins "ID: 7" and then stops), never came whole or was empty: it may
+// have been sent, and the result says why, without the advice to check the
+// gateway's address, which is for a gateway that was never reached.
+TEST_F(AppTest, ADeliveredRequestWhoseReplyBreaksOffIsNotCalledUnanswered) {
+  testpeers::HttpReply cut{200, "ID: 7\r\nmore to come"};
+  cut.cutBodyAfter = 5;
+  testpeers::HttpReply nothing{200, "ID: 7"};
+  nothing.closeAtOnce = true;
+  testpeers::HttpReply endless{200, "ID: 7\r\n"};
+  endless.endless = true;
+  struct Case {
+    const char* name;
+    testpeers::HttpReply reply;
+  } cases[] = {{"cut", cut}, {"nothing", nothing}, {"endless", endless}};
+  size_t expected = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetGatewayReply(c.reply);
+    EXPECT_NE(Run({"SMST", "[SMS:+4412345]", c.name}), 0);
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), ++expected);
+    EXPECT_NE(messages.back().Sent, msSent);
+    EXPECT_NE(messages.back().Receipt.find("The gateway's reply broke off or could not be read whole"),
+              std::string::npos)
+        << messages.back().Receipt;
+    EXPECT_EQ(messages.back().Receipt.find("Check the gateway's address"), std::string::npos)
+        << messages.back().Receipt;
+  }
+  // A gateway that cannot be reached got nothing: that advice is for it.
+  SetGatewayReply({200, "ID: 7"});
+  QProcessEnvironment env = Environment();
+  env.insert("VELMIRA_CONNECT_TO",
+             QString::fromStdString(std::string(kGatewayHost) + ":80:127.0.0.1:" +
+                                    std::to_string(testsupport::FreeLoopbackPort())));
+  EXPECT_EQ(Finish(*Start({"SMST", "[SMS:+4412345]", "unreached"}, env)), 255);
+  EXPECT_NE(Messages().back().Receipt.find("Check the gateway's address"), std::string::npos)
+      << Messages().back().Receipt;
 }
 
 // A reply that fits none of the gateway's rules: the gateway answered, so

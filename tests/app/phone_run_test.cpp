@@ -1,11 +1,21 @@
 // Command-line sends through a phone on the direct link: a simulated phone
 // on a pseudo-terminal, and gammu reading back every PDU it received.
+#include <signal.h>
+
+#include <chrono>
+
 #include "encoding/charset.h"
 #include "tests/app/app_fixture.h"
 #include "tools/art/gif_writer.h"
 #include "tests/peers/gsm_phone.h"
 
 namespace {
+
+// The simulated phone's clock: steady, in ms.
+int64_t SteadyNowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 // A diagonal stripe: any shift or lost row shows.
 bool Stripe(int x, int y) { return (x + y) % 9 == 0; }
@@ -229,5 +239,92 @@ TEST_F(PhoneRunTest, FlashLengthAndControlCharactersAreJudgedAsTheTextGoesOut) {
     ASSERT_EQ(phone_->Pdus().size(), ++sent);
     const QJsonObject decoded = DecodeWithGammu({phone_->Pdus().back()})["messages"].toArray()[0].toObject();
     EXPECT_EQ(decoded["Text"].toString().left(static_cast<int>(c.arrives.size())).toStdString(), c.arrives);
+  }
+}
+
+// Only the phone's own acceptance (+CMGS: <n>, then OK) files a message as
+// sent: an unsolicited line with "OK" in it, or junk, leaves it "may have
+// been sent" with that reason; +CMS ERROR is the phone's refusal with its
+// code and meaning.
+TEST_F(PhoneRunTest, OnlyThePhonesOwnAcceptanceFilesTheMessageAsSent) {
+  dir_->Write("velmira.ini", "[Settings]\r\nPhoneSubmitTimeoutMs=1000\r\n");
+  struct Case {
+    const char* name;
+    std::string submitReply;
+    std::string receipt;  // part of the result text
+    int state;
+  } cases[] = {
+      {"unsolicited line only", "+CUSD: 0,\"Your BOOKING is confirmed\",15",
+       "The phone's answer to the handed-over message was no acceptance: \"+CUSD: 0,\"Your BOOKING is confirmed\",15\"",
+       msMayHaveBeenSent},
+      {"junk", "xxOKxx", "The phone's answer to the handed-over message was no acceptance: \"xxOKxx\"",
+       msMayHaveBeenSent},
+      {"refused", "+CMS ERROR: 38", "The phone did not take the message: +CMS ERROR: 38 (Network out of order)",
+       msFailed},
+  };
+  size_t expected = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto phone = std::make_shared<peers::GsmPhone>(peers::PhoneScript{.submitReply = c.submitReply});
+    peers::PtySimulator device(phone);
+    Configure(ltDirectLink, kGateway, device.DevicePath());
+    EXPECT_NE(Run({"SMST", "[SMS:+4917112345]", c.name}), 0);
+    EXPECT_EQ(phone->Pdus().size(), 1u);
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), ++expected);
+    EXPECT_EQ(messages.back().Sent, c.state) << messages.back().Receipt;
+    EXPECT_EQ(messages.back().Folder, c.state == msFailed ? "Failed" : "Sent");
+    EXPECT_NE(messages.back().Receipt.find(c.receipt), std::string::npos) << messages.back().Receipt;
+  }
+}
+
+// A window run told to quit (SIGTERM or SIGINT) while a slow phone (every
+// answer 1 s late) has the message: a quit before the phone prompted for
+// the PDU sends nothing; one after the PDU went out waits for the phone's
+// answer and files what it said.
+TEST_F(PhoneRunTest, AQuitDuringASendSendsNothingBeforeTheHandOverAndWaitsForThePhoneAfterIt) {
+  struct Case {
+    const char* name;
+    int signal;
+    int afterSubmitCommandMs;  // from AT+CMGS= reaching the phone to the signal
+    bool sent;
+  } cases[] = {
+      {"SIGTERM after the PDU", SIGTERM, 1100, true},
+      {"SIGINT after the PDU", SIGINT, 1100, true},
+      {"SIGTERM before the prompt", SIGTERM, 400, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto phone = std::make_shared<peers::GsmPhone>(peers::PhoneScript{.answerDelayMs = 1000});
+    peers::PtySimulator device(phone);
+    Configure(ltDirectLink, kGateway, device.DevicePath());
+    const std::string id = AddMessageToDB("20260101120000", "[SMS:+4917112345]", {c.name}, mtText, "Outbox");
+    auto run = Start({}, Environment());
+    size_t at = 0;
+    ASSERT_TRUE(WaitFor([&] {
+      const auto commands = phone->Commands();
+      for (at = 0; at < commands.size(); ++at)
+        if (commands[at].rfind("AT+CMGS=", 0) == 0) return true;
+      return false;
+    }));
+    const int64_t reached = phone->CommandTimesMs()[at];
+    QThread::msleep(static_cast<unsigned long>(
+        std::max<int64_t>(0, reached + c.afterSubmitCommandMs - SteadyNowMs())));
+    ::kill(static_cast<pid_t>(run->processId()), c.signal);
+    EXPECT_EQ(Finish(*run, 60000), 0);
+    EXPECT_EQ(phone->Pdus().size(), c.sent ? 1u : 0u);
+    TMessageType m;
+    for (const auto& message : Messages())
+      if (message.ID == id) m = message;
+    ASSERT_EQ(m.ID, id);
+    if (c.sent) {
+      EXPECT_EQ(m.Sent, msSent) << m.Receipt;
+      EXPECT_EQ(m.Folder, "Sent");
+    } else {
+      EXPECT_NE(m.Sent, msSent) << m.Receipt;
+      EXPECT_NE(m.Folder, "Sent");
+      EXPECT_TRUE(device.WaitForReceived("\x1B", 3000));  // the submit command taken back
+    }
+    EXPECT_EQ(m.Receipt.find("No compatible mobile phone answers"), std::string::npos) << m.Receipt;
   }
 }

@@ -34,6 +34,7 @@ void GsmPhone::Answer(const std::string& text, PeerReply& reply) {
     }
   }
   if (text.empty()) return;  // a silent phone
+  if (script_.answerDelayMs > 0) reply.Pause(script_.answerDelayMs);
   const std::string framed = "\r\n" + text + "\r\n";
   if (!script_.splitWrites) {
     reply.Send(framed);
@@ -55,6 +56,7 @@ void GsmPhone::OnUnit(const std::string& unit, PeerReply& reply) {
       pdus_.push_back(unit.substr(0, unit.size() - 1));
       pduTimes_.push_back(NowMs());
     }
+    for (const std::string& line : script_.unsolicitedBeforeSubmitReply) reply.Send("\r\n" + line + "\r\n");
     Answer(script_.submitReply, reply);
     return;
   }
@@ -92,6 +94,7 @@ void GsmPhone::OnUnit(const std::string& unit, PeerReply& reply) {
       std::lock_guard<std::mutex> lock(mutex_);
       transcript_.back().result.assign(1, '>');
     }
+    if (script_.answerDelayMs > 0) reply.Pause(script_.answerDelayMs);
     reply.Send("\r\n> ");
   } else if (memory_->Answer(line, characterSet_ == "UCS2", &stored)) {
     Answer(stored, reply);

@@ -1,8 +1,9 @@
 #pragma once
 // A GSM phone in PDU mode on the pseudo-terminal, as the tests script it:
 // echo on or off, the character sets "AT+CSCS" accepts and the list it
-// gives, the ">" prompt, the PDU read up to Ctrl-Z, the reply after it,
-// errors, silence, and replies split across writes; the messages and phone
+// gives, the ">" prompt, the PDU read up to Ctrl-Z, the reply after it
+// (acceptance, "+CMS ERROR: n", junk, nothing, after unsolicited lines),
+// errors, silence, late answers, and replies split across writes; the messages and phone
 // books it holds (tests/peers/phone_memory.h).
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,11 @@ struct PhoneScript {
   std::string submitReply = "+CMGS: 17\r\n\r\nOK";
   // Each answer in two writes with a short pause between them.
   bool splitWrites = false;
+  // A slow phone: every answer (the prompt too) comes this long after its command.
+  int answerDelayMs = 0;
+  // Lines the phone sends on its own right before its answer to the PDU
+  // (unsolicited codes such as +CUSD or +CMTI), each framed as a line.
+  std::vector<std::string> unsolicitedBeforeSubmitReply;
   // Stored messages and phone books.
   PhoneMemoryScript memory{};
 };

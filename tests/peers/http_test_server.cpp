@@ -190,11 +190,13 @@ void HttpTestServer::Serve(int fd) {
     if (reply.closeAtOnce) break;
     for (int waited = 0; waited < reply.delayMs && !stop_; waited += 10) ::usleep(10000);
     while (reply.gate && !*reply.gate && !stop_) ::usleep(10000);
-    const bool keep = keepAlive_.load();
+    const bool cut = reply.cutBodyAfter >= 0 && static_cast<size_t>(reply.cutBodyAfter) < reply.body.size();
+    const bool keep = keepAlive_.load() && !cut;
     SendAll(fd, "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonPhrase(reply.status) +
                     "\r\n" + reply.extraHeaders + "Content-Type: text/plain\r\nContent-Length: " +
                     std::to_string(reply.body.size()) + "\r\nConnection: " +
-                    (keep ? "keep-alive" : "close") + "\r\n\r\n" + reply.body);
+                    (keep ? "keep-alive" : "close") + "\r\n\r\n" +
+                    (cut ? reply.body.substr(0, static_cast<size_t>(reply.cutBodyAfter)) : reply.body));
     if (!keep) break;
   }
   ::shutdown(fd, SHUT_RDWR);

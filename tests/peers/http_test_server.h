@@ -3,7 +3,8 @@
 // 127.0.0.1 at a free port on a thread of its own, records the raw request
 // line of every request and answers from a table keyed by the request's path
 // (the target before "?"). A reply can stall: the request is read and
-// recorded, and no answer ever comes (until the server is destroyed).
+// recorded, and no answer ever comes (until the server is destroyed); it can
+// come late, break off in its body, close without any answer, or never end.
 // Connections are kept for further requests unless SetKeepAlive(false);
 // ConnectionCount() tells how many clients opened.
 // Hosts that the program cannot give a port reach it through libcurl's
@@ -30,6 +31,10 @@ struct HttpReply {
   bool closeAtOnce = false;    // close the connection without any answer
   bool endless = false;        // the body repeats without end, until the client leaves
   int delayMs = 0;             // wait this long before answering
+  // A reply cut short: the head announces the whole body (Content-Length),
+  // only its first cutBodyAfter bytes are sent, then the connection closes.
+  // Below 0: the whole body.
+  int cutBodyAfter = -1;
   // When set, the answer waits until the flag is true (the test opens the gate).
   std::shared_ptr<std::atomic<bool>> gate;
   std::string extraHeaders;    // raw header lines, each ended by CR LF

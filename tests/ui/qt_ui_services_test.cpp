@@ -98,6 +98,29 @@ TEST(QtUiServices, ABoxShowsItsTextAsWrittenNeverAsMarkup) {
   }
 }
 
+// Ask shows the same box without waiting for it: the caller goes on while
+// it is open, and the pressed button arrives once it is pressed.
+TEST(QtUiServices, AskReturnsAtOnceAndAnswersWhenPressed) {
+  using namespace platform;
+  QtUiServices ui;
+  QWidget owner;
+  owner.show();
+  std::vector<int> answers;
+  ui.Ask(&owner, "Velmira!", "Quit anyway?", kBoxOkCancel | kBoxIconWarning, 0,
+         [&](int answer) { answers.push_back(answer); });
+  EXPECT_TRUE(answers.empty());
+  QMessageBox* box = owner.findChild<QMessageBox*>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->text(), "Quit anyway?");
+  EXPECT_EQ(ButtonTexts(box), (QStringList{"Cancel", "OK"}));
+  for (QAbstractButton* b : box->buttons())
+    if (box->buttonRole(b) == QMessageBox::AcceptRole) b->click();
+  EXPECT_EQ(answers, std::vector<int>{kIdOk});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(owner.findChild<QMessageBox*>(), nullptr);
+}
+
 TEST(QtUiServices, FileFilterInQtForm) {
   EXPECT_EQ(QtFileFilter("Text files|*.txt;*.log|All files|*.*"),
             QString("Text files (*.txt *.log);;All files (*.*)"));

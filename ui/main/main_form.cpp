@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QPointer>
 #include <QShortcut>
 #include <QTextOption>
 #include <algorithm>
@@ -443,13 +444,23 @@ void MainForm::bConfigureClick() {
 }
 
 void MainForm::bQuitClick() {
-  if (lSending->isVisibleTo(this)) {
-    const int answer = ShowMsgBoxEx(this, GetMsgText("m002"), platform::kBoxOkCancel | platform::kBoxIconWarning,
-                                    GetMsgText("m030"), 0);
-    if (answer != platform::kIdOk) return;
-    WaitMs(2000);
+  if (!lSending->isVisibleTo(this)) {
+    ShutDown();
+    return;
   }
-  ShutDown();
+  if (quitAsked_) return;  // the question is open already
+  quitAsked_ = true;
+  // Clicked inside the send's wait: the box must not hold that wait up, so
+  // it is asked without blocking and the send goes on while it is open. On
+  // OK the program quits; the send then leaves a message not yet handed
+  // over unsent, and waits for the answer to one that was.
+  QPointer<MainForm> self(this);
+  platform::Ui().Ask(this, GetMsgText("m002"), GetMsgText("m030"), platform::kBoxOkCancel | platform::kBoxIconWarning,
+                     0, [self](int answer) {
+                       if (!self) return;
+                       self->quitAsked_ = false;
+                       if (answer == platform::kIdOk && !AppTerminating) self->ShutDown();
+                     });
 }
 
 void MainForm::ShutDown() {

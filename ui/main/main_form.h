@@ -129,4 +129,5 @@ class MainForm : public QWidget {
   ImagesAhead imagesAhead_;  // the first skin and samples, decoded while the window is built
   int memoLimit_ = 160;
   bool cutting_ = false;
+  bool quitAsked_ = false;  // the Quit question is open
 };

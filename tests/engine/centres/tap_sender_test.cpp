@@ -83,6 +83,8 @@ struct FailureCase {
   std::string key;
   size_t blocks;  // blocks the centre should have received
   int connectionsEnded;  // 0: the dial failed, the port was only closed
+  bool handedOver = false;  // the page left: from then on only the centre's NAK or RS refuses it
+  bool refused = false;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -93,6 +95,8 @@ TEST_P(TapFailures, EndWithTheirResultTextAndAClosedPort) {
   Centre(c.script, c.dialResult);
   EXPECT_FALSE(Send("123", "ABC"));
   EXPECT_EQ(sender_->GetPagerReceipt(), Result(c.key, kService));
+  EXPECT_EQ(sender_->HandedOver(), c.handedOver);
+  EXPECT_EQ(sender_->PeerRefused(), c.refused);
   EXPECT_EQ(centre_->Blocks().size(), c.blocks);
   ExpectConnectionEnded(c.connectionsEnded);
   EXPECT_NE(SessionLogText().find(sender_->GetPagerReceipt()), std::string::npos);
@@ -103,11 +107,13 @@ using Block = TapCentre::Block;
 INSTANTIATE_TEST_SUITE_P(
     ByWayOut, TapFailures,
     testing::Values(
-        FailureCase{"BlockNak", {1, Login::kAck, Block::kNak}, "CONNECT", "msgSMSCenterMsgNotACK", 1, 1},
+        FailureCase{"BlockNak", {1, Login::kAck, Block::kNak}, "CONNECT", "msgSMSCenterMsgNotACK", 1, 1, true,
+                    true},
         FailureCase{"BlockNotOk", {1, Login::kAck, Block::kNotOk}, "CONNECT", "msgSMSCenterMsgNotACK",
-                    1, 1},
+                    1, 1, true, true},
+        // A page handed over and not answered may have been sent.
         FailureCase{"BlockUnanswered", {1, Login::kAck, Block::kSilent}, "CONNECT",
-                    "msgSMSCenterMsgNotACK", 1, 1},
+                    "msgCentreNoAnswerAfterHandOver", 1, 1, true, false},
         FailureCase{"LoginNak", {1, Login::kNak, Block::kAck}, "CONNECT", "msgSMSCenterWrongResponse",
                     0, 1},
         FailureCase{"LoginUnanswered", {1, Login::kSilent, Block::kAck}, "CONNECT",

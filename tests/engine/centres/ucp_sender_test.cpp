@@ -203,9 +203,12 @@ TEST_P(UcpFailures, EndWithTheirResultTextAndAClosedPort) {
   auto centre = std::make_shared<UcpCentre>(c.answer);
   centre_ = centre;
   StartModem(centre, c.dialResult);
+  sender_->BeginSend();
   EXPECT_FALSE(Send("0123", "Hello", 1));
-  const std::string reason = c.reason == "time-out" ? ". " + NoAnswerInTimeText() : c.reason;
-  EXPECT_EQ(sender_->GetPagerReceipt(), Result(c.key, kService) + reason);
+  EXPECT_EQ(sender_->GetPagerReceipt(), Result(c.key, kService) + c.reason);
+  // The frame left once the call went through; only a NACK refuses it.
+  EXPECT_EQ(sender_->HandedOver(), c.connectionsEnded > 0);
+  EXPECT_EQ(sender_->PeerRefused(), c.answer == UcpCentre::Answer::kNack && c.connectionsEnded > 0);
   ExpectConnectionEnded(c.connectionsEnded);
   EXPECT_NE(SessionLogText().find(sender_->GetPagerReceipt()), std::string::npos);
 }
@@ -215,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"NotAcknowledged", UcpCentre::Answer::kNack, "CONNECT 9600",
                                 "msgSMSCenterMsgNotACK", 1, ". The centre's error: 07 (Authentication failure)"},
                     FailureCase{"SilentCentre", UcpCentre::Answer::kSilent, "CONNECT 9600",
-                                "msgSMSCenterMsgNotACK", 1, "time-out"},
+                                "msgCentreNoAnswerAfterHandOver", 1, ""},
                     FailureCase{"Busy", UcpCentre::Answer::kAck, "BUSY", "msgSMSCenterNotRespond", 0, ""},
                     FailureCase{"NoCarrier", UcpCentre::Answer::kAck, "NO CARRIER",
                                 "msgSMSCenterNotRespond", 0, ""}),

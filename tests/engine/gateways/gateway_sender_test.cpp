@@ -184,22 +184,65 @@ TEST_F(GatewaySenderTest, AcceptedByANumericCodeGatewayRefreshesTheCredits) {
   EXPECT_EQ(server.RequestLines().size(), 1u);  // no message ID, no refresh
 }
 
-TEST_F(GatewaySenderTest, NoAnswerFailsTheSendInsteadOfHangingIt) {
+// What the failure of a delivered request means: a missing, cut, empty or
+// endless answer leaves the message handed over (it may have been sent);
+// an error status or the gateway's own error code is its refusal; a
+// request that never reached the gateway hands nothing over and says what
+// to check.
+TEST_F(GatewaySenderTest, AFailedRequestIsARefusalOnlyWhenTheGatewaySaysSo) {
   WriteSetting("InetConnectTimeoutMs", "2000");
-  WriteSetting("InetTransferTimeoutMs", "300");
-  server.SetReply("/send.php", {200, "", /*stall=*/true});
-  // The request went out and its answer is missing: the gateway may still
-  // deliver it, and the result says so, with the link's reason.
-  EXPECT_FALSE(Send("Plain", "gw.test", "123", "Hi", mtText));
-  EXPECT_TRUE(std::regex_match(sender.GetPagerReceipt(),
-                               std::regex("No answer in time . the message may have been sent \\(.*timed out.*\\) =>Plain")))
-      << sender.GetPagerReceipt();
+  WriteSetting("InetTransferTimeoutMs", "1000");
+  testpeers::HttpReply stalled{200, "", /*stall=*/true};
+  testpeers::HttpReply cut{200, "ID: 7\r\nand more"};
+  cut.cutBodyAfter = 5;
+  testpeers::HttpReply nothing{200, "ID: 7"};
+  nothing.closeAtOnce = true;
+  testpeers::HttpReply endless{200, "ID: 7\r\n"};
+  endless.endless = true;
+  enum Outcome { kMayHaveBeenSent, kRefused };
+  struct Case {
+    const char* name;
+    std::string service, host;
+    testpeers::HttpReply reply;
+    Outcome outcome;
+    std::string text;  // a pattern
+  } cases[] = {
+      {"no answer in time", "Plain", "gw.test", stalled, kMayHaveBeenSent,
+       "No answer from the gateway in time after the request \\(.*timed out.*\\) =>Plain"},
+      {"body cut after its first line", "Plain", "gw.test", cut, kMayHaveBeenSent,
+       "The gateway's reply broke off or could not be read whole \\(.+\\) =>Plain"},
+      {"closed without an answer", "Plain", "gw.test", nothing, kMayHaveBeenSent,
+       "The gateway's reply broke off or could not be read whole \\(.+\\) =>Plain"},
+      {"endless", "Plain", "gw.test", endless, kMayHaveBeenSent,
+       "The gateway's reply broke off or could not be read whole \\(the reply is longer than 65536 bytes\\) =>Plain"},
+      {"error status", "Plain", "gw.test", {503, "busy"}, kRefused,
+       "The gateway did not take the message: HTTP status 503: busy =>Plain"},
+      {"the maker's gateway's error code", "Kzq", "sms.kzqnet.example", {200, "-99"}, kRefused,
+       "No answer\\. Server: NO_MORE_CREDITS_AVAILABLE =>Kzq"},
+      {"Infobip's error status", "Infobip", "api.infobip.test",
+       {200, "<results><result><status>-5</status><messageid></messageid></result></results>"}, kRefused,
+       "No answer\\. Server: <results>.*=>Infobip"},
+      {"the maker's gateway's words", "Kzq", "sms.kzqnet.example", {200, "Service temporarily unavailable"},
+       kMayHaveBeenSent, "No answer\\. Server: Unspecified Error: Service temporarily unavailable =>Kzq"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.SetReply("/send.php", c.reply);
+    sender.BeginSend();
+    EXPECT_FALSE(Send(c.service, c.host, "123", "Hi", mtText));
+    EXPECT_TRUE(std::regex_match(sender.GetPagerReceipt(), std::regex(c.text))) << sender.GetPagerReceipt();
+    EXPECT_TRUE(sender.HandedOver());
+    EXPECT_EQ(sender.PeerRefused(), c.outcome == kRefused);
+  }
 
   TINETCom::SetConnectTo({"gw.test:80:127.0.0.1:" + std::to_string(RefusedPort())});
+  sender.BeginSend();
   EXPECT_FALSE(Send("Plain", "gw.test", "123", "Hi", mtText));
   EXPECT_TRUE(std::regex_match(sender.GetPagerReceipt(),
                                std::regex("No answer: .*[Cc]onnect.*\\. Check the gateway's address in its service and the internet connection =>Plain")))
       << sender.GetPagerReceipt();
+  EXPECT_FALSE(sender.HandedOver());
+  EXPECT_FALSE(sender.PeerRefused());
 }
 
 TEST_F(GatewaySenderTest, PasswordNeverReachesTheLogInAnyForm) {

@@ -88,3 +88,41 @@ TEST(AtReplyTest, PhoneBookRangeEndIsTheUpperEndOrZero) {
     EXPECT_EQ(PhoneBookRangeEnd(row.reply), row.expected);
   }
 }
+
+// Only a final result line ends a phone's answer: an "OK" inside another
+// line, the echo or an unsolicited code before it ends nothing.
+TEST(AtReplyTest, PhoneAnswerEndsOnlyAtItsFinalResultLine) {
+  using K = PhoneAnswer::Kind;
+  struct Case {
+    std::string received;
+    bool prompt;
+    K kind;
+    std::string code;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"\r\nOK\r\n", false, K::kOk, "", {}},
+      {"AT\r\r\nOK\r\n", false, K::kOk, "", {"AT"}},
+      {"\r\n+CUSD: 0,\"Your BOOKING is confirmed\",15\r\n", false, K::kNone, "", {"+CUSD: 0,\"Your BOOKING is confirmed\",15"}},
+      {"\r\nBOOKOK\r\n", false, K::kNone, "", {"BOOKOK"}},
+      {"\r\nOK", false, K::kNone, "", {}},  // the line is not ended yet
+      {"\r\n+CMTI: \"SM\",3\r\n\r\nRING\r\n\r\n+CMGS: 17\r\n\r\nOK\r\n", false, K::kOk, "",
+       {"+CMTI: \"SM\",3", "RING", "+CMGS: 17"}},
+      {"\r\n+CMS ERROR: 38\r\n", false, K::kCmsError, "38", {}},
+      {"\r\n+CME ERROR: 10\r\n", false, K::kCmeError, "10", {}},
+      {"\r\nERROR\r\n", false, K::kError, "", {}},
+      {"\r\n> ", true, K::kPrompt, "", {}},
+      {"\r\n> ", false, K::kNone, "", {}},
+      {"\r\nnot > this\r\n", true, K::kNone, "", {"not > this"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.received);
+    const PhoneAnswer answer = ReadPhoneAnswer(c.received, c.prompt);
+    EXPECT_EQ(answer.kind, c.kind);
+    EXPECT_EQ(answer.code, c.code);
+    EXPECT_EQ(answer.lines, c.lines);
+  }
+  EXPECT_EQ(SubmitReference("+CMGS: 17"), "17");
+  EXPECT_EQ(SubmitReference("+CMGS: 5,\"26/01/01,12:00:00+04\""), "5");
+  for (const char* line : {"+CMGS:", "+CMGS: x", "+CMGS: -1", "+CMGL: 1", "CMGS: 3"})
+    EXPECT_EQ(SubmitReference(line), "") << line;
+}

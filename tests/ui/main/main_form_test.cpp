@@ -2,6 +2,7 @@
 #include <QAccessibleActionInterface>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -11,7 +12,12 @@
 #include <unistd.h>
 
 #include "common/session_log.h"
+#include "engine/serial/serial_com.h"
+#include "engine/sms_sender.h"
 #include "engine/system_config.h"
+#include "platform/wait.h"
+#include "storage/records.h"
+#include "tests/peers/gsm_phone.h"
 #include "tests/ui/ui_fixture.h"
 #include "tools/art/gif_writer.h"
 #include "ui/main/main_form.h"
@@ -350,6 +356,71 @@ TEST_F(MainFormTest, QuitAsksOnlyWhileSendingAndCancelLeavesEverything) {
     EXPECT_EQ(quits_, c.quits ? 1 : 0);
     EXPECT_EQ(configurationClosed_, c.quits ? 1 : 0);
   }
+}
+
+// Quit clicked while a message goes to a slow phone: the question stays
+// open without holding the send up, so the phone gets the PDU meanwhile.
+// OK then quits, and the send still reads the phone's answer (sent); Cancel
+// leaves everything; OK before the phone prompted sends nothing.
+TEST_F(MainFormTest, TheQuitQuestionDuringASendLetsTheSendGoOnAndActsOnItsAnswer) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool answerAfterPdu;  // else the answer comes at once, before the prompt
+    bool sent;
+    bool quits;
+  } cases[] = {
+      {"OK once the PDU went out", platform::kIdOk, true, true, true},
+      {"Cancel", platform::kIdCancel, true, true, false},
+      {"OK before the prompt", platform::kIdOk, false, false, true},
+  };
+  form_->show();
+  form_->FormActivate();
+  // Without the fixed pauses (the spacing a reused pseudo-terminal's path is owed, too).
+  const double scale = platform::PauseScale();
+  platform::SetPauseScale(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppTerminating = false;
+    quits_ = 0;
+    ui_.calls.clear();
+    ui_.holdAsks = c.answerAfterPdu;
+    ui_.boxAnswers = {c.answer};
+    auto phone = std::make_shared<peers::GsmPhone>(peers::PhoneScript{.answerDelayMs = 300});
+    peers::PtySimulator device(phone);
+    TSerialCom link(0);
+    TSMSSender sender(&link, nullptr, 0);
+    form_->ShowSendingLabel(SendingLabel::Sending, "Sending ...");
+    bool clicked = false, pduWhileAsked = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      const auto commands = phone->Commands();
+      if (!clicked && !commands.empty() && commands.back().rfind("AT+CMGS=", 0) == 0) {
+        clicked = true;
+        QTest::mouseClick(form_->bQuit, Qt::LeftButton);
+      }
+      if (clicked && ui_.HeldAsks() == 1 && !phone->Pdus().empty()) {
+        pduWhileAsked = true;
+        ui_.AnswerHeldAsk(c.answer);
+      }
+    });
+    user.start(20);
+    sender.BeginSend();
+    EXPECT_EQ(sender.SendAlphaNumPagerMsgPDU(device.DevicePath(), "+491711234567", "Hello", "9600,N,8,1", "", "",
+                                             mtText),
+              c.sent)
+        << sender.GetPagerReceipt();
+    user.stop();
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], GetMsgText("m030"));
+    EXPECT_EQ(pduWhileAsked, c.answerAfterPdu);
+    EXPECT_EQ(phone->Pdus().size(), c.sent ? 1u : 0u);
+    EXPECT_EQ(sender.HandedOver(), c.sent);
+    EXPECT_EQ(AppTerminating, c.quits);
+    EXPECT_EQ(quits_, c.quits ? 1 : 0);
+  }
+  platform::SetPauseScale(scale);
 }
 
 TEST_F(MainFormTest, ClosingByTheWindowManagerEndsLikeQuitWithoutAQuestion) {
