@@ -105,15 +105,15 @@ bool TSMSSender::SendAlphaNumPagerMsgINET(
   // inside that wait has handed nothing over.
   link_spacing::WaitForTurn(link_spacing::HostKey(url));
   if (AppTerminating) return fail(GetMsgText("m070"));
-  HandingOver();
-  const std::string reply = link.GetURL(url, encodedPassword);
+  // The hand-over is marked once the gateway's connection stands, just
+  // before the request leaves: a refused connection hands nothing over.
+  const std::string reply = link.GetURL(url, encodedPassword, [this] { HandingOver(); });
   const long status = link.LastHttpStatus();
   const std::string toService = " =>" + sServiceName;
   if (status >= 300 || (status > 0 && status < 200)) {
     // An error answer keeps the gateway's own reason and is its refusal; a
     // redirect or an interim answer accepts nothing, whatever its body says,
     // and refuses nothing either (the gateway may have acted first).
-    if (status >= 400) SetPeerRefused();
     const std::string reason = status >= 400 ? link.LastErrorReply() : std::string();
     if (status >= 400) SetPeerRefused();
     return fail(GetMsgText("msgGatewayStatus", "The gateway did not take the message: HTTP status") + " " +

@@ -161,7 +161,17 @@ void TINETCom::SetConnectTo(const std::vector<std::string>& entries) {
 
 std::vector<std::string> TINETCom::ConnectTo() { return ConnectToEntries(); }
 
-std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret) {
+namespace {
+
+int RunBeforeRequest(void* data, char*, char*, int, int) {
+  (*static_cast<const std::function<void()>*>(data))();
+  return 0;  // CURL_PREREQFUNC_OK
+}
+
+}  // namespace
+
+std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret,
+                             const std::function<void()>& beforeRequest) {
   RegisterSecret(sSecret);
   auto masked = [&](const std::string& text) {
     return sSecret.empty() ? text : ReplaceAll(text, sSecret, "****");
@@ -213,6 +223,11 @@ std::string TINETCom::GetURL(const std::string& sURL, const std::string& sSecret
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    if (beforeRequest) {
+      // A libcurl without the hook (before 7.80) gets it before the transfer.
+      curl_easy_setopt(easy, CURLOPT_PREREQDATA, &beforeRequest);
+      if (curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, RunBeforeRequest) != CURLE_OK) beforeRequest();
+    }
     const int quitWaitMs = SettingInt(inet_settings::kQuitAnswerWaitMs, inet_settings::kQuitAnswerWaitMsDefault);
     code = inet::RunTransfer(multi, easy, std::max(quitWaitMs, 0));
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &lastHttpStatus_);

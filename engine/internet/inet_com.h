@@ -8,6 +8,7 @@
 // log line.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,11 @@ class TINETCom {
   // empty text on any failure, also for a body above kMaxReplyBytes. sSecret
   // (a password or the account key that the URL carries) never reaches the
   // log in the clear.
-  std::string GetURL(const std::string& sURL, const std::string& sSecret = std::string());
+  // beforeRequest, when given, runs once the connection stands and just
+  // before the request's first byte is written (not at all when no
+  // connection could be made).
+  std::string GetURL(const std::string& sURL, const std::string& sSecret = std::string(),
+                     const std::function<void()>& beforeRequest = {});
 
   // FTP session: OpenFTP (connect and log in), any number of UploadFile (into
   // the folder the login lands in), then CloseFTP, whatever the outcome. An
