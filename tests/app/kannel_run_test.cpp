@@ -80,7 +80,8 @@ TEST_F(AppTest, AMessageKannelAcceptsIsFiledSentOnceAndReachesItsSmscWhole) {
        "\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440! \u2026", csCyrillic, 0,
        {"Message sent => Kannel"},
        "Velmira +4412345 ucs-2 \u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440! \u2026"},
-      {"no Accepted Reply", KannelGateway::kPassword, "", "a second text", 0, 255,
+      // Delivered, with an answer the service does not name: it may have been sent.
+      {"no Accepted Reply", KannelGateway::kPassword, "", "a second text", 0, 5,
        {"The gateway answered: \"0: Accepted for delivery\". The message may have been accepted", "Accepted Reply"},
        "Velmira +4412345 text a second text"},
       {"wrong password", "wrong", "0:|3:", "never sent", 0, 255,
@@ -105,7 +106,7 @@ TEST_F(AppTest, AMessageKannelAcceptsIsFiledSentOnceAndReachesItsSmscWhole) {
     const TMessageType m = Messages().back();
     const int codePage = c.characterSet == csCyrillic ? 1251 : 1252;
     EXPECT_EQ(platform::AnsiToQString(m.Message[0], codePage).toStdString(), c.text) << c.name;
-    EXPECT_EQ(m.Sent, c.exitCode == 0 ? msSent : msFailed) << c.name;
+    EXPECT_EQ(m.Sent, c.exitCode == 0 ? msSent : c.exitCode == 5 ? msMayHaveBeenSent : msFailed) << c.name;
     for (const std::string& part : c.receipt) {
       EXPECT_NE(m.Receipt.find(part), std::string::npos) << c.name << ": " << m.Receipt;
       // A failure's reason reaches the log as well.
