@@ -79,7 +79,8 @@ TEST_F(AppTest, OnlyTheCentresResultForThisFrameDecides) {
        "02 (Syntax error)"},
       {"broken frame", peers::UcpRawFrame("zz/xxxxx/R/01/A//", "QQ") + refusal, 255, "02 (Syntax error)"},
       {"bare noise", "noise/A/noise" + refusal, 255, "02 (Syntax error)"},
-      {"nothing but noise", "noise/A/noise\r", 255, "No answer from the centre after the message was handed over"},
+      // The frame went out and no result for it came: it may have been sent.
+      {"nothing but noise", "noise/A/noise\r", 5, "No answer from the centre after the message was handed over"},
   };
   AddCentre("Centre", spUCP, "0000000");
   QProcessEnvironment env = Environment();
@@ -93,7 +94,8 @@ TEST_F(AppTest, OnlyTheCentresResultForThisFrameDecides) {
     EXPECT_EQ(o.exitCode, c.exitCode) << c.name << ": " << o.err;
     ASSERT_EQ(centre->Frames().size(), 1u) << c.name;
     const TMessageType m = Messages().back();
-    EXPECT_EQ(m.Sent, c.exitCode == 0 ? msSent : msFailed) << c.name << ": " << m.Receipt;
+    EXPECT_EQ(m.Sent, c.exitCode == 0 ? msSent : c.exitCode == 5 ? msMayHaveBeenSent : msFailed)
+        << c.name << ": " << m.Receipt;
     EXPECT_NE(m.Receipt.find(c.receipt), std::string::npos) << c.name << ": " << m.Receipt;
     const std::string log = Log();
     if (c.exitCode != 0) {

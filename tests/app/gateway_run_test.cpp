@@ -32,31 +32,35 @@ TEST_F(AppTest, TextThroughTheGatewayIsSentAndFiledWithItsMessageId) {
   EXPECT_EQ(log.find("Create MainForm"), std::string::npos);
 }
 
-TEST_F(AppTest, RefusingOrStallingGatewayFailsTheRecord) {
+// The gateway's refusal fails the record; a request that went out and got
+// no clear answer may have been sent, and is filed so.
+TEST_F(AppTest, ARefusingGatewayFailsTheRecordAndAStalledOneMayHaveSentIt) {
   struct Case {
     const char* name;
     testpeers::HttpReply reply;
     std::string receipt;  // part of the result text
+    bool refused = true;
   } cases[] = {
       {"refused", {200, "-5"}, "INVALID_USER_OR_PASSWORD"},
       // An error answer keeps its own reason (its first line); the address
       // advice is for a gateway that did not answer.
       {"server error", {500, "Internal trouble\r\nat line 7"}, "HTTP status 500: Internal trouble =>"},
-      // A redirect accepts nothing, whatever its body says.
-      {"redirect", {302, "ID: 9"}, "HTTP status 302 =>"},
+      // A redirect accepts nothing, whatever its body says, and refuses
+      // nothing either: the gateway may have acted before it.
+      {"redirect", {302, "ID: 9"}, "HTTP status 302 =>", false},
       // The request went out: the gateway may deliver it yet.
-      {"stalled", {200, "", /*stall=*/true}, "No answer from the gateway in time after the request"},
+      {"stalled", {200, "", /*stall=*/true}, "No answer from the gateway in time after the request", false},
   };
   // A stalled request ends at the transfer time-out.
   dir_->Write("velmira.ini", "[Settings]\r\nInetTransferTimeoutMs=1000\r\nInetConnectTimeoutMs=1000\r\n");
   size_t expected = 0;
   for (const auto& c : cases) {
     SetGatewayReply(c.reply);
-    EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", c.name}), 255) << c.name;
+    EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", c.name}), c.refused ? 255 : 5) << c.name;
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), ++expected) << c.name;
-    EXPECT_EQ(messages.back().Sent, msFailed) << c.name;
-    EXPECT_EQ(messages.back().Folder, "Failed") << c.name;
+    EXPECT_EQ(messages.back().Sent, c.refused ? msFailed : msMayHaveBeenSent) << c.name;
+    EXPECT_EQ(messages.back().Folder, c.refused ? "Failed" : "Sent") << c.name;
     EXPECT_NE(messages.back().Receipt.find(c.receipt), std::string::npos) << c.name << ": " << messages.back().Receipt;
     EXPECT_EQ(messages.back().Receipt.find("Check the gateway's address"), std::string::npos) << c.name;
   }
@@ -112,9 +116,11 @@ TEST_F(AppTest, AnUnknownReplyIsQuotedOnceAndTheServicesOwnAcceptanceDecides) {
   own.Parameter1 = "http://127.0.0.1:" + std::to_string(server_.Port());
   ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, kGateway, own), DBResult::Done);
   SetGatewayReply({200, "0: Accepted for delivery"});
-  EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", "first"}), 255);
+  // The gateway had the request and said something unknown: it may have sent it.
+  EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", "first"}), 5);
   const std::string receipt = Messages().back().Receipt;
-  EXPECT_EQ(Messages().back().Folder, "Failed");
+  EXPECT_EQ(Messages().back().Sent, msMayHaveBeenSent);
+  EXPECT_EQ(Messages().back().Folder, "Sent");
   EXPECT_NE(receipt.find("The gateway answered: \"0: Accepted for delivery\". The message may have been accepted"),
             std::string::npos)
       << receipt;
@@ -130,8 +136,8 @@ TEST_F(AppTest, AnUnknownReplyIsQuotedOnceAndTheServicesOwnAcceptanceDecides) {
       {"0:|3:", "0: Accepted for delivery", 0},
       {"0:|3:", "3: Queued for later delivery\n", 0},
       {" 0: | 3: ", "3: Queued", 0},
-      {"0:|3:", "ID: 7", 255},  // the service's own acceptance alone decides
-      {"0:|3:", "Sender missing and no global set, rejected", 255},
+      {"0:|3:", "ID: 7", 5},  // the service's own acceptance alone decides
+      {"0:|3:", "Sender missing and no global set, rejected", 5},
   };
   for (const Case& c : cases) {
     TPagerService s;
@@ -140,7 +146,7 @@ TEST_F(AppTest, AnUnknownReplyIsQuotedOnceAndTheServicesOwnAcceptanceDecides) {
     ASSERT_EQ(DBUpdateRecord(fDB->DBPagerService, kGateway, s), DBResult::Done);
     SetGatewayReply({202, c.reply});
     EXPECT_EQ(Run({"SMST", "[SMS:+4412345]", c.reply}), c.exitCode) << c.field << " " << c.reply;
-    EXPECT_EQ(Messages().back().Sent, c.exitCode == 0 ? msSent : msFailed) << c.reply;
+    EXPECT_EQ(Messages().back().Sent, c.exitCode == 0 ? msSent : msMayHaveBeenSent) << c.reply;
   }
 }
 
