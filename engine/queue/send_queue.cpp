@@ -18,6 +18,7 @@
 #include "storage/records.h"
 #include "storage/hand_over_marks.h"
 #include "storage/sent_not_filed.h"
+#include "storage/service_queries.h"
 
 namespace {
 
@@ -426,6 +427,10 @@ bool SendQueue::SendMsgToRecipient(const std::string& recipient, const std::stri
     if (!error.empty()) return fail(GetMsgText("msgDatabaseUnreadable") + " " + error);
     return fail(GetMsgText("m025") + " " + config_.smsCentral);
   }
+  // A record queued before the link or the centre changed goes only where
+  // the link reaches: a modem link never sends through a gateway.
+  if (const std::string refusal = LinkCentreRefusal(config_.linkType, config_.smsCentral); !refusal.empty())
+    return fail(refusal);
   return SendThroughLink(service, number, messageText, msgType, pictureText);
 }
 

@@ -493,6 +493,19 @@ TEST_F(AppTest, ALinkThatCannotSendThroughItsCentreIsRefusedBeforeQueueing) {
     EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(server_.RequestLines().empty());
+    // A message queued while the link still reached the centre is not sent
+    // through it either once the link changed: not sent, with the reason.
+    const std::string id = AddMessageToDB("20260101120000", "[SMS:+4412345]", {"queued before"}, mtText, "Outbox");
+    auto run = Start({}, Environment());
+    ASSERT_TRUE(WaitFor([&] { return Messages().size() == 1 && Messages()[0].Sent == msFailed; }));
+    run->terminate();
+    EXPECT_EQ(Finish(*run), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].ID, id);
+    EXPECT_EQ(Messages()[0].Sent, msFailed);
+    EXPECT_NE(Messages()[0].Receipt.find(c.reason), std::string::npos) << Messages()[0].Receipt;
+    EXPECT_TRUE(server_.RequestLines().empty());
+    DBDeleteRecord(fDB->DBMessages, id);
   }
   EXPECT_EQ(Log().find("secret"), std::string::npos);
 }
