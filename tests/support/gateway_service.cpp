@@ -17,4 +17,17 @@ TPagerService LoopbackGatewayService(const std::string& name, const std::string&
   return s;
 }
 
+TPagerService ReadmeLocalGateway() {
+  TPagerService s;
+  s.ServiceName = "Local gateway";
+  s.AccessID = "me";
+  s.AccessPassword = "secret";
+  s.Parameter1 = "http://127.0.0.1:8765";
+  s.Parameter2 = "&type=text|&type=flash|&type=tone|&type=oplogo|&type=grplogo|&type=pic|";
+  s.Parameter3 = "/send|/tone|/bin|/unused|user=&api=&password=&to=&text=&tone=&data=&op=&from=&";
+  s.Protocol = spInternet;
+  s.Capability = "00000000";
+  return s;
+}
+
 }  // namespace testsupport

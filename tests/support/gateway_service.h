@@ -11,4 +11,7 @@ namespace testsupport {
 TPagerService LoopbackGatewayService(const std::string& name, const std::string& host,
                                      const std::string& accessId);
 
+// The README's "A gateway of your own" record, as a user pastes it.
+TPagerService ReadmeLocalGateway();
+
 }  // namespace testsupport

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/gateway_service.h"
 #include "common/globals.h"
 #include "common/language.h"
 #include "platform/core/file_util.h"
@@ -103,16 +104,7 @@ class ConfigWindowsTest : public ::testing::Test {
     AddLocalGateway();
   }
   void AddLocalGateway() {
-    TPagerService s;
-    s.ServiceName = "Local gateway";
-    s.AccessID = "me";
-    s.AccessPassword = "secret";
-    s.Parameter1 = "http://127.0.0.1:8765";
-    s.Parameter2 = "&type=text|&type=flash|&type=tone|&type=oplogo|&type=grplogo|&type=pic|";
-    s.Parameter3 = "/send|/tone|/bin|/unused|user=&api=&password=&to=&text=&tone=&data=&op=&from=&";
-    s.Protocol = spInternet;
-    s.Capability = "00000000";
-    ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
+    ASSERT_EQ(DBAddRecord(fDB->DBPagerService, testsupport::ReadmeLocalGateway()), DBResult::Done);
   }
   static std::vector<std::string> Items(const QComboBox* box) {
     std::vector<std::string> items;

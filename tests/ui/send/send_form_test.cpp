@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "tests/support/gateway_service.h"
 #include "engine/internet/inet_com.h"
 #include "engine/queue/idle_poll.h"
 #include "engine/queue/send_queue_sender.h"
@@ -123,15 +124,7 @@ TEST_F(SendFormTest, ChecksKeepTheDialogOpenAndStoreNothing) {
 // gateway (as Quick Setup left it after the README's local-gateway recipe),
 // and a gateway made with New that lacks its paths and key names.
 TEST_F(SendFormTest, ALinkThatCannotSendThroughItsCentreIsRefusedAtSendWithTheReason) {
-  TPagerService local;  // the README's recipe
-  local.ServiceName = "Local gateway";
-  local.AccessID = "me";
-  local.AccessPassword = "secret";
-  local.Parameter1 = "http://127.0.0.1:8765";
-  local.Parameter2 = "&type=text|&type=flash|&type=tone|&type=oplogo|&type=grplogo|&type=pic|";
-  local.Parameter3 = "/send|/tone|/bin|/unused|user=&api=&password=&to=&text=&tone=&data=&op=&from=&";
-  local.Protocol = spInternet;
-  local.Capability = "00000000";
+  const TPagerService local = testsupport::ReadmeLocalGateway();
   ASSERT_EQ(DBAddRecord(fDB->DBPagerService, local), DBResult::Done);
   TPagerService made = local;  // as New on the SMS central tab makes it
   made.ServiceName = "Made with New";
