@@ -222,7 +222,17 @@ bool SendQueue::HandleLeftSending(const OutboxCandidate& candidate, OutboxPassRe
   if (!mark || mark->status == HandOverMark::Status::PartsAccepted) {
     // Claimed, and nothing of it left unanswered: no peer has more than the
     // parts it accepted. It goes back to the queue and out once.
-    if (!outbox_store::ClaimRecord(id, msSending, msQueued)) return false;
+    if (!outbox_store::ClaimRecord(id, msSending, msQueued)) {
+      // Gone or changed meanwhile needs nothing; a store that refuses the write is an error.
+      int state = 0;
+      const std::string why = platform::LastFileError();
+      if (!outbox_store::StateOf(id, state) || state != msSending) return false;
+      const std::string error = "The message " + id + " cannot be put back in the Outbox: " + why;
+      if (unfiled_.insert(id).second) SessionLog(0, error);
+      if (result.error.empty()) result.error = error;
+      return false;
+    }
+    unfiled_.erase(id);
     SessionLog(0, "The message " + id + " was not handed over before its run ended; it is sent now");
     Report(id, msQueued, folders::kOutbox, "");
     HandleRecord(OutboxCandidate{id, msQueued, candidate.type}, result);
@@ -256,13 +266,18 @@ bool SendQueue::HandleRecord(const OutboxCandidate& candidate, OutboxPassResult&
   OutboxRecord record;
   if (!outbox_store::ClaimRecord(candidate.id, msQueued, msSending, &record)) return false;
   // A picture in parts goes on where its mark says, with the reference its
-  // first part took, in this run or an earlier one.
+  // first part took, in this run or an earlier one. Without a mark (the
+  // mark file cannot be written) this run goes on from the part it sent
+  // last: starting again at the first would send it for ever.
   const bool pictureParts = record.type == mtPicture && !gateway;
   if (pictureParts) {
     const std::optional<HandOverMark> mark = HandOverMarkOf(record.id);
     if (mark && mark->status == HandOverMark::Status::PartsAccepted && mark->parts < kPictureParts) {
       sender_.SetPartIndex(mark->parts);
       sender_.SetConcatRef(mark->ref);
+    } else if (!mark && pictureInProgress_ == record.id && sender_.GetPartIndex() > 0 &&
+               sender_.GetPartIndex() < kPictureParts) {
+      // The part index and the reference are the sender's from this run's last part.
     } else {
       sender_.SetPartIndex(0);
       sender_.SetConcatRef(NextPictureRef());

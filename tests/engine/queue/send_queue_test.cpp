@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
+#include <memory>
 
 #include "common/language.h"
 #include "engine/gateways/gateway_account.h"
@@ -17,17 +19,29 @@
 #include "platform/core/text_lines.h"
 #include "platform/ui_services.h"
 #include "platform/wait.h"
+#include "storage/hand_over_marks.h"
 #include "tests/engine/queue/queue_fixture.h"
 
 namespace {
 
-// Records each send as "OP|arg|arg..." and answers from a queue (true when empty).
+// Records each send as "OP|arg|arg..." with the concatenation reference it
+// carried, and answers from a queue (true when empty). Like the real senders
+// it hands each send over (running the pass's hook) before it answers, and
+// a false answer is the peer's refusal.
 class FakeSender : public OutboxSender {
  public:
   std::vector<std::string> calls;
+  std::vector<int32_t> refs;
   std::deque<bool> answers;
   std::string receipt;
   int32_t part = 0, concat = 5;
+  std::function<void()> hook;
+  bool handedOver = false, refused = false;
+
+  void BeginSend() override { handedOver = refused = false; }
+  void SetHandOverHook(std::function<void()> h) override { hook = std::move(h); }
+  bool HandedOver() override { return handedOver; }
+  bool PeerRefused() override { return refused; }
 
   std::string GetPagerReceipt() override { return receipt; }
   void SetPagerReceipt(const std::string& t) override { receipt = t; }
@@ -37,12 +51,16 @@ class FakeSender : public OutboxSender {
   void SetConcatRef(int32_t r) override { concat = r; }
 
   bool Answer(const std::string& call) {
+    if (hook) hook();
+    handedOver = true;
     calls.push_back(call);
+    refs.push_back(concat);
     bool ok = true;
     if (!answers.empty()) {
       ok = answers.front();
       answers.pop_front();
     }
+    refused = !ok;
     receipt = (ok ? "sent #" : "refused #") + std::to_string(calls.size());
     return ok;
   }
@@ -243,11 +261,14 @@ TEST_F(SendQueueTest, AMissingServiceFailsOnlyALinkThatUsesIt) {
   }
 }
 
+// Each picture takes the next reference from the mark file, and all its
+// parts carry it.
 TEST_F(SendQueueTest, PictureOnASerialLinkTakesThreePasses) {
   AddService("Svc", spUCP);
   Configure(ltDirectLink, "Svc");
   const std::string id = Queue("[SMS:1]", {"P0", "P1", "P2", "caption"}, mtPicture);
   const std::string text = Queue("[SMS:2]", {"between"}, mtText, "20260101120005");
+  ASSERT_EQ(NextPictureRef(), 1);
   for (int pass = 0; pass < 2; ++pass) {
     const OutboxPassResult r = queue_.SendOutbox();
     EXPECT_TRUE(r.comeBack);
@@ -257,35 +278,87 @@ TEST_F(SendQueueTest, PictureOnASerialLinkTakesThreePasses) {
   EXPECT_FALSE(queue_.SendOutbox().comeBack);
   EXPECT_EQ(Record(id).Sent, msSent);
   EXPECT_EQ(sender_.part, 0);
-  EXPECT_EQ(sender_.concat, 6);
+  EXPECT_EQ(NextPictureRef(), 2);
+  EXPECT_FALSE(HandOverMarkOf(id));
   EXPECT_EQ(Record(text).Sent, msSent);
   std::vector<std::string> parts;
-  for (const auto& call : sender_.calls)
-    if (call.find("|1|P") != std::string::npos) parts.push_back(call);
+  std::vector<int32_t> refs;
+  for (size_t i = 0; i < sender_.calls.size(); ++i)
+    if (sender_.calls[i].find("|1|P") != std::string::npos) {
+      parts.push_back(sender_.calls[i]);
+      refs.push_back(sender_.refs[i]);
+    }
   ASSERT_EQ(parts.size(), 3u);
   EXPECT_EQ(parts[0], "PDU|Direct to COM1|1|P0|9600,N,8,1||caption|4");
   EXPECT_EQ(parts[2], "PDU|Direct to COM1|1|P2|9600,N,8,1||caption|4");
+  EXPECT_EQ(refs, (std::vector<int32_t>{1, 1, 1}));
 
-  // A failing part files the record and starts the next picture at part 0.
+  // A refused part files the record and starts the next picture at part 0.
   const std::string failing = Queue("[SMS:3]", {"Q0", "Q1", "Q2"}, mtPicture, "20260101120009");
   sender_.answers = {true, false};
+  sender_.refs.clear();
   queue_.SendOutbox();
   queue_.SendOutbox();
   EXPECT_EQ(Record(failing).Sent, msFailed);
   EXPECT_EQ(sender_.part, 0);
-  EXPECT_EQ(sender_.concat, 7);
+  EXPECT_EQ(sender_.refs, (std::vector<int32_t>{2, 2}));
 
   // Two pictures queued together go one after the other, each from its first part.
   const std::string x = Queue("[SMS:4]", {"X0", "X1", "X2"}, mtPicture, "20260101120010");
   const std::string y = Queue("[SMS:5]", {"Y0", "Y1", "Y2"}, mtPicture, "20260101120011");
   sender_.calls.clear();
-  while (queue_.SendOutbox().comeBack) {
+  sender_.refs.clear();
+  for (int pass = 0; pass < 10 && queue_.SendOutbox().comeBack; ++pass) {
   }
   std::vector<std::string> messages;
   for (const auto& call : sender_.calls) messages.push_back(call.substr(call.find("|", 20) + 1, 2));
   EXPECT_EQ(messages, (std::vector<std::string>{"X0", "X1", "X2", "Y0", "Y1", "Y2"}));
+  EXPECT_EQ(sender_.refs, (std::vector<int32_t>{3, 3, 3, 4, 4, 4}));
   EXPECT_EQ(Record(x).Sent, msSent);
   EXPECT_EQ(Record(y).Sent, msSent);
+}
+
+// A run that ends between a picture's parts leaves its accepted parts noted:
+// a later run goes on with the next part under the same reference. When
+// nothing can be noted, the run itself still goes on part by part and never
+// starts the picture again (which would send its first part for ever).
+TEST_F(SendQueueTest, APictureGoesOnFromItsLastAcceptedPart) {
+  AddService("Svc", spUCP);
+  Configure(ltDirectLink, "Svc");
+  struct Case {
+    const char* name;
+    bool marksWritable, newRunAfterFirstPart;
+  } cases[] = {{"a later run", true, true}, {"marks that cannot be written", false, false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(dir_->File("HandedOver.ini").c_str());
+    if (!c.marksWritable) ASSERT_EQ(::mkdir(dir_->File("HandedOver.ini").c_str(), 0700), 0);
+    const std::string id = Queue("[SMS:1]", {"P0", "P1", "P2"}, mtPicture, "2026010112001" + std::to_string(n++));
+    auto first = std::make_unique<FakeSender>();
+    auto queue = std::make_unique<SendQueue>(*first);
+    EXPECT_TRUE(queue->SendOutbox().comeBack);
+    std::vector<std::string> messages{first->calls.at(0).substr(first->calls[0].find("|", 20) + 1, 2)};
+    std::vector<int32_t> refs = first->refs;
+    FakeSender later;  // the counters of a run that starts afresh
+    later.concat = 77;
+    if (c.newRunAfterFirstPart) {
+      queue = std::make_unique<SendQueue>(later);
+      first = nullptr;
+    }
+    FakeSender& sender = c.newRunAfterFirstPart ? later : *first;
+    const size_t before = sender.calls.size();
+    for (int pass = 0; pass < 6 && queue->SendOutbox().comeBack; ++pass) {
+    }
+    for (size_t i = before; i < sender.calls.size(); ++i) {
+      messages.push_back(sender.calls[i].substr(sender.calls[i].find("|", 20) + 1, 2));
+      refs.push_back(sender.refs[i]);
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"P0", "P1", "P2"}));
+    EXPECT_EQ(refs, std::vector<int32_t>(3, refs[0]));
+    EXPECT_EQ(Record(id).Sent, msSent);
+    queue = nullptr;
+  }
 }
 
 TEST_F(SendQueueTest, RecordTextsByTypeAndLink) {
@@ -322,18 +395,41 @@ TEST_F(SendQueueTest, RecordTextsByTypeAndLink) {
   EXPECT_EQ(SendQueue::RecordTexts(modem, false, false, mtText, {"one"}, 0, false).message, "one");
 }
 
-TEST_F(SendQueueTest, InterruptedSendIsFiledAsFailedAndNotResent) {
+// A record a dead run left being sent: without a hand-over mark no peer has
+// it, and it is sent once; with one it may have reached the recipient and is
+// filed so, never sent again by the program.
+TEST_F(SendQueueTest, AnInterruptedSendIsSentOnceUnlessItWasHandedOver) {
   AddService("Svc", spInternet, "gw.example");
   Configure(ltInternet, "Svc");
-  const std::string id = Queue("[SMS:1]", {"x"});
-  ASSERT_EQ(DBClaimMessage(id, msQueued, msSending), DBResult::Done);  // a process died here
-  const OutboxPassResult r = queue_.SendOutbox();
-  EXPECT_EQ(r.handled, 1);
-  EXPECT_TRUE(sender_.calls.empty());
-  EXPECT_EQ(Record(id).Sent, msFailed);
-  EXPECT_EQ(Record(id).Folder, "Failed");
-  EXPECT_EQ(Record(id).Receipt, GetMsgText("msgSendInterrupted"));
-  EXPECT_FALSE(GetMsgText("msgSendInterrupted").empty());
+  struct Case {
+    const char* name;
+    bool marked;
+  } cases[] = {{"not handed over", false}, {"handed over", true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sender_.calls.clear();
+    const std::string id = Queue("[SMS:1]", {"x"}, mtText, "2026010112002" + std::to_string(n++));
+    ASSERT_EQ(DBClaimMessage(id, msQueued, msSending), DBResult::Done);  // a process died here
+    if (c.marked) ASSERT_TRUE(MarkHandedOver(id, 1, 0));
+    const OutboxPassResult r = queue_.SendOutbox();
+    EXPECT_EQ(r.handled, 1);
+    queue_.SendOutbox();  // and nothing goes again
+    const TMessageType record = Record(id);
+    EXPECT_EQ(record.Folder, "Sent");
+    if (c.marked) {
+      EXPECT_TRUE(sender_.calls.empty());
+      EXPECT_EQ(r.last, SendOutcome::None);
+      EXPECT_EQ(record.Sent, msMayHaveBeenSent);
+      EXPECT_EQ(record.Receipt.rfind(GetMsgText("msgMayHaveBeenSent") + " ", 0), 0u) << record.Receipt;
+    } else {
+      EXPECT_EQ(sender_.calls.size(), 1u);
+      EXPECT_EQ(r.last, SendOutcome::Sent);
+      EXPECT_EQ(record.Sent, msSent);
+      EXPECT_EQ(record.Receipt, "sent #1");
+    }
+    EXPECT_FALSE(HandOverMarkOf(id));
+  }
 }
 
 // A file cut short leaves a record without its lines: it is never sent
@@ -508,29 +604,48 @@ TEST_F(SendQueueTest, ATableThatCannotBeReadIsNamedNotTakenForAMissingEntry) {
   EXPECT_EQ(receipt.find(GetMsgText("m025")), std::string::npos) << receipt;
 }
 
+// A record a dead run left being sent, in a store that is read-only for a
+// while: not counted (a caller would come back for it for ever), logged once,
+// and handled once the store takes writes again.
 TEST_F(SendQueueTest, ARecordThatCannotBeFiledIsNotCountedAndIsLoggedOnce) {
   AddService("Svc", spInternet, "gw.example");
   Configure(ltInternet, "Svc");
   CommandLineMode = true;
-  const std::string id = Queue("[SMS:1]", {"x"});
-  ASSERT_EQ(DBClaimMessage(id, msQueued, msSending), DBResult::Done);  // a process died here
-  ASSERT_EQ(::chmod(dir_->File(kMessagesFile).c_str(), 0444), 0);     // and the store is read-only
-  for (int pass = 0; pass < 3; ++pass) {
-    const OutboxPassResult r = queue_.SendOutbox();
-    EXPECT_EQ(r.handled, 0);
-    EXPECT_FALSE(r.comeBack);
-    EXPECT_NE(r.error.find("cannot be filed under Failed"), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find("is read-only"), std::string::npos) << r.error;
+  struct Case {
+    const char* name;
+    bool marked;
+    std::string error, line;  // the pass's error and the logged line
+    int finalState;
+  } cases[] = {
+      {"handed over", true, "cannot be filed under Sent", " cannot be filed", msMayHaveBeenSent},
+      {"not handed over", false, "cannot be put back in the Outbox", " cannot be put back", msSent},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = Queue("[SMS:1]", {"x"}, mtText, "2026010112003" + std::to_string(n++));
+    ASSERT_EQ(DBClaimMessage(id, msQueued, msSending), DBResult::Done);  // a process died here
+    if (c.marked) ASSERT_TRUE(MarkHandedOver(id, 1, 0));
+    ASSERT_EQ(::chmod(dir_->File(kMessagesFile).c_str(), 0444), 0);     // and the store is read-only
+    for (int pass = 0; pass < 3; ++pass) {
+      const OutboxPassResult r = queue_.SendOutbox();
+      EXPECT_EQ(r.handled, 0);
+      EXPECT_FALSE(r.comeBack);
+      EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+      EXPECT_NE(r.error.find("is read-only"), std::string::npos) << r.error;
+    }
+    const std::string log = dir_->Read("SESSION.LOG");
+    const std::string line = "The message " + id + c.line;
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << log;
+    EXPECT_EQ(Record(id).Sent, msSending);
+    EXPECT_TRUE(sender_.calls.empty());
+    // Once the store takes writes again, the record is handled.
+    ASSERT_EQ(::chmod(dir_->File(kMessagesFile).c_str(), 0600), 0);
+    EXPECT_EQ(queue_.SendOutbox().handled, 1);
+    EXPECT_EQ(Record(id).Sent, c.finalState);
   }
-  const std::string log = dir_->Read("SESSION.LOG");
-  const std::string line = "The message " + id + " cannot be filed";
-  EXPECT_NE(log.find(line), std::string::npos) << log;
-  EXPECT_EQ(log.find(line), log.rfind(line)) << log;
-  EXPECT_EQ(Record(id).Sent, msSending);
-  // Once the store takes writes again, the record is filed.
-  ASSERT_EQ(::chmod(dir_->File(kMessagesFile).c_str(), 0600), 0);
-  EXPECT_EQ(queue_.SendOutbox().handled, 1);
-  EXPECT_EQ(Record(id).Sent, msFailed);
+  EXPECT_EQ(sender_.calls.size(), 1u);
 }
 
 TEST_F(SendQueueTest, APassLockThatCannotBeUsedIsAnErrorNotABusyLock) {
@@ -546,16 +661,27 @@ TEST_F(SendQueueTest, APassLockThatCannotBeUsedIsAnErrorNotABusyLock) {
   EXPECT_TRUE(sender_.calls.empty());
 }
 
-TEST_F(SendQueueTest, TerminatingFilesTheRestWithoutBoxes) {
+// A quit before a record is handed over leaves it queued as it was: the
+// next run sends it.
+TEST_F(SendQueueTest, TerminatingLeavesTheRestQueuedUntouchedWithoutBoxes) {
   AddService("Svc", spInternet, "gw.example");
   Configure(ltInternet, "Svc");
-  AppTerminating = true;
   const std::string id = Queue("[SMS:1]", {"x"});
-  queue_.SendOutbox();
-  EXPECT_EQ(Record(id).Sent, msFailed);
-  EXPECT_EQ(Record(id).Receipt, GetMsgText("m070"));
+  const std::string stored = dir_->Read(kMessagesFile);
+  AppTerminating = true;
+  const OutboxPassResult r = queue_.SendOutbox();
+  EXPECT_EQ(r.handled, 0);
+  EXPECT_TRUE(r.error.empty()) << r.error;
+  EXPECT_EQ(dir_->Read(kMessagesFile), stored);
+  EXPECT_EQ(Record(id).Sent, msQueued);
+  EXPECT_EQ(Record(id).Folder, "Outbox");
   EXPECT_TRUE(ui_.calls.empty());
+  EXPECT_TRUE(observer_.failures.empty());
   EXPECT_TRUE(sender_.calls.empty());
+  AppTerminating = false;
+  queue_.SendOutbox();
+  EXPECT_EQ(sender_.calls.size(), 1u);
+  EXPECT_EQ(Record(id).Sent, msSent);
 }
 
 TEST_F(SendQueueTest, IdlePollRunsAtWaitDepthZeroAndOnlyAfterAChange) {
