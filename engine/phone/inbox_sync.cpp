@@ -188,7 +188,7 @@ int32_t TSMSReceiver::SynchronizeInboxWithMobile(const std::string& sDevice, con
       continue;  // a storage that cannot be selected is passed over
     run.Mark();
     StorageListing listing{name, link.GetDataThroughDataLogger("AT+CMGL=4", "+CMGL", "OK", kListingTimeOutS),
-                           {}, {}, {}, {}};
+                           {}, {}, {}, {}, {}, {}};
     if (listing.capture == "ERROR") {
       SessionLog(logChannel_, noPhone);
     } else {

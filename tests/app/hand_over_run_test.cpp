@@ -227,10 +227,14 @@ TEST_F(PhoneHandOverTest, APictureStoppedBetweenItsPartsIsFinishedUnderItsRefere
     Signal(*run, signal);
     run->waitForFinished(30000);
     EXPECT_EQ(phone_->Pdus().size(), pdus + 1) << signal;
-    if (signal == SIGTERM) EXPECT_EQ(run->exitCode(), 255);
+    if (signal == SIGTERM) {
+      EXPECT_EQ(run->exitCode(), 255);
+    }
     // Quit: put back at once; killed: put back by the next pass (the part
     // the mark names as accepted is not sent again either way).
-    if (signal == SIGTERM) EXPECT_EQ(Messages().back().Sent, msQueued);
+    if (signal == SIGTERM) {
+      EXPECT_EQ(Messages().back().Sent, msQueued);
+    }
     EXPECT_EQ(Run({"SMST", "[SMS:+4917112345]", "next"}), 0) << signal;
     pdus += 4;
     ASSERT_EQ(phone_->Pdus().size(), pdus) << signal;

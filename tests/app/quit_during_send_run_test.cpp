@@ -35,7 +35,9 @@ TEST_F(AppTest, ATermSignalDuringAGatewayRequestWaitsBoundedForItsAnswer) {
     // Handed over and never answered: may have been sent, never "failed".
     EXPECT_EQ(m.Sent, c.sent ? msSent : msMayHaveBeenSent) << m.Receipt;
     EXPECT_EQ(m.Folder, "Sent");
-    if (!c.sent) EXPECT_EQ(m.Receipt.rfind("May have been sent: do not send it again. ", 0), 0u) << m.Receipt;
+    if (!c.sent) {
+      EXPECT_EQ(m.Receipt.rfind("May have been sent: do not send it again. ", 0), 0u) << m.Receipt;
+    }
     EXPECT_NE(m.Receipt.find(c.receipt), std::string::npos) << m.Receipt;
     EXPECT_EQ(m.Receipt.find("Check the gateway's address"), std::string::npos) << m.Receipt;
   }

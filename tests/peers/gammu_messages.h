@@ -10,8 +10,8 @@ struct SmsSpec {
   // "Inbox": an SMS-DELIVER; "Sent": an SMS-SUBMIT; "StatusReport": an
   // SMS-STATUS-REPORT for the number, stamped twice with stamp
   std::string folder = "Inbox";
-  std::string number;
-  std::string text;  // UTF-8; a long one becomes concatenated parts
+  std::string number = "";
+  std::string text = "";  // UTF-8; a long one becomes concatenated parts
   bool unicode = false;
   bool flash = false;
   std::string stamp = "20240301102030";  // the centre's time stamp of a DELIVER

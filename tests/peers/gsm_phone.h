@@ -34,7 +34,7 @@ struct PhoneScript {
   int answerDelayMs = 0;
   // Lines the phone sends on its own right before its answer to the PDU
   // (unsolicited codes such as +CUSD or +CMTI), each framed as a line.
-  std::vector<std::string> unsolicitedBeforeSubmitReply;
+  std::vector<std::string> unsolicitedBeforeSubmitReply = {};
   // Stored messages and phone books.
   PhoneMemoryScript memory{};
 };

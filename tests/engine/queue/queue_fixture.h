@@ -42,6 +42,9 @@ class QueueTest : public ::testing::Test {
     s.AccessPassword = "secret";
     s.Parameter1 = parameter1;
     s.Parameter4 = parameter4;
+    // A gateway with its request template: one without it cannot send.
+    if (protocol == spInternet)
+      s.Parameter3 = "/send|/ring|/bin|/x|user=&api=&password=&to=&text=&ring=&data=&oper=&from=&&";
     s.Protocol = protocol;
     s.Capability = capability;
     ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);

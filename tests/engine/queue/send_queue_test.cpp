@@ -157,8 +157,8 @@ TEST_F(SendQueueTest, DispatchFollowsTheLinkAndTheServiceProtocol) {
        "|1"},
       {"internet gateway", ltInternet, spInternet,
        "INET|Svc|+4412345|hi|user|api|secret|gw.example|Me||1|1"},
-      {"a gateway service on the modem link", ltModem, spInternet,
-       "INET|Svc|+4412345|hi|user|api|secret|gw.example|Me||1|1"},
+      // A modem link never sends through a gateway: not sent, saying why.
+      {"a gateway service on the modem link", ltModem, spInternet, ""},
       {"TAP centre", ltModem, spXIO,
        "XIO|/dev/modem|1|Svc|0user|secret|+4412345|hi|gw.example|"},
       {"UCP centre", ltModem, spUCP,
@@ -171,6 +171,12 @@ TEST_F(SendQueueTest, DispatchFollowsTheLinkAndTheServiceProtocol) {
     sender_.calls.clear();
     const std::string id = Queue("[SMS:+4412345]", {"hi"});
     queue_.SendOutbox();
+    if (c.expected.empty()) {
+      EXPECT_TRUE(sender_.calls.empty()) << c.name;
+      EXPECT_EQ(Record(id).Sent, msFailed) << c.name;
+      EXPECT_NE(Record(id).Receipt.find("The modem link dials an SMS centre"), std::string::npos) << Record(id).Receipt;
+      continue;
+    }
     ASSERT_EQ(sender_.calls.size(), 1u) << c.name;
     EXPECT_EQ(sender_.calls[0], c.expected) << c.name;
     EXPECT_EQ(Record(id).Sent, msSent) << c.name;
@@ -333,7 +339,9 @@ TEST_F(SendQueueTest, APictureGoesOnFromItsLastAcceptedPart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove(dir_->File("HandedOver.ini").c_str());
-    if (!c.marksWritable) ASSERT_EQ(::mkdir(dir_->File("HandedOver.ini").c_str(), 0700), 0);
+    if (!c.marksWritable) {
+      ASSERT_EQ(::mkdir(dir_->File("HandedOver.ini").c_str(), 0700), 0);
+    }
     const std::string id = Queue("[SMS:1]", {"P0", "P1", "P2"}, mtPicture, "2026010112001" + std::to_string(n++));
     auto first = std::make_unique<FakeSender>();
     auto queue = std::make_unique<SendQueue>(*first);
@@ -411,7 +419,9 @@ TEST_F(SendQueueTest, AnInterruptedSendIsSentOnceUnlessItWasHandedOver) {
     sender_.calls.clear();
     const std::string id = Queue("[SMS:1]", {"x"}, mtText, "2026010112002" + std::to_string(n++));
     ASSERT_EQ(DBClaimMessage(id, msQueued, msSending), DBResult::Done);  // a process died here
-    if (c.marked) ASSERT_TRUE(MarkHandedOver(id, 1, 0));
+    if (c.marked) {
+      ASSERT_TRUE(MarkHandedOver(id, 1, 0));
+    }
     const OutboxPassResult r = queue_.SendOutbox();
     EXPECT_EQ(r.handled, 1);
     queue_.SendOutbox();  // and nothing goes again
@@ -541,13 +551,16 @@ TEST_F(SendQueueTest, OnlyAPassThroughThePortAPhoneSynchronisationHoldsWaitsForI
     int linkType, protocol;
     const char* syncPort;
     bool waits;
+    bool refused = false;
   } cases[] = {
       {"the phone's port", ltDirectLink, spInternet, "Direct to COM1", true},
       {"the phone's port by its device path", ltDirectLink, spInternet, "/dev/ttyS0", true},
       {"the modem's port", ltModem, spUCP, "/dev/modem", true},
       {"a gateway", ltInternet, spInternet, "Direct to COM1", false},
-      {"a gateway on the modem link's record", ltModem, spInternet, "/dev/modem", false},
       {"another port", ltModem, spUCP, "Direct to COM1", false},
+      // Refused by the pass (a modem link never sends through a gateway),
+      // and without waiting for the modem's port.
+      {"a gateway on the modem link's record", ltModem, spInternet, "/dev/modem", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -561,12 +574,12 @@ TEST_F(SendQueueTest, OnlyAPassThroughThePortAPhoneSynchronisationHoldsWaitsForI
       ASSERT_TRUE(sync.Held());
       const OutboxPassResult r = queue_.SendOutbox();
       EXPECT_EQ(r.lockBusy, c.waits);
-      EXPECT_EQ(sender_.calls.empty(), c.waits);
-      EXPECT_EQ(Record(id).Sent, c.waits ? msQueued : msSent);
+      EXPECT_EQ(sender_.calls.empty(), c.waits || c.refused);
+      EXPECT_EQ(Record(id).Sent, c.waits ? msQueued : c.refused ? msFailed : msSent);
     }
     queue_.SendOutbox();  // the synchronisation is over
-    EXPECT_EQ(sender_.calls.size(), 1u);
-    EXPECT_EQ(Record(id).Sent, msSent);
+    EXPECT_EQ(sender_.calls.size(), c.refused ? 0u : 1u);
+    EXPECT_EQ(Record(id).Sent, c.refused ? msFailed : msSent);
   }
 }
 
@@ -625,7 +638,9 @@ TEST_F(SendQueueTest, ARecordThatCannotBeFiledIsNotCountedAndIsLoggedOnce) {
     SCOPED_TRACE(c.name);
     const std::string id = Queue("[SMS:1]", {"x"}, mtText, "2026010112003" + std::to_string(n++));
     ASSERT_EQ(DBClaimMessage(id, msQueued, msSending), DBResult::Done);  // a process died here
-    if (c.marked) ASSERT_TRUE(MarkHandedOver(id, 1, 0));
+    if (c.marked) {
+      ASSERT_TRUE(MarkHandedOver(id, 1, 0));
+    }
     ASSERT_EQ(::chmod(dir_->File(kMessagesFile).c_str(), 0444), 0);     // and the store is read-only
     for (int pass = 0; pass < 3; ++pass) {
       const OutboxPassResult r = queue_.SendOutbox();
@@ -757,6 +772,7 @@ TEST_F(SendQueueTest, TheMakersGatewayGetsTheAccountKeyAsPassword) {
   s.AccessID = "kzqnet";
   s.AccessPassword = "stored";
   s.Parameter1 = gateway_settings::WebHost();
+  s.Parameter3 = "/cgi-bin/sendsms.pl|||||password=&to=&text=&";
   s.Protocol = spInternet;
   ASSERT_EQ(DBAddRecord(fDB->DBPagerService, s), DBResult::Done);
   Configure(ltInternet, "Maker");

@@ -398,7 +398,9 @@ TEST_F(SendFormTest, ARefusedLetterTypedOverTheChosenNameLeavesTheUsersOwnTyping
     std::vector<std::string> boxes = Boxes();
     ASSERT_FALSE(boxes.empty()) << c.typed;
     EXPECT_EQ(boxes.back(), c.box.size() == 4 ? GetMsgText(c.box) : c.box);
-    if (!c.newName.empty()) EXPECT_EQ(NumberOf(c.newName), "+4930555");
+    if (!c.newName.empty()) {
+      EXPECT_EQ(NumberOf(c.newName), "+4930555");
+    }
     form_.hide();
   }
 }
