@@ -8,6 +8,7 @@
 #include "engine/queue/pass_lock.h"
 #include "platform/wait.h"
 #include "platform/qt_text.h"
+#include "tests/peers/phone_holding.h"
 #include "tests/engine/phone/phone_sync_fixture.h"
 
 namespace {
@@ -18,12 +19,7 @@ const std::string kDigits200 = [] {
   return text;
 }();
 
-struct PhoneSms {
-  const char* storage;
-  int index;
-  int status;
-  peers::SmsSpec spec;
-};
+using PhoneSms = peers::SmsOnPhone;
 
 // Three storages (SM, ME and MT, which lists both) and a dozen PDUs: 7-bit,
 // UCS2, a two-part message, a flash message, received and sent.
@@ -60,14 +56,7 @@ const std::vector<std::string> kStoredFromPhone = [] {
 // The phone holding the messages (extra ones as PDUs of our own making).
 peers::PhoneScript PhoneWith(const std::vector<PhoneSms>& messages,
                              const std::vector<peers::StoredSms>& extraInSm = {}) {
-  std::vector<peers::SmsSpec> specs;
-  for (const auto& m : messages) specs.push_back(m.spec);
-  const auto pdus = peers::EncodeWithGammu(specs);
-  peers::PhoneScript script;
-  for (size_t i = 0; i < messages.size(); ++i)
-    for (size_t part = 0; part < pdus[i].size(); ++part)
-      script.memory.storages[messages[i].storage].push_back(
-          {messages[i].index + static_cast<int>(part), messages[i].status, pdus[i][part]});
+  peers::PhoneScript script = peers::PhoneHolding(messages);
   for (const auto& sms : extraInSm) script.memory.storages["SM"].push_back(sms);
   return script;
 }

@@ -7,6 +7,7 @@
 #include "engine/phone/sms_receiver.h"
 #include "engine/serial/serial_com.h"
 #include "storage/databases_internal.h"
+#include "tests/peers/phone_holding.h"
 #include "tests/peers/gammu_messages.h"
 #include "tests/peers/gsm_phone.h"
 #include "tests/ui/messages/messages_fixture.h"
@@ -16,12 +17,7 @@
 namespace {
 
 // A message on the phone: its storage, index, +CMGL status and contents.
-struct OnPhone {
-  const char* storage;
-  int index;
-  int status;  // 0, 1 received; 2 stored unsent (a draft); 3 stored sent
-  peers::SmsSpec spec;
-};
+using OnPhone = peers::SmsOnPhone;
 
 // A ring tone's user data header (destination port 5505) and the start of
 // its ringing-tone programming data.
@@ -50,16 +46,8 @@ class PhoneSyncWindowTest : public MessagesTabTest {
   // The phone holds the messages (MT lists SM's and ME's again); the
   // configuration names its device.
   void StartPhone(const std::vector<OnPhone>& messages) {
-    std::vector<peers::SmsSpec> specs;
-    for (const auto& m : messages) specs.push_back(m.spec);
-    const auto pdus = peers::EncodeWithGammu(specs);
-    peers::PhoneScript script;
-    for (size_t i = 0; i < messages.size(); ++i)
-      for (size_t part = 0; part < pdus[i].size(); ++part)
-        script.memory.storages[messages[i].storage].push_back(
-            {messages[i].index + static_cast<int>(part), messages[i].status, pdus[i][part]});
     device_.reset();
-    phone_ = std::make_shared<peers::GsmPhone>(script);
+    phone_ = std::make_shared<peers::GsmPhone>(peers::PhoneHolding(messages));
     device_ = std::make_unique<peers::PtySimulator>(phone_);
     SystemConfig.MobilePort = device_->DevicePath();
   }
