@@ -286,12 +286,13 @@ TEST_F(PhoneRunTest, AQuitDuringASendSendsNothingBeforeTheHandOverAndWaitsForThe
   struct Case {
     const char* name;
     int signal;
-    int afterSubmitCommandMs;  // from AT+CMGS= reaching the phone to the signal
+    int afterSubmitCommandMs;  // from AT+CMGS= reaching the phone to the signal; -1: once the PDU reached it
     bool sent;
   } cases[] = {
-      {"SIGTERM after the PDU", SIGTERM, 1100, true},
-      {"SIGINT after the PDU", SIGINT, 1100, true},
-      {"SIGTERM before the prompt", SIGTERM, 400, false},
+      {"SIGTERM after the PDU", SIGTERM, -1, true},
+      {"SIGINT after the PDU", SIGINT, -1, true},
+      // The prompt comes 1 s after the command: far from the signal.
+      {"SIGTERM before the prompt", SIGTERM, 200, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -307,9 +308,14 @@ TEST_F(PhoneRunTest, AQuitDuringASendSendsNothingBeforeTheHandOverAndWaitsForThe
         if (commands[at].rfind("AT+CMGS=", 0) == 0) return true;
       return false;
     }));
-    const int64_t reached = phone->CommandTimesMs()[at];
-    QThread::msleep(static_cast<unsigned long>(
-        std::max<int64_t>(0, reached + c.afterSubmitCommandMs - SteadyNowMs())));
+    if (c.afterSubmitCommandMs < 0) {
+      // The phone answers the PDU a second after it came: the signal falls in that wait.
+      ASSERT_TRUE(WaitFor([&] { return !phone->Pdus().empty(); }));
+    } else {
+      const int64_t reached = phone->CommandTimesMs()[at];
+      QThread::msleep(static_cast<unsigned long>(
+          std::max<int64_t>(0, reached + c.afterSubmitCommandMs - SteadyNowMs())));
+    }
     ::kill(static_cast<pid_t>(run->processId()), c.signal);
     EXPECT_EQ(Finish(*run, 60000), 0);
     EXPECT_EQ(phone->Pdus().size(), c.sent ? 1u : 0u);
